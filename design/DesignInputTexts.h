@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DesignModel.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvex {
+
+/// The design inputs as the user typed or picked them: the main window's control texts, or
+/// the command line's arguments. Defaults are the values the program starts with.
+struct DesignInputTexts {
+    std::string AircraftName = "sample data for a cruise prop";
+    std::string NumberBlades = "2";
+    int Airfoil = 11;
+    PlanformType Planform = PlanformType::RectangularChord;
+    std::string TipHubChordRatio = ".25";
+    std::string Alpha = "0";
+    std::string MaxTipSpeed = "800";
+    bool AllowTipLoss = true;
+    std::string CruiseAirspeed = "200";
+    std::string CruiseAltitude = "7500";
+    std::string CruisePower = "120";
+    std::string CruiseRPM = "2700";
+};
+
+/// Item texts of the blade-count and planform lists.
+extern const std::vector<std::string> NumberBladesItems;
+extern const std::vector<std::string> PlanformItems;
+
+/// The ratio is an input of the tapered planform only.
+inline bool RatioEnabled(PlanformType planform) { return planform == PlanformType::TaperedChord; }
+
+/// Fills `inputs` field by field in the fixed reading order. A text that does not convert
+/// throws ConvertError at that field: the fields before it hold their new values, the later
+/// ones keep their old values. The airfoil and planform are taken only once every text has
+/// converted.
+void ReadDesignInputs(const DesignInputTexts& texts, DesignInputs& inputs,
+                      std::string_view decimalSeparator = ".");
+
+}  // namespace tarvex
