@@ -113,6 +113,9 @@ enum class DesignOutcome {
 /// Name of the outcome as scripts see it ("Success", "TipSpeedTooLow", ...).
 const char* OutcomeName(DesignOutcome outcome);
 
+/// Caption of the box that reports a failed outcome.
+inline constexpr const char* UnableToCalculateCaption = "Unable to Calculate";
+
 /// Text of the "Unable to Calculate" box for a failed outcome; empty for Success.
 const char* OutcomeMessage(DesignOutcome outcome);
 

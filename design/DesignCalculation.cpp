@@ -1,0 +1,5 @@
+#include "DesignCalculation.h"
+
+namespace tarvex {
+DesignOutcome ComputeDesign(const DesignInputs&, DesignResults&) { return DesignOutcome::NoConvergence; }
+}  // namespace tarvex

@@ -1,0 +1,27 @@
+#include "DesignInputTexts.h"
+
+#include "NumberFormat.h"
+
+namespace tarvex {
+
+const std::vector<std::string> NumberBladesItems = {"2", "3", "4", "5", "6"};
+const std::vector<std::string> PlanformItems = {"Rectangular Chord", "Tapered Chord", "Elliptical Chord"};
+
+void ReadDesignInputs(const DesignInputTexts& texts, DesignInputs& inputs, std::string_view sep)
+{
+    inputs.AircraftName = texts.AircraftName;
+    inputs.NumberBlades = StrToInt(texts.NumberBlades);
+    // A disabled ratio edit is neither converted nor checked, whatever it holds.
+    inputs.TipHubChordRatio = RatioEnabled(texts.Planform) ? StrToFloat(texts.TipHubChordRatio, sep) : 0.0;
+    inputs.Alpha = StrToFloat(texts.Alpha, sep);
+    inputs.MaxTipSpeed = StrToFloat(texts.MaxTipSpeed, sep);
+    inputs.AllowTipLoss = texts.AllowTipLoss;
+    inputs.CruiseAirspeed = StrToFloat(texts.CruiseAirspeed, sep);
+    inputs.CruiseAltitude = StrToFloat(texts.CruiseAltitude, sep);
+    inputs.CruisePower = StrToFloat(texts.CruisePower, sep);
+    inputs.CruiseRPM = StrToFloat(texts.CruiseRPM, sep);
+    inputs.Airfoil = texts.Airfoil;
+    inputs.Planform = texts.Planform;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,67 @@
+#include "DesignSummary.h"
+
+#include "AirfoilData.h"
+#include "NumberFormat.h"
+
+namespace tarvex {
+
+DesignSummary SummarizeDesign(const DesignResults& r, std::string_view sep)
+{
+    return {
+        FormatFloat("###.#", r.Pitch, sep),
+        FormatFloat("###.#", r.Diameter * 12, sep),
+        FormatFloat("###.#", r.HubChord * 12, sep),
+        FormatFloat("###.#", r.Chord[ReferenceStation], sep),
+        FormatFloat("###", r.ThrustTotal, sep),
+        FormatFloat("###.#", r.Efficiency * 100, sep),
+    };
+}
+
+std::vector<LabelledLine> ReportLabelledLines(const std::string& aircraftName, const DesignInputTexts& t,
+                                              const DesignSummary& s)
+{
+    std::vector<LabelledLine> lines;
+    const auto blank = [&] { lines.push_back({}); };
+    lines.push_back({"Aircraft or Propeller Type or Name: ", aircraftName});
+    blank();
+    blank();
+    lines.push_back({"Number of blades: ", t.NumberBlades});
+    lines.push_back({"Airfoil: ", AirfoilTable.at(static_cast<std::size_t>(t.Airfoil)).Name});
+    lines.push_back({"Planform: ", PlanformItems.at(static_cast<std::size_t>(t.Planform))});
+    if (t.Planform == PlanformType::TaperedChord)
+        lines.push_back({"Tip/Hub Chord Ratio: ", t.TipHubChordRatio});
+    lines.push_back({"Alpha (degrees): ", t.Alpha});
+    lines.push_back({"Max Tip Speed (feet per second): ", t.MaxTipSpeed});
+    lines.push_back({"Allow Tip Loss: ", t.AllowTipLoss ? "yes" : "no"});
+    blank();
+    lines.push_back({"Cruise Airspeed Speed (MPH): ", t.CruiseAirspeed});
+    lines.push_back({"Cruise Altitude (feet): ", t.CruiseAltitude});
+    lines.push_back({"Cruise Power (HP): ", t.CruisePower});
+    lines.push_back({"Cruise RPM: ", t.CruiseRPM});
+    blank();
+    lines.push_back({"Pitch (inches): ", s.Pitch});
+    lines.push_back({"Diameter (inches): ", s.Diameter});
+    lines.push_back({"HubChord (inches): ", s.HubChord});
+    lines.push_back({"Radius34Chord (inches): ", s.Radius34Chord});
+    lines.push_back({"Thrust (pounds): ", s.Thrust});
+    lines.push_back({"Efficiency (percent): ", s.Efficiency});
+    blank();
+    return lines;
+}
+
+const std::array<GraphSeries, GraphCount> GraphSet = {{
+    {"Lift", "pounds", "####0.00;####0.00;0", &DesignResults::StationLift},
+    {"Thrust", "pounds", "####0.00;####0.00;0", &DesignResults::StationThrust},
+    {"Theta", "degrees", "##0.00;##0.00;0", &DesignResults::Theta},
+    {"Phi", "degrees", "##0.0;##0.0;0", &DesignResults::Phi},
+    {"Vr", "feet per sec.", "#####0;#####0;0", &DesignResults::Vr},
+    {"Chord", "inches", "#####0.0;#####0.0;0", &DesignResults::Chord},
+    {"Drag", "pounds", "#####0.00;#####0.00;0", &DesignResults::StationDrag},
+    {"Torque", "foot-pounds", "#####0.00;#####0.00;0", &DesignResults::StationTorque},
+    {"Beta", "degrees", "##0.0;##0.0;0", &DesignResults::Beta},
+    {"Phi0", "degrees", "##0.0;##0.0;0", &DesignResults::Phi0},
+    {"Vr0", "feet per sec.", "#####0;#####0;0", &DesignResults::Vr0},
+    {"Pitch", "inches", "#####0.0;#####0.0;0", &DesignResults::StationPitch},
+}};
+
+}  // namespace tarvex
