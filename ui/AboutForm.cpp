@@ -1,0 +1,6 @@
+#include "AboutForm.h"
+
+TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("About Tarvex"));
+}

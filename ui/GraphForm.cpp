@@ -1,0 +1,6 @@
+#include "GraphForm.h"
+
+TGraphForm::TGraphForm(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Calculated Results vs. Prop Radius"));
+}

@@ -1,0 +1,6 @@
+#include "ReadMeForm.h"
+
+TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Tarvex ReadMe"));
+}

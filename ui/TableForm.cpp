@@ -1,0 +1,6 @@
+#include "TableForm.h"
+
+TTableForm::TTableForm(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral(""));
+}
