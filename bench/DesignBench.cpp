@@ -1,1 +1,87 @@
-// filled in with the benchmarks
+// Timing of one complete design: the optimised calculation against the step-by-step
+// transcription of the formulas that the tests use as their yardstick.
+#include "DesignCalculation.h"
+#include "ReferenceDesign.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace tarvex;
+
+DesignInputs StartUpInputs()
+{
+    DesignInputs in;
+    in.AllowTipLoss = true;
+    in.NumberBlades = 2;
+    in.CruiseAltitude = 7500;
+    in.CruiseAirspeed = 200;
+    in.CruisePower = 120;
+    in.CruiseRPM = 2700;
+    in.MaxTipSpeed = 800;
+    in.Alpha = 0;
+    in.Airfoil = 11;
+    in.Planform = PlanformType::RectangularChord;
+    return in;
+}
+
+/// A fixed spread of valid inputs over every airfoil, planform and blade count.
+std::vector<DesignInputs> InputMix()
+{
+    std::vector<DesignInputs> mix;
+    const double alphas[] = {-1, 0, 2, 4, 6};
+    const double speeds[] = {120, 200, 300};
+    for (int airfoil = 0; airfoil < 15; ++airfoil) {
+        for (int k = 0; k < 5; ++k) {
+            DesignInputs in = StartUpInputs();
+            in.Airfoil = airfoil;
+            in.Alpha = alphas[k];
+            in.NumberBlades = 2 + (airfoil + k) % 3;
+            in.Planform = static_cast<PlanformType>((airfoil + k) % 3);
+            in.TipHubChordRatio = in.Planform == PlanformType::TaperedChord ? 0.5 : 0;
+            in.CruiseAirspeed = speeds[(airfoil + 2 * k) % 3];
+            in.CruisePower = 80 + 20 * k;
+            in.AllowTipLoss = (airfoil + k) % 2 == 0;
+            mix.push_back(in);
+        }
+    }
+    return mix;
+}
+
+template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
+void StartUp(benchmark::State& state)
+{
+    const DesignInputs in = StartUpInputs();
+    DesignResults r;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Compute(in, r));
+        benchmark::ClobberMemory();
+    }
+}
+
+template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
+void Mix(benchmark::State& state)
+{
+    const std::vector<DesignInputs> mix = InputMix();
+    DesignResults r;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Compute(mix[i], r));
+        benchmark::ClobberMemory();
+        i = (i + 1) % mix.size();
+    }
+}
+
+DesignOutcome Optimised(const DesignInputs& in, DesignResults& r) { return ComputeDesign(in, r); }
+DesignOutcome Reference(const DesignInputs& in, DesignResults& r) { return testing::ReferenceDesign(in, r); }
+
+}  // namespace
+
+BENCHMARK(StartUp<Optimised>)->Name("ComputeDesign/StartUp")->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(StartUp<Reference>)->Name("Formulas/StartUp")->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(Mix<Optimised>)->Name("ComputeDesign/Mix")->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(Mix<Reference>)->Name("Formulas/Mix")->Repetitions(5)->ReportAggregatesOnly();
+
+BENCHMARK_MAIN();
