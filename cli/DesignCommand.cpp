@@ -1,1 +1,334 @@
-// filled in as the command line lands
+#include "DesignCommand.h"
+
+#include "AirfoilData.h"
+#include "DesignCalculation.h"
+#include "InputValidation.h"
+#include "NumberFormat.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cctype>
+#include <ostream>
+#include <string_view>
+
+namespace tarvex::cli {
+
+namespace {
+
+// Scripts get the same result on every machine, so the command line always reads and
+// writes a point as the decimal separator.
+constexpr std::string_view Separator = ".";
+
+/// The window's boxes break lines with CR LF; a terminal wants LF alone.
+std::string TerminalText(std::string text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        result += text[i];
+    }
+    return result;
+}
+
+/// The message as the window's error display shows it: a full stop is added after a text
+/// that ends in a character above '.'.
+std::string ErrorDisplayText(std::string text)
+{
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+/// Index of the airfoil given by its row number or by its name in the list.
+int ParseAirfoil(const std::string& text)
+{
+    for (int i = 0; i < AirfoilCount; ++i) {
+        if (EqualsIgnoringCase(text, AirfoilTable[static_cast<std::size_t>(i)].Name))
+            return i;
+    }
+    int index = -1;
+    try {
+        index = StrToInt(text);
+    } catch (const ConvertError&) {
+    }
+    if (index < 0 || index >= AirfoilCount)
+        throw ConvertError("'" + text + "' is not an airfoil of the list (0 to 14, or a name such as 'NACA 4415/Clark Y')");
+    return index;
+}
+
+PlanformType ParsePlanform(const std::string& text)
+{
+    const std::array<std::pair<const char*, PlanformType>, 3> words = {{
+        {"rectangular", PlanformType::RectangularChord},
+        {"tapered", PlanformType::TaperedChord},
+        {"elliptical", PlanformType::EllipticalChord},
+    }};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (EqualsIgnoringCase(text, words[i].first) || EqualsIgnoringCase(text, PlanformItems[i]))
+            return words[i].second;
+    }
+    throw ConvertError("'" + text + "' is not a planform (rectangular, tapered or elliptical)");
+}
+
+void CheckBladeCount(const std::string& text)
+{
+    const int blades = StrToInt(text);
+    if (blades < 2 || blades > 6)
+        throw ConvertError("'" + text + "' is not a blade count of the list (2 to 6)");
+}
+
+const char* PlanformName(PlanformType planform)
+{
+    switch (planform) {
+    case PlanformType::RectangularChord: return "RectangularChord";
+    case PlanformType::TaperedChord: return "TaperedChord";
+    case PlanformType::EllipticalChord: return "EllipticalChord";
+    }
+    return "";
+}
+
+struct StationField {
+    const char* Name;
+    StationArray DesignResults::*Values;
+};
+
+const std::array<StationField, 19> StationFields = {{
+    {"ThrustPerFoot", &DesignResults::ThrustPerFoot},
+    {"DragPerFoot", &DesignResults::DragPerFoot},
+    {"Chord", &DesignResults::Chord},
+    {"Vr", &DesignResults::Vr},
+    {"Vr0", &DesignResults::Vr0},
+    {"LiftPerFoot", &DesignResults::LiftPerFoot},
+    {"TorquePerFoot", &DesignResults::TorquePerFoot},
+    {"Phi", &DesignResults::Phi},
+    {"Phi0", &DesignResults::Phi0},
+    {"Theta", &DesignResults::Theta},
+    {"InducedRatio", &DesignResults::InducedRatio},
+    {"Radius", &DesignResults::Radius},
+    {"Beta", &DesignResults::Beta},
+    {"StationTorque", &DesignResults::StationTorque},
+    {"StationLift", &DesignResults::StationLift},
+    {"StationDrag", &DesignResults::StationDrag},
+    {"StationThrust", &DesignResults::StationThrust},
+    {"TipLossFactor", &DesignResults::TipLossFactor},
+    {"StationPitch", &DesignResults::StationPitch},
+}};
+
+nlohmann::ordered_json JsonDocument(DesignOutcome outcome, const DesignInputs& in, const DesignResults& r,
+                                    const DesignSummary* summary)
+{
+    nlohmann::ordered_json doc;
+    doc["outcome"] = OutcomeName(outcome);
+    doc["inputs"] = {
+        {"AllowTipLoss", in.AllowTipLoss},
+        {"NumberBlades", in.NumberBlades},
+        {"CruiseAltitude", in.CruiseAltitude},
+        {"CruiseAirspeed", in.CruiseAirspeed},
+        {"CruisePower", in.CruisePower},
+        {"CruiseRPM", in.CruiseRPM},
+        {"MaxTipSpeed", in.MaxTipSpeed},
+        {"Alpha", in.Alpha},
+        {"AircraftName", in.AircraftName},
+        {"TipHubChordRatio", in.TipHubChordRatio},
+        {"Airfoil", in.Airfoil},
+        {"Planform", PlanformName(in.Planform)},
+    };
+    doc["results"] = {
+        {"AirDensity", r.AirDensity},
+        {"LiftSlope", r.Polar.LiftSlope},
+        {"DragRatioLog", r.Polar.DragRatioLog},
+        {"LiftRatioLog", r.Polar.LiftRatioLog},
+        {"PolarExponent", r.Polar.PolarExponent},
+        {"PolarFactor", r.Polar.PolarFactor},
+        {"DesignCL", r.Polar.DesignCL},
+        {"DesignCD", r.Polar.DesignCD},
+        {"CL0", r.Coefficients.CL0},
+        {"CL8", r.Coefficients.CL8},
+        {"CDCL0", r.Coefficients.CDCL0},
+        {"CDMIN", r.Coefficients.CDMIN},
+        {"CD8", r.Coefficients.CD8},
+        {"HubChord", r.HubChord},
+        {"StationSpacing", r.StationSpacing},
+        {"TipLossConstant", r.TipLossConstant},
+        {"AngularVelocity", r.AngularVelocity},
+        {"PowerAbsorbed", r.PowerAbsorbed},
+        {"PowerAvailable", r.PowerAvailable},
+        {"Diameter", r.Diameter},
+        {"TipRadius", r.TipRadius},
+        {"TorqueTotal", r.TorqueTotal},
+        {"ThrustTotal", r.ThrustTotal},
+        {"Pitch", r.Pitch},
+        {"Efficiency", r.Efficiency},
+    };
+    nlohmann::ordered_json stations = nlohmann::ordered_json::object();
+    for (const StationField& f : StationFields)
+        stations[f.Name] = r.*f.Values;
+    doc["stations"] = std::move(stations);
+    if (summary) {
+        doc["summary"] = {
+            {"Pitch", summary->Pitch},
+            {"Diameter", summary->Diameter},
+            {"HubChord", summary->HubChord},
+            {"Radius34Chord", summary->Radius34Chord},
+            {"Thrust", summary->Thrust},
+            {"Efficiency", summary->Efficiency},
+        };
+    }
+    return doc;
+}
+
+/// Shortest text that reads back to the same double.
+std::string ExactNumber(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
+}
+
+void WriteCsv(std::ostream& out, const DesignResults& r)
+{
+    out << "Station,RadiusPercent";
+    for (const StationField& f : StationFields)
+        out << ',' << f.Name;
+    out << '\n';
+    for (int s = 0; s < StationCount; ++s) {
+        out << s << ',' << 2 * s;
+        for (const StationField& f : StationFields)
+            out << ',' << ExactNumber((r.*f.Values)[static_cast<std::size_t>(s)]);
+        out << '\n';
+    }
+}
+
+void WriteText(std::ostream& out, const DesignRun& run)
+{
+    const std::vector<LabelledLine> lines = ReportLabelledLines(run.Inputs.AircraftName, run.Texts, run.Summary);
+    std::size_t labelWidth = 0;
+    for (const LabelledLine& line : lines)
+        labelWidth = std::max(labelWidth, line.Label.size());
+    for (const LabelledLine& line : lines) {
+        if (line.Label.empty() && line.Value.empty()) {
+            out << '\n';
+            continue;
+        }
+        out << std::string(labelWidth - line.Label.size(), ' ') << line.Label << line.Value << '\n';
+    }
+    // Texts sit at the left of equal columns, as in the printed tables.
+    constexpr std::size_t columnWidth = 16;
+    const auto writeRow = [&](const DataTable::Row& row) {
+        std::string text;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            text += row[c];
+            if (c + 1 < row.size())
+                text += std::string(columnWidth > row[c].size() ? columnWidth - row[c].size() : 1, ' ');
+        }
+        out << text << '\n';
+    };
+    for (int first : {0, 6}) {
+        const DataTable table = MakeDataTable(run.Results, first, Separator);
+        writeRow(table.Names);
+        writeRow(table.Units);
+        out << std::string(columnWidth * 8, '-') << '\n';
+        for (const DataTable::Row& row : table.Rows)
+            writeRow(row);
+        out << "\n\n";
+    }
+}
+
+}  // namespace
+
+int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                     const ReportWriter& reportWriter)
+{
+    DesignRun run;
+    DesignInputTexts& texts = run.Texts;
+    std::string airfoil = AirfoilTable[DefaultAirfoil].Name;
+    std::string planform = "rectangular";
+    bool noTipLoss = false;
+    std::string format = "text";
+    std::string reportPath;
+
+    CLI::App app{"Designs a fixed-pitch aircraft propeller for one cruise condition.", "tarvex-design"};
+    app.set_version_flag("--version", std::string("tarvex-design ") + TARVEX_VERSION);
+    app.add_option("--blades", texts.NumberBlades, "number of blades, 2 to 6")->capture_default_str();
+    app.add_option("--airfoil", airfoil, "airfoil: row 0 to 14 or its name")->capture_default_str();
+    app.add_option("--planform", planform, "rectangular, tapered or elliptical")->capture_default_str();
+    app.add_option("--ratio", texts.TipHubChordRatio, "tip/hub chord ratio (tapered planform only)")->capture_default_str();
+    app.add_option("--alpha", texts.Alpha, "design angle of attack, degrees")->capture_default_str();
+    app.add_option("--tip-speed", texts.MaxTipSpeed, "maximum tip speed, feet per second")->capture_default_str();
+    app.add_option("--airspeed", texts.CruiseAirspeed, "cruise airspeed, MPH")->capture_default_str();
+    app.add_option("--altitude", texts.CruiseAltitude, "cruise altitude, feet")->capture_default_str();
+    app.add_option("--power", texts.CruisePower, "cruise power, HP")->capture_default_str();
+    app.add_option("--rpm", texts.CruiseRPM, "cruise RPM")->capture_default_str();
+    app.add_flag("--no-tip-loss", noTipLoss, "do not allow for tip loss");
+    app.add_option("--name", texts.AircraftName, "aircraft or propeller name, for identification")->capture_default_str();
+    app.add_option("--format", format, "output: text, json or csv")
+        ->check(CLI::IsMember({"text", "json", "csv"}))
+        ->capture_default_str();
+    if (reportWriter)
+        app.add_option("--report", reportPath, "also write the printed report to this PDF file");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e, out, err);
+        return ExitBadInput;
+    }
+
+    texts.AllowTipLoss = !noTipLoss;
+    DesignInputs& inputs = run.Inputs;
+    try {
+        texts.Airfoil = ParseAirfoil(airfoil);
+        texts.Planform = ParsePlanform(planform);
+        CheckBladeCount(texts.NumberBlades);
+        ReadDesignInputs(texts, inputs, Separator);
+    } catch (const ConvertError& e) {
+        err << ErrorDisplayText(e.what()) << '\n';
+        return ExitBadInput;
+    }
+    if (const auto failure = ValidateInputs(inputs, RatioEnabled(texts.Planform), Separator)) {
+        err << TerminalText(failure->Message) << '\n';
+        return ExitBadInput;
+    }
+
+    const DesignOutcome outcome = ComputeDesign(inputs, run.Results);
+    if (outcome != DesignOutcome::Success) {
+        if (format == "json")
+            out << JsonDocument(outcome, inputs, run.Results, nullptr).dump(2) << '\n';
+        err << TerminalText(OutcomeMessage(outcome)) << '\n';
+        return ExitCalculationFailed;
+    }
+
+    run.Summary = SummarizeDesign(run.Results, Separator);
+    if (format == "json")
+        out << JsonDocument(outcome, inputs, run.Results, &run.Summary).dump(2) << '\n';
+    else if (format == "csv")
+        WriteCsv(out, run.Results);
+    else
+        WriteText(out, run);
+
+    if (!reportPath.empty()) {
+        const std::string problem = reportWriter(reportPath, run);
+        if (!problem.empty()) {
+            err << ErrorDisplayText(problem) << '\n';
+            return ExitCalculationFailed;
+        }
+    }
+    return ExitDesigned;
+}
+
+}  // namespace tarvex::cli

@@ -1,1 +1,8 @@
-int main() { return 0; }
+#include "DesignCommand.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr);
+}

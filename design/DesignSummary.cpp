@@ -64,4 +64,28 @@ const std::array<GraphSeries, GraphCount> GraphSet = {{
     {"Pitch", "inches", "#####0.0;#####0.0;0", &DesignResults::StationPitch},
 }};
 
+DataTable MakeDataTable(const DesignResults& r, int firstGraph, std::string_view sep)
+{
+    DataTable table;
+    table.Names[0] = table.Names[1] = "Prop Radius";
+    table.Units[0] = "(percent)";
+    table.Units[1] = "(inches)";
+    for (int k = 0; k < 6; ++k) {
+        const GraphSeries& g = GraphSet.at(static_cast<std::size_t>(firstGraph + k));
+        table.Names[static_cast<std::size_t>(2 + k)] = g.Name;
+        table.Units[static_cast<std::size_t>(2 + k)] = std::string("(") + g.Units + ")";
+    }
+    for (int s = FirstShownStation; s < StationCount; ++s) {
+        DataTable::Row row;
+        row[0] = FormatFloat("##", 2.0 * s, sep);
+        row[1] = FormatFloat("###.0", r.TipRadius * 0.02 * s * 12, sep);
+        for (int k = 0; k < 6; ++k) {
+            const GraphSeries& g = GraphSet.at(static_cast<std::size_t>(firstGraph + k));
+            row[static_cast<std::size_t>(2 + k)] = FormatFloat(g.Picture, (r.*g.Values)[static_cast<std::size_t>(s)], sep);
+        }
+        table.Rows.push_back(std::move(row));
+    }
+    return table;
+}
+
 }  // namespace tarvex

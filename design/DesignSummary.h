@@ -42,4 +42,16 @@ struct GraphSeries {
 inline constexpr int GraphCount = 12;
 extern const std::array<GraphSeries, GraphCount> GraphSet;
 
+/// The texts of one data table of six graphs, stations 11 to 50: two header rows, then a row
+/// per station with its radius in percent and inches and each graph's value in its picture.
+struct DataTable {
+    using Row = std::array<std::string, 8>;
+    Row Names;
+    Row Units;
+    std::vector<Row> Rows;
+};
+
+/// `firstGraph` is 0 (Lift to Chord) or 6 (Drag to Pitch).
+DataTable MakeDataTable(const DesignResults& results, int firstGraph, std::string_view decimalSeparator = ".");
+
 }  // namespace tarvex

@@ -231,7 +231,7 @@ std::string FormatSection(std::string_view section, double magnitude, bool negat
 
     // A field is never blank: a number with no digit to show (0.01 under "###.#") reads "0".
     if (intDigits.empty() && shownFraction == 0)
-        intDigits = "0";
+        intDigits.assign(1, '0');
 
     std::string out;
     if (negative && !d.IsZero())
@@ -319,7 +319,10 @@ std::size_t CountDigits(std::string_view text, std::size_t pos)
 // it would cut off the rest of the message wherever it is shown.
 std::string QuotedForMessage(std::string_view text)
 {
-    return "'" + std::string(text.substr(0, text.find('\0'))) + "'";
+    std::string quoted(1, '\'');
+    quoted.append(text.substr(0, text.find('\0')));
+    quoted += '\'';
+    return quoted;
 }
 
 [[noreturn]] void ThrowNotFloat(std::string_view text)

@@ -1,1 +1,189 @@
-// filled in as the core lands
+#include "DesignCommand.h"
+
+#include "DesignCalculation.h"
+#include "NumberFormat.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <vector>
+
+namespace tarvex::cli {
+namespace {
+
+struct CommandRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+CommandRun RunWith(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "tarvex-design");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunDesignCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(DesignCommand, TextReportOfTheStartUpDesign)
+{
+    const CommandRun run = RunWith({});
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    EXPECT_TRUE(run.Err.empty());
+    const std::vector<std::string> inOrder = {
+        "Aircraft or Propeller Type or Name: sample data for a cruise prop",
+        "Number of blades: 2",
+        "Airfoil: NACA 4415/Clark Y",
+        "Planform: Rectangular Chord",
+        "Alpha (degrees): 0",
+        "Max Tip Speed (feet per second): 800",
+        "Allow Tip Loss: yes",
+        "Cruise Airspeed Speed (MPH): 200",
+        "Pitch (inches): 81.1",
+        "Diameter (inches): 67.9",
+        "HubChord (inches): 5.2",
+        "Radius34Chord (inches): 5.2",
+        "Thrust (pounds): 200",
+        "Efficiency (percent): 89\n",
+        "Lift",
+        "(feet per sec.)",
+        "\n22 ",
+        "\n100 ",
+        "Drag",
+        "Torque",
+        "Pitch\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& text : inOrder) {
+        const std::size_t found = run.Out.find(text, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << text;
+        at = found + 1;
+    }
+    EXPECT_EQ(run.Out.find("Tip/Hub Chord Ratio"), std::string::npos);
+}
+
+TEST(DesignCommand, JsonHoldsTheExactModel)
+{
+    const CommandRun run = RunWith({"--format", "json", "--planform", "tapered", "--ratio", "0.5", "--blades", "3"});
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    const auto doc = nlohmann::json::parse(run.Out);
+
+    DesignInputs in;
+    ReadDesignInputs([] {
+        DesignInputTexts t;
+        t.Planform = PlanformType::TaperedChord;
+        t.TipHubChordRatio = "0.5";
+        t.NumberBlades = "3";
+        return t;
+    }(), in);
+    DesignResults expected;
+    ASSERT_EQ(ComputeDesign(in, expected), DesignOutcome::Success);
+
+    EXPECT_EQ(doc["outcome"], "Success");
+    EXPECT_EQ(doc["inputs"]["Planform"], "TaperedChord");
+    EXPECT_EQ(doc["inputs"]["NumberBlades"], 3);
+    EXPECT_EQ(doc["inputs"]["TipHubChordRatio"].get<double>(), 0.5);
+    EXPECT_EQ(doc["results"]["Efficiency"].get<double>(), expected.Efficiency);  // bit for bit
+    EXPECT_EQ(doc["results"]["CL0"].get<double>(), expected.Coefficients.CL0);
+    EXPECT_EQ(doc["results"]["PolarExponent"].get<double>(), expected.Polar.PolarExponent);
+    EXPECT_EQ(doc["stations"].size(), 19u);
+    EXPECT_EQ(doc["stations"]["StationPitch"].get<std::vector<double>>(),
+              std::vector<double>(expected.StationPitch.begin(), expected.StationPitch.end()));
+    EXPECT_EQ(doc["summary"]["Pitch"], FormatFloat("###.#", expected.Pitch));
+}
+
+TEST(DesignCommand, CsvHasAHeaderAndAllStations)
+{
+    const CommandRun run = RunWith({"--format", "csv", "--no-tip-loss"});
+    ASSERT_EQ(run.Status, ExitDesigned);
+    std::istringstream lines(run.Out);
+    std::string line;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line))
+        rows.push_back(line);
+    ASSERT_EQ(rows.size(), 52u);
+    EXPECT_EQ(rows[0].rfind("Station,RadiusPercent,ThrustPerFoot,", 0), 0u);
+    EXPECT_EQ(rows[1].rfind("0,0,0,", 0), 0u);
+    EXPECT_EQ(rows[51].rfind("50,100,", 0), 0u);
+    EXPECT_EQ(std::count(rows[51].begin(), rows[51].end(), ','), 20);
+}
+
+struct FailureCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Message;
+};
+
+class DesignCommandFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(DesignCommandFailure, ExitStatusAndMessage)
+{
+    const FailureCase& c = GetParam();
+    const CommandRun run = RunWith(c.Args);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DesignCommandFailure,
+    ::testing::Values(
+        FailureCase{{"--alpha", "abc"}, ExitBadInput, "'abc' is not a valid floating point value.\n"},
+        FailureCase{{"--altitude", ""}, ExitBadInput, "'' is not a valid floating point value."},
+        FailureCase{{"--alpha", "9"}, ExitBadInput,
+                    "You have entered an invalid value for Alpha (degrees).\n\nValid inputs are in the range of -2 to 8."},
+        FailureCase{{"--airspeed", "500", "--alpha", "10"}, ExitBadInput, "invalid value for Alpha (degrees)"},
+        FailureCase{{"--planform", "tapered", "--ratio", "0.05"}, ExitBadInput, "Tip/Hub Chord Ratio"},
+        FailureCase{{"--blades", "7"}, ExitBadInput, "'7' is not a blade count"},
+        FailureCase{{"--blades", "2.5"}, ExitBadInput, "'2.5' is not a valid integer value."},
+        FailureCase{{"--airfoil", "15"}, ExitBadInput, "'15' is not an airfoil"},
+        FailureCase{{"--planform", "round"}, ExitBadInput, "'round' is not a planform"},
+        FailureCase{{"--format", "xml"}, ExitBadInput, "xml"},
+        FailureCase{{"--unknown"}, ExitBadInput, "--unknown"},
+        FailureCase{{"--tip-speed", "300"}, ExitCalculationFailed,
+                    "The Max Tip Speed is so low that it would produce an inefficient prop.\nPlease increase"},
+        FailureCase{{"--airfoil", "NACA 1408", "--alpha", "-2"}, ExitCalculationFailed,
+                    "The Alpha entered gives this airfoil no lift."}));
+
+TEST(DesignCommand, RatioIsIgnoredUnlessTapered)
+{
+    EXPECT_EQ(RunWith({"--ratio", "junk"}).Status, ExitDesigned);
+    EXPECT_EQ(RunWith({"--ratio", "junk", "--planform", "tapered"}).Status, ExitBadInput);
+}
+
+TEST(DesignCommand, AirfoilByIndexOrName)
+{
+    const CommandRun byIndex = RunWith({"--airfoil", "4", "--format", "json"});
+    const CommandRun byName = RunWith({"--airfoil", "naca 2410", "--format", "json"});
+    ASSERT_EQ(byIndex.Status, ExitDesigned);
+    EXPECT_EQ(byIndex.Out, byName.Out);
+    EXPECT_EQ(nlohmann::json::parse(byIndex.Out)["inputs"]["Airfoil"], 4);
+}
+
+TEST(DesignCommand, JsonIsWrittenForAFailedCalculation)
+{
+    const CommandRun run = RunWith({"--tip-speed", "300", "--format", "json"});
+    ASSERT_EQ(run.Status, ExitCalculationFailed);
+    const auto doc = nlohmann::json::parse(run.Out);
+    EXPECT_EQ(doc["outcome"], "TipSpeedTooLow");
+    EXPECT_FALSE(doc.contains("summary"));
+    // The arrays stay as the failed pass left them: radians.
+    EXPECT_LT(doc["stations"]["Theta"][38].get<double>(), 1.0);
+}
+
+TEST(DesignCommand, VersionAndHelp)
+{
+    const CommandRun version = RunWith({"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_NE(version.Out.find("1.01"), std::string::npos);
+    const CommandRun help = RunWith({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_NE(help.Out.find("--no-tip-loss"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvex::cli

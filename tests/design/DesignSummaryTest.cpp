@@ -91,5 +91,26 @@ TEST(GraphSet, TwelveSeriesInWindowOrder)
     EXPECT_EQ(GraphSet[11].Values, &DesignResults::StationPitch);
 }
 
+TEST(DataTable, StartUpDesignColumns)
+{
+    DesignResults r;
+    ASSERT_EQ(ComputeDesign(testing::StartUpInputs(), r), DesignOutcome::Success);
+    const DataTable first = MakeDataTable(r, 0);
+    EXPECT_EQ(first.Names, (DataTable::Row{"Prop Radius", "Prop Radius", "Lift", "Thrust", "Theta", "Phi", "Vr", "Chord"}));
+    EXPECT_EQ(first.Units, (DataTable::Row{"(percent)", "(inches)", "(pounds)", "(pounds)", "(degrees)", "(degrees)",
+                                           "(feet per sec.)", "(inches)"}));
+    ASSERT_EQ(first.Rows.size(), 40u);
+    EXPECT_EQ(first.Rows.front()[0], "22");
+    EXPECT_EQ(first.Rows.back()[0], "100");
+    // Station radius in inches: 22 percent of the 33.95 inch tip radius.
+    EXPECT_EQ(first.Rows.front()[1], "7.5");
+    EXPECT_EQ(first.Rows.back()[1], "34.0");
+    EXPECT_EQ(first.Rows.back()[7], "5.2");  // the rectangular chord at the tip
+    const DataTable second = MakeDataTable(r, 6);
+    EXPECT_EQ(second.Names[2], "Drag");
+    EXPECT_EQ(second.Units[3], "(foot-pounds)");
+    EXPECT_EQ(second.Names[7], "Pitch");
+}
+
 }  // namespace
 }  // namespace tarvex
