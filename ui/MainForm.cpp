@@ -1,0 +1,369 @@
+#include "MainForm.h"
+
+#include "ui_MainForm.h"
+
+#include "AboutForm.h"
+#include "AirfoilData.h"
+#include "Application.h"
+#include "DesignCalculation.h"
+#include "DesignSummary.h"
+#include "GraphForm.h"
+#include "MessageSeam.h"
+#include "ReadMeForm.h"
+#include "TableForm.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLocale>
+#include <QMouseEvent>
+
+#include <array>
+
+namespace {
+
+constexpr int ClientWidth = 553;
+constexpr int ClientHeight = 360;
+constexpr int DefaultLeft = 10;
+constexpr int DefaultTop = 10;
+constexpr int TooltipMilliseconds = 5000;
+// The window's 8-point sans font is 11 pixels high, the result edits' 10-point font 13. A .ui
+// font holds points only, which would scale with the screen's DPI, so the sizes are set here.
+constexpr int WindowFontPixels = 11;
+constexpr int ResultFontPixels = 13;
+
+const QString IconResource = QStringLiteral(":/tarvex.svg");
+
+QFont SansFont(int pixels)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+
+std::string ToStd(const QString& text) { return text.toStdString(); }
+
+void SetBaseColour(QWidget* widget, QPalette::ColorRole from)
+{
+    QPalette palette = widget->palette();
+    const QColor colour = palette.color(QPalette::Active, from);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>())
+{
+    ui_->setupUi(this);
+    SetUpControls();
+    FormCreate();
+    UpdateTipHubChordRatio();
+    ConnectHandlers();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::SetUpControls()
+{
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(SansFont(WindowFontPixels));
+    ui_->ClientArea->setFixedSize(ClientWidth, ClientHeight);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
+                            ui_->ThrustEdit, ui_->EfficiencyEdit}) {
+        edit->setFont(SansFont(ResultFontPixels));
+        SetBaseColour(edit, QPalette::Button);
+    }
+
+    setToolTipDuration(TooltipMilliseconds);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setToolTipDuration(TooltipMilliseconds);
+
+    ui_->Exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    // Alt+C would be claimed both by the "Calculate" menu and by this button, and Qt does neither
+    // when a shortcut is ambiguous; the menu keeps it, and its first item is Calculate.
+    ui_->CalculateButton->setShortcut(QKeySequence());
+
+    for (const std::string& item : tarvex::NumberBladesItems)
+        ui_->NumberBladesComboBox->addItem(FromStd(item));
+    for (const tarvex::AirfoilRow& row : tarvex::AirfoilTable)
+        ui_->AirfoilComboBox->addItem(QString::fromLatin1(row.Name));
+    for (const std::string& item : tarvex::PlanformItems)
+        ui_->PlanformComboBox->addItem(FromStd(item));
+
+    const tarvex::DesignInputTexts defaults;
+    ui_->AircraftNameMaskEdit->setText(FromStd(defaults.AircraftName));
+    ui_->TipHubChordRatioMaskEdit->setText(FromStd(defaults.TipHubChordRatio));
+    ui_->AlphaMaskEdit->setText(FromStd(defaults.Alpha));
+    ui_->MaxTipSpeedMaskEdit->setText(FromStd(defaults.MaxTipSpeed));
+    ui_->AllowTipLossCheckBox->setChecked(defaults.AllowTipLoss);
+    ui_->CruiseAirspeedMaskEdit->setText(FromStd(defaults.CruiseAirspeed));
+    ui_->CruiseAltitudeMaskEdit->setText(FromStd(defaults.CruiseAltitude));
+    ui_->CruisePowerMaskEdit->setText(FromStd(defaults.CruisePower));
+    ui_->CruiseRPMMaskEdit->setText(FromStd(defaults.CruiseRPM));
+
+    if (QFile::exists(IconResource)) {
+        const QIcon icon(IconResource);
+        setWindowIcon(icon);
+        ui_->ProgramIcon->setPixmap(icon.pixmap(ui_->ProgramIcon->size()));
+    }
+    for (QWidget* clickable : {static_cast<QWidget*>(ui_->AuthorPanel), static_cast<QWidget*>(ui_->StaticText11),
+                               static_cast<QWidget*>(ui_->StaticText19), static_cast<QWidget*>(ui_->ProgramIcon)})
+        clickable->installEventFilter(this);
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(ui_->CalculateButton, &QPushButton::clicked, this, &TMainForm::CalculateButtonClick);
+    connect(ui_->GraphButton, &QPushButton::clicked, this, &TMainForm::GraphButtonClick);
+    connect(ui_->PrintButton, &QPushButton::clicked, this, &TMainForm::PrintButtonClick);
+    connect(ui_->ReadMeButton, &QPushButton::clicked, this, &TMainForm::ReadMeButtonClick);
+    connect(ui_->AboutButton, &QPushButton::clicked, this, &TMainForm::AboutButtonClick);
+    connect(ui_->ExitButton, &QPushButton::clicked, this, &TMainForm::ExitButtonClick);
+
+    connect(ui_->PrintAll, &QAction::triggered, this, &TMainForm::PrintButtonClick);
+    connect(ui_->Exit, &QAction::triggered, this, &TMainForm::ExitButtonClick);
+    connect(ui_->Calculate, &QAction::triggered, this, &TMainForm::CalculateButtonClick);
+    connect(ui_->Graph, &QAction::triggered, this, &TMainForm::GraphButtonClick);
+    connect(ui_->Table, &QAction::triggered, this, &TMainForm::TableClick);
+    connect(ui_->ReadMe, &QAction::triggered, this, &TMainForm::ReadMeButtonClick);
+    connect(ui_->About, &QAction::triggered, this, &TMainForm::AboutButtonClick);
+
+    // The aircraft name is not a design input: editing it leaves the results valid.
+    for (QLineEdit* edit : {ui_->TipHubChordRatioMaskEdit, ui_->AlphaMaskEdit, ui_->MaxTipSpeedMaskEdit,
+                            ui_->CruiseAirspeedMaskEdit, ui_->CruiseAltitudeMaskEdit, ui_->CruisePowerMaskEdit,
+                            ui_->CruiseRPMMaskEdit})
+        connect(edit, &QLineEdit::textChanged, this, &TMainForm::ParameterChange);
+    connect(ui_->NumberBladesComboBox, &QComboBox::currentIndexChanged, this, &TMainForm::ParameterChange);
+    connect(ui_->PlanformComboBox, &QComboBox::currentIndexChanged, this, &TMainForm::ParameterChange);
+    connect(ui_->PlanformComboBox, &QComboBox::currentIndexChanged, this,
+            [this] { RunHandler([this] { UpdateTipHubChordRatio(); }); });
+    connect(ui_->AirfoilComboBox, &QComboBox::currentIndexChanged, this, &TMainForm::AirfoilComboBoxChange);
+    connect(ui_->AllowTipLossCheckBox, &QCheckBox::toggled, this, &TMainForm::ParameterChange);
+}
+
+void TMainForm::FormCreate()
+{
+    move(DefaultLeft, DefaultTop);
+    const tarvex::DesignInputTexts defaults;
+    ui_->NumberBladesComboBox->setCurrentIndex(
+        ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
+    ui_->AirfoilComboBox->setCurrentIndex(defaults.Airfoil);
+    ui_->PlanformComboBox->setCurrentIndex(static_cast<int>(defaults.Planform));
+    AirfoilComboBoxChange();
+    EnableResults(false);
+}
+
+void TMainForm::FormClose() {}
+
+tarvex::DesignInputTexts TMainForm::ControlTexts() const
+{
+    tarvex::DesignInputTexts texts;
+    texts.AircraftName = ToStd(ui_->AircraftNameMaskEdit->text());
+    texts.NumberBlades = ToStd(ui_->NumberBladesComboBox->currentText());
+    texts.Airfoil = ui_->AirfoilComboBox->currentIndex();
+    texts.Planform = static_cast<tarvex::PlanformType>(ui_->PlanformComboBox->currentIndex());
+    texts.TipHubChordRatio = ToStd(ui_->TipHubChordRatioMaskEdit->text());
+    texts.Alpha = ToStd(ui_->AlphaMaskEdit->text());
+    texts.MaxTipSpeed = ToStd(ui_->MaxTipSpeedMaskEdit->text());
+    texts.AllowTipLoss = ui_->AllowTipLossCheckBox->isChecked();
+    texts.CruiseAirspeed = ToStd(ui_->CruiseAirspeedMaskEdit->text());
+    texts.CruiseAltitude = ToStd(ui_->CruiseAltitudeMaskEdit->text());
+    texts.CruisePower = ToStd(ui_->CruisePowerMaskEdit->text());
+    texts.CruiseRPM = ToStd(ui_->CruiseRPMMaskEdit->text());
+    return texts;
+}
+
+void TMainForm::EnableResults(bool enabled)
+{
+    ui_->PrintButton->setEnabled(enabled);
+    ui_->GraphButton->setEnabled(enabled);
+    ui_->PrintAll->setEnabled(enabled);
+    ui_->Graph->setEnabled(enabled);
+    for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
+                            ui_->ThrustEdit, ui_->EfficiencyEdit})
+        edit->setEnabled(enabled);
+}
+
+void TMainForm::ShowDesignResults()
+{
+    const tarvex::DesignSummary summary = tarvex::SummarizeDesign(results_, DecimalSeparator());
+    ui_->PitchEdit->setText(FromStd(summary.Pitch));
+    ui_->DiameterEdit->setText(FromStd(summary.Diameter));
+    ui_->HubChordEdit->setText(FromStd(summary.HubChord));
+    ui_->Radius34ChordEdit->setText(FromStd(summary.Radius34Chord));
+    ui_->ThrustEdit->setText(FromStd(summary.Thrust));
+    ui_->EfficiencyEdit->setText(FromStd(summary.Efficiency));
+}
+
+void TMainForm::CalculateButtonClick()
+{
+    RunHandler([this] { Calculate(); });
+}
+
+void TMainForm::Calculate()
+{
+    for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
+                            ui_->ThrustEdit, ui_->EfficiencyEdit})
+        edit->clear();
+
+    const std::string separator = DecimalSeparator();
+    // A text that is not a number throws here; RunHandler shows it and the command ends.
+    tarvex::ReadDesignInputs(ControlTexts(), inputs_, separator);
+
+    if (const auto failure =
+            tarvex::ValidateInputs(inputs_, ui_->TipHubChordRatioMaskEdit->isEnabled(), separator)) {
+        ShowMessage(this, QString::fromLatin1(tarvex::InvalidInputCaption), FromStd(failure->Message),
+                    MessageIcon::Error);
+        EditOf(failure->Field)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+
+    const tarvex::DesignOutcome outcome = tarvex::ComputeDesign(inputs_, results_);
+    if (outcome != tarvex::DesignOutcome::Success) {
+        ShowMessage(this, QString::fromLatin1(tarvex::UnableToCalculateCaption),
+                    QString::fromLatin1(tarvex::OutcomeMessage(outcome)), MessageIcon::Error);
+        return;
+    }
+
+    ShowDesignResults();
+    if (GraphForm)
+        GraphForm->BuildGraphs();
+    if (TableForm && TableForm->isVisible())
+        TableForm->update();
+    EnableResults(true);
+}
+
+QLineEdit* TMainForm::EditOf(tarvex::InputField field) const
+{
+    switch (field) {
+    case tarvex::InputField::TipHubChordRatio: return ui_->TipHubChordRatioMaskEdit;
+    case tarvex::InputField::Alpha: return ui_->AlphaMaskEdit;
+    case tarvex::InputField::MaxTipSpeed: return ui_->MaxTipSpeedMaskEdit;
+    case tarvex::InputField::CruiseAirspeed: return ui_->CruiseAirspeedMaskEdit;
+    case tarvex::InputField::CruiseAltitude: return ui_->CruiseAltitudeMaskEdit;
+    case tarvex::InputField::CruisePower: return ui_->CruisePowerMaskEdit;
+    case tarvex::InputField::CruiseRPM: return ui_->CruiseRPMMaskEdit;
+    }
+    return ui_->AlphaMaskEdit;
+}
+
+void TMainForm::GraphButtonClick()
+{
+    RunHandler([] {
+        if (!GraphForm)
+            return;
+        GraphForm->show();
+        GraphForm->raise();
+        GraphForm->activateWindow();
+    });
+}
+
+void TMainForm::PrintButtonClick()
+{
+    // Print All is added with the printed report.
+    RunHandler([] {});
+}
+
+void TMainForm::ReadMeButtonClick()
+{
+    RunHandler([] {
+        if (!ReadMeForm)
+            return;
+        ReadMeForm->show();
+        ReadMeForm->raise();
+        ReadMeForm->activateWindow();
+    });
+}
+
+void TMainForm::AboutButtonClick()
+{
+    // A fresh window each time, gone once it is closed; the hidden AboutForm made at start-up
+    // only lends its version text to the settings file.
+    RunHandler([this] {
+        const auto about = std::make_unique<TAboutForm>(this);
+        RunModalWindow(*about);
+    });
+}
+
+void TMainForm::ExitButtonClick()
+{
+    RunHandler([this] { close(); });
+}
+
+void TMainForm::TableClick()
+{
+    RunHandler([this] {
+        ShowMessage(this, QStringLiteral("Info"),
+                    QStringLiteral("Click on a Graph to display a corresponding table of data."), MessageIcon::None);
+    });
+}
+
+void TMainForm::ParameterChange()
+{
+    RunHandler([this] { EnableResults(false); });
+}
+
+void TMainForm::AirfoilComboBoxChange()
+{
+    RunHandler([this] {
+        ui_->AirfoilComboBox->setToolTip(
+            FromStd(tarvex::AirfoilReadout(ui_->AirfoilComboBox->currentIndex(), DecimalSeparator())));
+        ParameterChange();
+    });
+}
+
+void TMainForm::UpdateTipHubChordRatio()
+{
+    const bool enabled = tarvex::RatioEnabled(static_cast<tarvex::PlanformType>(ui_->PlanformComboBox->currentIndex()));
+    ui_->TipHubChordRatioMaskEdit->setEnabled(enabled);
+    ui_->TipHubChordRatioStaticText->setEnabled(enabled);
+    SetBaseColour(ui_->TipHubChordRatioMaskEdit, enabled ? QPalette::Base : QPalette::Button);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    RunHandler([this] { FormClose(); });
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    // Qt has no default button outside dialogs. Enter that no control took for itself (a focused
+    // button clicks itself) comes up here from the edits, lists and check box and runs Calculate.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        event->accept();
+        CalculateButtonClick();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release)
+        return QMainWindow::eventFilter(watched, event);
+    // The icon does nothing, and its clicks must not reach the panel underneath either.
+    if (watched == ui_->ProgramIcon)
+        return true;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto* widget = static_cast<QWidget*>(watched);
+    if (release && mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
+        AboutButtonClick();
+    return true;
+}

@@ -1,0 +1,139 @@
+#include "MessageSeam.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace {
+
+MessageHandler& CurrentMessageHandler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+ModalWindowHandler& CurrentModalWindowHandler()
+{
+    static ModalWindowHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon QtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Error:
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void ShowMessageBox(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon)
+{
+    // The messages keep the CR LF pairs of their original wording; a label wants plain LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QtIcon(icon), caption, shown, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+/// Ends a local event loop when the watched window is closed or hidden.
+class CloseWatcher : public QObject {
+public:
+    explicit CloseWatcher(QEventLoop& loop) : loop_(loop) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close || event->type() == QEvent::Hide)
+            loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+void RunWindowModally(QWidget& window)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+        dialog->exec();
+        return;
+    }
+    if (!window.isWindow())
+        window.setWindowFlag(Qt::Dialog, true);
+    window.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    CloseWatcher watcher(loop);
+    QPointer<QWidget> guard(&window);
+    window.installEventFilter(&watcher);
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window.show();
+    loop.exec(QEventLoop::DialogExec);
+    if (guard) {
+        guard->removeEventFilter(&watcher);
+        guard->hide();
+    }
+}
+
+}  // namespace
+
+void ShowMessage(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon)
+{
+    if (const MessageHandler& handler = CurrentMessageHandler())
+        handler(parent, caption, text, icon);
+    else
+        ShowMessageBox(parent, caption, text, icon);
+}
+
+MessageHandler SetMessageHandler(MessageHandler handler)
+{
+    return std::exchange(CurrentMessageHandler(), std::move(handler));
+}
+
+void RunModalWindow(QWidget& window)
+{
+    if (const ModalWindowHandler& handler = CurrentModalWindowHandler())
+        handler(window);
+    else
+        RunWindowModally(window);
+}
+
+ModalWindowHandler SetModalWindowHandler(ModalWindowHandler handler)
+{
+    return std::exchange(CurrentModalWindowHandler(), std::move(handler));
+}
+
+QString DefaultErrorText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ShowDefaultError(const std::exception& error)
+{
+    ShowMessage(QApplication::activeWindow(), QCoreApplication::applicationName(),
+                DefaultErrorText(QString::fromUtf8(error.what())), MessageIcon::Stop);
+}
+
+void RunHandler(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        ShowDefaultError(error);
+    } catch (...) {
+        // Nothing in the program throws anything else; still, it must not reach the event loop.
+        ShowDefaultError(std::runtime_error(std::string()));
+    }
+}
