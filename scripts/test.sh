@@ -17,3 +17,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON -DTARVEX_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+# A short libFuzzer run of each fuzz target (clang, core only).
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_FUZZ=ON \
+  -DTARVEX_BUILD_GUI=OFF -DTARVEX_BUILD_BENCH=OFF
+cmake --build build/fuzz -j "$jobs"
+ctest --test-dir build/fuzz -L fuzz --output-on-failure
