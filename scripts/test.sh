@@ -21,5 +21,5 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs"
 # A short libFuzzer run of each fuzz target (clang, core only).
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_FUZZ=ON \
   -DTARVEX_BUILD_GUI=OFF -DTARVEX_BUILD_BENCH=OFF
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" --target fuzz_targets
 ctest --test-dir build/fuzz -L fuzz --output-on-failure
