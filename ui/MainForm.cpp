@@ -12,6 +12,7 @@
 #include "ReadMeForm.h"
 #include "TableForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
@@ -52,8 +53,9 @@ std::string ToStd(const QString& text) { return text.toStdString(); }
 
 void SetBaseColour(QWidget* widget, QPalette::ColorRole from)
 {
+    // From the application's palette: the widget's own may already carry an earlier choice.
+    const QColor colour = QApplication::palette(widget).color(QPalette::Active, from);
     QPalette palette = widget->palette();
-    const QColor colour = palette.color(QPalette::Active, from);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, colour);
     widget->setPalette(palette);

@@ -1,0 +1,140 @@
+// Start-up, the end of the program, and the default error display that catches what the event
+// handlers throw.
+
+#include "Application.h"
+
+#include "AboutForm.h"
+#include "GraphForm.h"
+#include "MainForm.h"
+#include "MessageRecorder.h"
+#include "NumberFormat.h"
+#include "ReadMeForm.h"
+#include "TableForm.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+std::vector<QWidget*> Forms()
+{
+    return {MainForm, AboutForm, GraphForm, TableForm, ReadMeForm};
+}
+
+TEST(Application, CreatesFiveHiddenWindowsAndDestroysThemAll)
+{
+    CreateForms();
+    for (QWidget* form : Forms()) {
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isWindow());
+        EXPECT_FALSE(form->isVisible()) << form->metaObject()->className();
+    }
+    // Only closing the main window may end the program.
+    for (QWidget* form : Forms())
+        EXPECT_EQ(form->testAttribute(Qt::WA_QuitOnClose), form == MainForm) << form->metaObject()->className();
+    DestroyForms();
+    for (QWidget* form : Forms())
+        EXPECT_EQ(form, nullptr);
+}
+
+TEST(Application, TheTitleIsTarvex)
+{
+    EXPECT_EQ(QCoreApplication::applicationName(), "Tarvex");
+}
+
+TEST(Application, RunsWithOnlyTheMainWindowShownUntilItIsClosed)
+{
+    MessageRecorder recorder;
+    qApp->setQuitOnLastWindowClosed(true);
+    std::vector<bool> visibleWhileRunning;
+    bool closedByExit = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* form : Forms())
+            visibleWhileRunning.push_back(form->isVisible());
+        MainForm->findChild<QPushButton*>("ExitButton")->click();
+        closedByExit = true;
+    });
+    // Keeps a broken Exit from hanging the test run.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+
+    const int exitCode = RunForms(*qApp);
+    const bool guardFired = !guard.isActive();
+    guard.stop();
+    qApp->setQuitOnLastWindowClosed(false);
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(closedByExit);
+    EXPECT_FALSE(guardFired) << "the loop did not end when the main window closed";
+    EXPECT_EQ(visibleWhileRunning, (std::vector<bool>{true, false, false, false, false}));
+    for (QWidget* form : Forms())
+        EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(recorder.Messages.empty());
+}
+
+TEST(DefaultErrorDisplay, AddsAFullStopAfterACharacterAboveIt)
+{
+    struct Case {
+        const char* Message;
+        const char* Shown;
+    };
+    constexpr std::array cases = {
+        Case{"'abc' is not a valid floating point value", "'abc' is not a valid floating point value."},
+        Case{"", ""},
+        Case{"ends with a stop.", "ends with a stop."},
+        Case{"Unable to write to .\\Tarvex.ini", "Unable to write to .\\Tarvex.ini."},
+        Case{"closing bracket)", "closing bracket)"},  // ')' comes before '.'
+        Case{"dash -", "dash -"},                      // '-' comes just before '.'
+        Case{"slash /", "slash /."},                   // '/' comes just after '.'
+        Case{"digit 7", "digit 7."},
+        Case{"space ", "space "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultErrorText(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown)) << c.Message;
+}
+
+TEST(DefaultErrorDisplay, AnErrorInAHandlerIsShownAndStopsOnlyThatHandler)
+{
+    MessageRecorder recorder;
+    bool finished = false;
+    RunHandler([&] {
+        throw tarvex::ConvertError("'x' is not a valid floating point value");
+        finished = true;
+    });
+    EXPECT_FALSE(finished);
+    const std::vector<ShownMessage> expected = {
+        {"Tarvex", "'x' is not a valid floating point value.", MessageIcon::Stop}};
+    EXPECT_EQ(recorder.Messages, expected);
+
+    RunHandler([&] { finished = true; });
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(recorder.Messages.size(), 1u);
+}
+
+/// An object whose event handler fails, as a window's handler might.
+class FailingObject : public QObject {
+protected:
+    bool event(QEvent*) override { throw std::runtime_error("Unable to write to .\\Tarvex.ini"); }
+};
+
+TEST(DefaultErrorDisplay, TheApplicationCatchesWhatAnEventHandlerThrows)
+{
+    ASSERT_NE(qobject_cast<TApplication*>(qApp), nullptr);
+    MessageRecorder recorder;
+    FailingObject failing;
+    QEvent event(QEvent::User);
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(&failing, &event));
+    const std::vector<ShownMessage> expected = {
+        {"Tarvex", "Unable to write to .\\Tarvex.ini.", MessageIcon::Stop}};
+    EXPECT_EQ(recorder.Messages, expected);
+}
+
+}  // namespace

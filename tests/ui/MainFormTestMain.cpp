@@ -1,0 +1,22 @@
+// One application object for all GUI tests of this program, headless unless told otherwise.
+
+#include "Application.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Q_INIT_RESOURCE(tarvex);
+    TApplication application(argc, argv);
+    SetUpApplication(application);
+    // Expected texts are written with a decimal point; a test that wants another locale sets it.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Tests close the main window many times; only the start-up test runs a real message loop.
+    application.setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
