@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The settings file keeps the places of the main, graph and table windows from one run to the
+// next. Every call opens the file, reads or writes, and lets it go again: nothing is cached, so
+// each read sees what is on disk at that moment and each write is on disk when it returns.
+
+namespace tarvex {
+
+/// The settings file as the program addresses it: "Tarvex.ini" in the current directory.
+inline constexpr char SettingsFilePath[] = "./Tarvex.ini";
+
+/// Largest settings file, in bytes, that is read or written. A larger file is read as if it
+/// were empty (every key gives its default) and a write to it is refused, so the program never
+/// parses an arbitrarily large file and never writes one that it would then not read back.
+inline constexpr std::size_t SettingsFileSizeLimit = 1024 * 1024;
+
+/// A write that the system refused. what() is "Unable to write to " followed by the path
+/// exactly as the caller gave it, e.g. "Unable to write to ./Tarvex.ini".
+class SettingsWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Window places in screen pixels: outer top-left corner, and for the graph window its outer
+/// size. The member defaults are the places used when the file has no value for a key.
+struct MainPlace {
+    int Top = 10;
+    int Left = 10;
+};
+
+struct GraphPlace {
+    int Top = 30;
+    int Left = 30;
+    int Height = 300;
+    int Width = 437;
+};
+
+struct TablePlace {
+    int Top = 50;
+    int Left = 50;
+};
+
+struct WindowPlaces {
+    MainPlace Main;
+    GraphPlace Graph;
+    TablePlace Table;
+};
+
+/// Parses a stored integer. A text longer than two characters that begins with "0x" or "0X" is
+/// hexadecimal: one to eight significant hex digits giving a 32-bit pattern, so "0xFFFFFFFF"
+/// is -1. Anything else is decimal: an optional "+" or "-" and at least one digit, within the
+/// range of a 32-bit int. No blanks are allowed inside the text (the file reader has already
+/// trimmed those around a value). Returns nothing for any other text.
+std::optional<int> ParseSettingInt(std::string_view text);
+
+/// The value of `key` in `section` of settings-file text, trimmed of blanks, or nothing when
+/// the section or key is missing. Names match without regard to ASCII case; when a key is
+/// present more than once in a section, the first one in the file wins.
+std::optional<std::string> ReadSettingText(std::string_view fileText, std::string_view section,
+                                           std::string_view key);
+
+/// `fileText` with `key` of `section` set to `value`: the first line holding the key (in any
+/// case, keeping its spelling) is replaced, or the key is added after the section's last
+/// entry, or the section is added at the end of the text. Every other line stays byte for
+/// byte. The result is checked by reading it back: nothing is returned if the key would not
+/// read as written or another key would read differently. Throws std::invalid_argument for a
+/// section, key or value that cannot be stored on one line (see WriteSettingString).
+std::optional<std::string> WriteSettingText(std::string_view fileText, std::string_view section,
+                                            std::string_view key, std::string_view value);
+
+/// Reads an integer from the settings file at `path`, or `defaultValue` when the file, the
+/// section or the key is missing, the value is not an integer (ParseSettingInt), or the file
+/// cannot be read or is larger than SettingsFileSizeLimit. Never fails.
+int ReadSettingInt(const std::string& path, const std::string& section, const std::string& key,
+                   int defaultValue);
+
+/// Writes one value into the settings file at `path`, creating the file if it does not exist.
+/// The new content goes to a temporary file beside it that then replaces the old one, so the
+/// old file is never left half written. Throws SettingsWriteError when the file cannot be
+/// written: its directory is missing or cannot be written, the file is write-protected (no
+/// write permission bit at all, or the system refuses to open it for writing), it is not a
+/// regular file, or the result would exceed SettingsFileSizeLimit; the file is then unchanged.
+/// Throws std::invalid_argument for an empty section or key, a section holding "]", a key
+/// holding "=" or beginning with "[", ";" or "#", blanks around a section or key name, or a
+/// line break or NUL in any of the three.
+void WriteSettingString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value);
+
+/// The places stored in sections "Main", "Graph" and "Table", each key read as by
+/// ReadSettingInt with the member defaults of the returned struct. Each opens the file once.
+MainPlace ReadMainPlace(const std::string& path);
+GraphPlace ReadGraphPlace(const std::string& path);
+TablePlace ReadTablePlace(const std::string& path);
+
+/// Writes the whole file as the main window does when it closes: the two notes and
+/// `versionText` in "Version", then "Main" Top, Left; "Graph" Top, Left, Height, Width;
+/// "Table" Top, Left. Eleven writes in that order, each on disk before the next; the first
+/// refused write throws SettingsWriteError and the ones after it are not made.
+void WriteAllSettings(const std::string& path, const WindowPlaces& places, const std::string& versionText);
+
+}  // namespace tarvex

@@ -1,0 +1,642 @@
+#include "SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using tarvex::GraphPlace;
+using tarvex::MainPlace;
+using tarvex::SettingsWriteError;
+using tarvex::TablePlace;
+using tarvex::WindowPlaces;
+
+namespace {
+
+// The file a first run writes when there was none, all windows at their default places.
+constexpr char FreshFile[] =
+    "[Version]\n"
+    "Note1:=Automatically created INI file for Tarvex.exe.\n"
+    "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
+    "Version=1.01\n"
+    "\n"
+    "[Main]\n"
+    "Top=10\n"
+    "Left=10\n"
+    "\n"
+    "[Graph]\n"
+    "Top=30\n"
+    "Left=30\n"
+    "Height=300\n"
+    "Width=437\n"
+    "\n"
+    "[Table]\n"
+    "Top=50\n"
+    "Left=50\n";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool Chattr(const fs::path& path, const char* flag) {
+    const std::string command = std::string("chattr ") + flag + " '" + path.string() + "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+// A fresh directory per test, removed afterwards even when a test made something in it
+// immutable or read-only.
+class SettingsFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("tarvex-settings-") + std::to_string(::getpid()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::temp_directory_path() / name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ini_ = (dir_ / "Tarvex.ini").string();
+    }
+
+    void TearDown() override {
+        for (const fs::path& path : immutable_) Chattr(path, "-i");
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+
+    bool MakeImmutable(const fs::path& path) {
+        if (!Chattr(path, "+i")) return false;
+        immutable_.push_back(path);
+        return true;
+    }
+
+    std::vector<std::string> DirectoryEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    std::string ini_;
+    std::vector<fs::path> immutable_;
+};
+
+WindowPlaces DefaultPlaces() { return {}; }
+
+// --- Values --------------------------------------------------------------------------------
+
+struct IntCase {
+    const char* text;
+    std::optional<int> expected;
+};
+
+TEST(ParseSettingInt, DecimalAndHexadecimalTexts) {
+    const IntCase cases[] = {
+        {"0", 0},
+        {"-8", -8},
+        {"+8", 8},
+        {"-0", 0},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"0x20", 32},
+        {"0X1f", 31},
+        {"0x7FFFFFFF", INT_MAX},
+        {"0x80000000", INT_MIN},  // a 32-bit pattern, as the old profile readers took it
+        {"0xFFFFFFFF", -1},
+        {"0x0000000020", 32},
+        {"0x100000000", std::nullopt},
+        {"0x", std::nullopt},
+        {"0X", std::nullopt},
+        {"0x-1", std::nullopt},
+        {"0xg", std::nullopt},
+        {"-0x20", std::nullopt},
+        {"$20", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {"abc", std::nullopt},
+        {"12a", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1.5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"1 2", std::nullopt},
+        {"- 8", std::nullopt},
+    };
+    for (const IntCase& c : cases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        EXPECT_EQ(tarvex::ParseSettingInt(c.text), c.expected);
+    }
+}
+
+// --- Reading text ----------------------------------------------------------------------------
+
+struct ReadCase {
+    const char* what;
+    std::string text;
+    const char* section;
+    const char* key;
+    std::optional<std::string> expected;
+};
+
+TEST(ReadSettingText, FindsKeysAsTheFileShowsThem) {
+    using namespace std::string_literals;
+    const ReadCase cases[] = {
+        {"plain", "[Main]\nTop=5\n", "Main", "Top", "5"},
+        {"names in capitals", "[MAIN]\nTOP=5\n", "Main", "Top", "5"},
+        {"names in mixed case asked in capitals", "[mAiN]\ntOp=5\n", "MAIN", "TOP", "5"},
+        {"first of duplicate keys", "[Main]\nTop=1\nTop=2\n", "Main", "Top", "1"},
+        {"first of duplicate keys across a repeated section", "[Main]\nTop=1\n[Graph]\nTop=7\n[main]\nTop=2\n",
+         "Main", "Top", "1"},
+        {"key only in a repeated section", "[Main]\nLeft=1\n[Graph]\n[Main]\nTop=2\n", "Main", "Top", "2"},
+        {"blanks around the equals sign and value", "[Main]\n  Top \t=  12  \n", "Main", "Top", "12"},
+        {"blanks inside the section brackets", "[ Main ]\nTop=3\n", "Main", "Top", "3"},
+        {"colon is part of the key", "[Version]\nNote1:=hello\n", "Version", "Note1:", "hello"},
+        {"key without its colon is another key", "[Version]\nNote1:=hello\n", "Version", "Note1", std::nullopt},
+        {"CRLF line ends", "[Main]\r\nTop=4\r\nLeft=6\r\n", "Main", "Left", "6"},
+        {"lone CR line ends", "[Main]\rTop=4\rLeft=6\r", "Main", "Left", "6"},
+        {"byte-order mark", "\xEF\xBB\xBF[Main]\nTop=9\n", "Main", "Top", "9"},
+        {"NUL bytes do not hide the rest", "[Main]\nX=\0\0\nTop=8\n"s, "Main", "Top", "8"},
+        {"comment lines skipped", "; [Main]\n[Main]\n# Top=1\nTop=2\n", "Main", "Top", "2"},
+        {"commented-out section", ";[Main]\nTop=1\n", "Main", "Top", std::nullopt},
+        {"key before any section", "Top=1\n[Main]\nLeft=2\n", "Main", "Top", std::nullopt},
+        {"key of another section", "[Graph]\nTop=1\n", "Main", "Top", std::nullopt},
+        {"line without equals sign", "[Main]\nTop\n", "Main", "Top", std::nullopt},
+        {"keys after a \"[\" line without \"]\" stay in the section before", "[Main]\n[Graph\nTop=5\n", "Main",
+         "Top", "5"},
+        {"a \"[\" alone does not run on into the next line", "[Other]\n[\nMain]\nTop=1\n", "Other", "Top", "1"},
+        {"value with an equals sign", "[Version]\nVersion=a=b\n", "Version", "Version", "a=b"},
+        {"empty value", "[Main]\nTop=\n", "Main", "Top", ""},
+        {"no trailing line break", "[Main]\nTop=5", "Main", "Top", "5"},
+        {"empty text", "", "Main", "Top", std::nullopt},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tarvex::ReadSettingText(c.text, c.section, c.key), c.expected);
+    }
+}
+
+// --- Writing text ----------------------------------------------------------------------------
+
+struct WriteCase {
+    const char* what;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+TEST(WriteSettingText, ChangesOneLineOrAddsLinesAndKeepsTheRest) {
+    using namespace std::string_literals;
+    const WriteCase cases[] = {
+        {"empty text", "", "Main", "Top", "5", "[Main]\nTop=5\n"},
+        {"key with a colon", "", "Version", "Note1:", "x", "[Version]\nNote1:=x\n"},
+        {"existing key replaced in place", "[Main]\nTop=1\nLeft=2\n", "Main", "Top", "5", "[Main]\nTop=5\nLeft=2\n"},
+        {"capitalised names updated, spelling kept", "[MAIN]\nTOP=1\n", "Main", "Top", "5", "[MAIN]\nTOP=5\n"},
+        {"blanks around the equals sign dropped, indent kept", "[Main]\n  Top = 1\n", "Main", "Top", "5",
+         "[Main]\n  Top=5\n"},
+        {"only the first duplicate replaced", "[Main]\nTop=1\nTop=2\n", "Main", "Top", "5",
+         "[Main]\nTop=5\nTop=2\n"},
+        {"key found in a repeated section", "[Main]\nLeft=1\n[Graph]\n[Main]\nTop=2\n", "Main", "Top", "5",
+         "[Main]\nLeft=1\n[Graph]\n[Main]\nTop=5\n"},
+        {"missing key added after the section's last entry", "[Main]\nTop=1\n\n; graph next\n[Graph]\nTop=3\n",
+         "Main", "Left", "7", "[Main]\nTop=1\nLeft=7\n\n; graph next\n[Graph]\nTop=3\n"},
+        {"missing key in an empty section", "[Main]\n[Graph]\n", "Main", "Top", "5", "[Main]\nTop=5\n[Graph]\n"},
+        {"missing key after an unterminated last line", "[Main]\nTop=1", "Main", "Left", "2",
+         "[Main]\nTop=1\nLeft=2\n"},
+        {"missing section added at the end after a blank line", "[Other]\na=b\n", "Main", "Top", "5",
+         "[Other]\na=b\n\n[Main]\nTop=5\n"},
+        {"no second blank line", "[Other]\na=b\n\n", "Main", "Top", "5", "[Other]\na=b\n\n[Main]\nTop=5\n"},
+        {"unterminated last line ended first", "; just a comment", "Main", "Top", "5",
+         "; just a comment\n\n[Main]\nTop=5\n"},
+        {"CRLF file keeps CRLF", "[Other]\r\na=b\r\n", "Main", "Top", "5", "[Other]\r\na=b\r\n\r\n[Main]\r\nTop=5\r\n"},
+        {"unknown sections, comments and odd lines untouched",
+         "# top comment\n[Other]\n weird line\n x = y ; not a comment\n[Main]\nTop=1\n; trailing comment\n", "Main",
+         "Top", "9", "# top comment\n[Other]\n weird line\n x = y ; not a comment\n[Main]\nTop=9\n; trailing comment\n"},
+        {"NUL bytes elsewhere kept", "[Main]\nX=\0\nTop=1\n"s, "Main", "Top", "2", "[Main]\nX=\0\nTop=2\n"s},
+        {"line with \"[\" but no \"]\" is not a section", "[Main]\n[Graph\nTop=1\n", "Main", "Top", "2",
+         "[Main]\n[Graph\nTop=2\n"},
+        {"a \"[\" alone before the new section", "[Other]\nb=1\n[\n", "Main", "Top", "5",
+         "[Other]\nb=1\n[\n\n[Main]\nTop=5\n"},
+        {"byte-order mark kept", "\xEF\xBB\xBF[Main]\nTop=1\n", "Main", "Top", "2", "\xEF\xBB\xBF[Main]\nTop=2\n"},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tarvex::WriteSettingText(c.before, c.section, c.key, c.value), c.after);
+    }
+}
+
+TEST(WriteSettingText, RejectsNamesAndValuesThatDoNotFitOnOneLine) {
+    using namespace std::string_literals;
+    const std::array<std::array<std::string, 3>, 11> cases{{
+        {"", "Top", "1"},
+        {"Ma]in", "Top", "1"},
+        {" Main", "Top", "1"},
+        {"Main", "", "1"},
+        {"Main", "To=p", "1"},
+        {"Main", "[Top", "1"},
+        {"Main", ";Top", "1"},
+        {"Main", "Top ", "1"},
+        {"Main", "Top", "1\n[Evil]"},
+        {"Main", "Top", "1\r2"},
+        {"Main", "Top", "1\0"s},
+    }};
+    for (const auto& [section, key, value] : cases) {
+        SCOPED_TRACE("section \"" + section + "\" key \"" + key + "\"");
+        EXPECT_THROW(tarvex::WriteSettingText("", section, key, value), std::invalid_argument);
+    }
+}
+
+// --- The file ----------------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, NoFileGivesDefaultsAndClosingCreatesTheWholeFile) {
+    const MainPlace main = tarvex::ReadMainPlace(ini_);
+    EXPECT_EQ(main.Top, 10);
+    EXPECT_EQ(main.Left, 10);
+    const GraphPlace graph = tarvex::ReadGraphPlace(ini_);
+    EXPECT_EQ(graph.Top, 30);
+    EXPECT_EQ(graph.Left, 30);
+    EXPECT_EQ(graph.Height, 300);
+    EXPECT_EQ(graph.Width, 437);
+    const TablePlace table = tarvex::ReadTablePlace(ini_);
+    EXPECT_EQ(table.Top, 50);
+    EXPECT_EQ(table.Left, 50);
+    EXPECT_FALSE(fs::exists(ini_)) << "reading must not create the file";
+
+    tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
+    EXPECT_EQ(ReadBytes(ini_), FreshFile);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"Tarvex.ini"}) << "no temporary file left behind";
+}
+
+TEST_F(SettingsFileTest, SecondRunReadsWhatTheFirstWrote) {
+    WindowPlaces places;
+    places.Main = {-8, 1200};
+    places.Graph = {15, 25, 480, 640};
+    places.Table = {0, 2};
+    tarvex::WriteAllSettings(ini_, places, "1.01");
+
+    const MainPlace main = tarvex::ReadMainPlace(ini_);
+    EXPECT_EQ(main.Top, -8);
+    EXPECT_EQ(main.Left, 1200);
+    const GraphPlace graph = tarvex::ReadGraphPlace(ini_);
+    EXPECT_EQ(graph.Top, 15);
+    EXPECT_EQ(graph.Left, 25);
+    EXPECT_EQ(graph.Height, 480);
+    EXPECT_EQ(graph.Width, 640);
+    const TablePlace table = tarvex::ReadTablePlace(ini_);
+    EXPECT_EQ(table.Top, 0);
+    EXPECT_EQ(table.Left, 2);
+
+    // A second close rewrites values in place: the file keeps its shape.
+    tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
+    EXPECT_EQ(ReadBytes(ini_), FreshFile);
+}
+
+struct PlaceCase {
+    const char* what;
+    std::string file;
+    int top;
+    int left;
+};
+
+TEST_F(SettingsFileTest, EachKeyFallsBackToItsOwnDefault) {
+    const PlaceCase cases[] = {
+        {"letters in Top, Left still read", "[Main]\nTop=abc\nLeft=77\n", 10, 77},
+        {"hexadecimal", "[Main]\nTop=0x20\nLeft=0X10\n", 32, 16},
+        {"negative", "[Main]\nTop=-8\nLeft=-1\n", -8, -1},
+        {"capitalised names", "[MAIN]\nTOP=5\nleft=6\n", 5, 6},
+        {"0x alone, out of range", "[Main]\nTop=0x\nLeft=4294967296\n", 10, 10},
+        {"other section only", "[Graph]\nTop=1\nLeft=2\n", 10, 10},
+        {"empty file", "", 10, 10},
+        {"binary", std::string("\x7f" "ELF\0\x01\x02[Main\xff\n=\r\0", 17), 10, 10},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(ini_, c.file);
+        const MainPlace main = tarvex::ReadMainPlace(ini_);
+        EXPECT_EQ(main.Top, c.top);
+        EXPECT_EQ(main.Left, c.left);
+        EXPECT_EQ(tarvex::ReadSettingInt(ini_, "Main", "Top", 10), c.top);
+    }
+}
+
+TEST_F(SettingsFileTest, ClosingKeepsUnknownSectionsAndCommentsAndUpdatesCapitalisedKeys) {
+    WriteBytes(ini_,
+               "; my notes about this file\n"
+               "[Plugins]\n"
+               "Colour=red\n"
+               "\n"
+               "[MAIN]\n"
+               "TOP=100\n"
+               "; the left edge\n"
+               "LEFT=200\n");
+    WindowPlaces places;
+    places.Main = {11, 22};
+    tarvex::WriteAllSettings(ini_, places, "1.01");
+    EXPECT_EQ(ReadBytes(ini_),
+              "; my notes about this file\n"
+              "[Plugins]\n"
+              "Colour=red\n"
+              "\n"
+              "[MAIN]\n"
+              "TOP=11\n"
+              "; the left edge\n"
+              "LEFT=22\n"
+              "\n"
+              "[Version]\n"
+              "Note1:=Automatically created INI file for Tarvex.exe.\n"
+              "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
+              "Version=1.01\n"
+              "\n"
+              "[Graph]\n"
+              "Top=30\n"
+              "Left=30\n"
+              "Height=300\n"
+              "Width=437\n"
+              "\n"
+              "[Table]\n"
+              "Top=50\n"
+              "Left=50\n");
+}
+
+TEST_F(SettingsFileTest, OversizedFileReadsAsEmptyAndIsNotWritten) {
+    const std::string big = "[Main]\nTop=5\n;" + std::string(tarvex::SettingsFileSizeLimit, 'x') + "\n";
+    WriteBytes(ini_, big);
+    EXPECT_EQ(tarvex::ReadMainPlace(ini_).Top, 10);
+    EXPECT_THROW(tarvex::WriteSettingString(ini_, "Main", "Top", "6"), SettingsWriteError);
+    EXPECT_EQ(ReadBytes(ini_), big);
+}
+
+// A FIFO under the settings name would block a plain open until some writer came along.
+TEST_F(SettingsFileTest, FifoIsNeitherWaitedOnNorReplaced) {
+    ASSERT_EQ(::mkfifo(ini_.c_str(), 0644), 0);
+    EXPECT_EQ(tarvex::ReadMainPlace(ini_).Top, 10);
+    EXPECT_THROW(tarvex::WriteSettingString(ini_, "Main", "Top", "6"), SettingsWriteError);
+    EXPECT_TRUE(fs::is_fifo(ini_));
+}
+
+// Replacing the file by renaming a new one over it must not lose what the old one had beyond
+// its bytes: its permissions, and the link when the settings name is a symbolic link.
+TEST_F(SettingsFileTest, RewriteKeepsPermissionsAndSymbolicLinks) {
+    const fs::path real = dir_ / "real.ini";
+    WriteBytes(real, "[Main]\nTop=1\n");
+    ::chmod(real.c_str(), 0640);
+    fs::create_symlink(real, ini_);
+
+    tarvex::WriteSettingString(ini_, "Main", "Top", "2");
+    EXPECT_TRUE(fs::is_symlink(ini_));
+    EXPECT_EQ(ReadBytes(real), "[Main]\nTop=2\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"Tarvex.ini", "real.ini"}));
+}
+
+// Writes 1 to 3 fit under the size limit, write 4 would not: a refusal part way through a
+// close, with everything before it on disk and nothing after it.
+TEST_F(SettingsFileTest, RefusalPartWayKeepsTheEarlierWrites) {
+    const std::string versionSection =
+        "\n"
+        "[Version]\n"
+        "Note1:=Automatically created INI file for Tarvex.exe.\n"
+        "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
+        "Version=1.01\n";
+    const std::size_t room = 10;  // less than "\n[Main]\nTop=10\n" needs
+    const std::size_t fillerSize = tarvex::SettingsFileSizeLimit - versionSection.size() - room;
+    const std::string filler = ";" + std::string(fillerSize - 2, 'x') + "\n";
+    WriteBytes(ini_, filler);
+
+    try {
+        tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
+        FAIL() << "the fourth write should have been refused";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(error.what(), ("Unable to write to " + ini_).c_str());
+    }
+    EXPECT_EQ(ReadBytes(ini_), filler + versionSection);
+}
+
+// Each row makes the settings file unwritable in its own way. Tests run as root, whom the
+// permission bits of a directory do not stop, so a read-only directory is made immutable
+// instead (chattr +i, skipped where the file system has no such flag).
+class SettingsRefusalTest;
+
+struct Refusal {
+    const char* what;
+    // Prepares dir; returns the path to write, or nothing to skip the row.
+    std::optional<std::string> (*prepare)(SettingsRefusalTest& test, const fs::path& dir);
+};
+
+class SettingsRefusalTest : public SettingsFileTest, public testing::WithParamInterface<Refusal> {
+public:
+    using SettingsFileTest::MakeImmutable;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.what; }
+
+constexpr char OldContent[] = "[Main]\nTop=123\nLeft=456\n; keep me\n";
+
+const Refusal Refusals[] = {
+    {"directory does not exist",
+     [](SettingsRefusalTest&, const fs::path& dir) -> std::optional<std::string> {
+         return (dir / "missing" / "Tarvex.ini").string();
+     }},
+    {"settings name is a directory",
+     [](SettingsRefusalTest&, const fs::path& dir) -> std::optional<std::string> {
+         fs::create_directory(dir / "Tarvex.ini");
+         WriteBytes(dir / "Tarvex.ini" / "inside", OldContent);
+         return (dir / "Tarvex.ini").string();
+     }},
+    {"file has no write permission",
+     [](SettingsRefusalTest&, const fs::path& dir) -> std::optional<std::string> {
+         WriteBytes(dir / "Tarvex.ini", OldContent);
+         ::chmod((dir / "Tarvex.ini").c_str(), 0444);
+         return (dir / "Tarvex.ini").string();
+     }},
+    {"file is immutable",
+     [](SettingsRefusalTest& test, const fs::path& dir) -> std::optional<std::string> {
+         WriteBytes(dir / "Tarvex.ini", OldContent);
+         if (!test.MakeImmutable(dir / "Tarvex.ini")) return std::nullopt;
+         return (dir / "Tarvex.ini").string();
+     }},
+    {"directory is read-only",
+     [](SettingsRefusalTest& test, const fs::path& dir) -> std::optional<std::string> {
+         const fs::path sub = dir / "locked";
+         fs::create_directory(sub);
+         WriteBytes(sub / "Tarvex.ini", OldContent);
+         if (::geteuid() != 0) {
+             ::chmod(sub.c_str(), 0555);
+         } else if (!test.MakeImmutable(sub)) {
+             return std::nullopt;
+         }
+         return (sub / "Tarvex.ini").string();
+     }},
+};
+
+TEST_P(SettingsRefusalTest, WriteThrowsAndLeavesEverythingAsItWas) {
+    const std::optional<std::string> path = GetParam().prepare(*this, dir_);
+    if (!path) GTEST_SKIP() << "this file system cannot make a file immutable";
+    const fs::path parent = fs::path(*path).parent_path();
+    const bool existed = fs::exists(*path);
+    const std::string before = fs::is_regular_file(*path) ? ReadBytes(*path) : "";
+    std::vector<std::string> entriesBefore;
+    if (fs::exists(parent))
+        for (const auto& entry : fs::directory_iterator(parent)) entriesBefore.push_back(entry.path().string());
+
+    try {
+        tarvex::WriteAllSettings(*path, DefaultPlaces(), "1.01");
+        FAIL() << "the write should have been refused";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(error.what(), ("Unable to write to " + *path).c_str());
+    }
+
+    EXPECT_EQ(fs::exists(*path), existed);
+    if (fs::is_regular_file(*path)) {
+        EXPECT_EQ(ReadBytes(*path), before);
+    }
+    if (fs::is_directory(*path)) {
+        EXPECT_EQ(ReadBytes(fs::path(*path) / "inside"), OldContent);
+    }
+    std::vector<std::string> entriesAfter;
+    if (fs::exists(parent))
+        for (const auto& entry : fs::directory_iterator(parent)) entriesAfter.push_back(entry.path().string());
+    EXPECT_EQ(entriesAfter, entriesBefore) << "no temporary file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unwritable, SettingsRefusalTest, testing::ValuesIn(Refusals),
+                         [](const testing::TestParamInfo<Refusal>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+TEST_F(SettingsFileTest, ErrorNamesThePathAsGiven) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    fs::create_directory("Tarvex.ini");
+    try {
+        tarvex::WriteSettingString(tarvex::SettingsFilePath, "Main", "Top", "1");
+        ADD_FAILURE() << "the write should have been refused";
+    } catch (const SettingsWriteError& error) {
+        EXPECT_STREQ(error.what(), "Unable to write to ./Tarvex.ini");
+    }
+    fs::current_path(previous);
+}
+
+// --- Fuzzing -----------------------------------------------------------------------------------
+
+// Random bytes, random runs of the pieces a settings line is made of, and random edits of a
+// real file biased towards the bytes that mean something in it. Every read gives a one-line
+// value or nothing; every write reads back as written and leaves the other keys as they were.
+const std::vector<std::string> Pieces{
+    "[Main]", "[main]", "[Other]", "[Version]", "[Graph]", "[ Main ]", "  [Main]  x", "[Main", "Main]", "[", "]",
+    "Top=1", "TOP = 2", "Left=3", "x=4", "Note1:=q", "=5", "=", "<<<END", ";c", "#c", "\n", "\r", "\r\n", " ", "\t",
+    std::string(1, '\0'), "\xEF\xBB\xBF",
+};
+
+TEST(SettingsFuzz, RandomTextsReadSafelyAndWritesReadBack) {
+    std::mt19937 random(20240607);
+    const std::string interesting = std::string("[]=;#\r\n\t x0xX-+9Aa\xEF\xBB\xBF") + '\0';
+    const auto randomByte = [&]() { return static_cast<char>(random() % 256); };
+    const auto interestingByte = [&]() { return interesting[random() % interesting.size()]; };
+
+    const std::array<std::array<const char*, 2>, 6> probes{{
+        {"Main", "Top"}, {"Main", "Left"}, {"Graph", "Height"}, {"Table", "Left"}, {"Version", "Note1:"}, {"Other", "x"},
+    }};
+
+    for (int round = 0; round < 6000; ++round) {
+        std::string text;
+        if (round % 3 == 0) {
+            const std::size_t length = random() % 200;
+            for (std::size_t i = 0; i < length; ++i) text += (random() % 2) ? randomByte() : interestingByte();
+        } else if (round % 3 == 1) {
+            for (std::size_t pieces = random() % 30; pieces > 0; --pieces) text += Pieces[random() % Pieces.size()];
+        } else {
+            text = FreshFile;
+            for (int edits = 1 + static_cast<int>(random() % 8); edits > 0; --edits) {
+                const std::size_t at = random() % (text.size() + 1);
+                const char byte = (random() % 4) ? interestingByte() : randomByte();
+                const int how = static_cast<int>(random() % 3);
+                if (how == 0) {
+                    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+                } else if (at < text.size()) {
+                    if (how == 1) text.erase(at, 1);
+                    else text[at] = byte;
+                }
+            }
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+
+        for (const auto& [section, key] : probes) {
+            const std::optional<std::string> value = tarvex::ReadSettingText(text, section, key);
+            if (value) {
+                EXPECT_EQ(value->find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+            }
+        }
+
+        const auto& [section, key] = probes[random() % probes.size()];
+        const std::string value = std::to_string(static_cast<int>(random()));
+        const std::optional<std::string> written = tarvex::WriteSettingText(text, section, key, value);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(tarvex::ReadSettingText(*written, section, key), value);
+        for (const auto& [otherSection, otherKey] : probes) {
+            if (otherSection == std::string(section) && otherKey == std::string(key)) continue;
+            EXPECT_EQ(tarvex::ReadSettingText(*written, otherSection, otherKey),
+                      tarvex::ReadSettingText(text, otherSection, otherKey));
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// The same kind of text through the file: each place is its default or the parsed value.
+TEST_F(SettingsFileTest, RandomFilesReadAsDefaultsOrParsedValues) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string text = FreshFile;
+        for (int edits = 1 + static_cast<int>(random() % 6); edits > 0; --edits)
+            text[random() % text.size()] = static_cast<char>(random() % 256);
+        WriteBytes(ini_, text);
+        const GraphPlace graph = tarvex::ReadGraphPlace(ini_);
+        const std::array<std::pair<const char*, int>, 4> keys{
+            {{"Top", graph.Top}, {"Left", graph.Left}, {"Height", graph.Height}, {"Width", graph.Width}}};
+        const GraphPlace defaults;
+        const std::array<int, 4> defaultValues{defaults.Top, defaults.Left, defaults.Height, defaults.Width};
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::optional<std::string> stored = tarvex::ReadSettingText(text, "Graph", keys[i].first);
+            const int expected = stored ? tarvex::ParseSettingInt(*stored).value_or(defaultValues[i]) : defaultValues[i];
+            EXPECT_EQ(keys[i].second, expected) << keys[i].first << " in " << testing::PrintToString(text);
+        }
+    }
+}
+
+}  // namespace
