@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QProxyStyle>
 
 #include <array>
 
@@ -61,6 +62,32 @@ void SetBaseColour(QWidget* widget, QPalette::ColorRole from)
     widget->setPalette(palette);
 }
 
+/// The window's lists are as narrow as in the original layout; the platform style's wide arrow
+/// button would clip "NACA 4415/Clark Y". This gives the text the room of a narrower button.
+class CompactComboStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+        if (control == CC_ComboBox && sub == SC_ComboBoxEditField)
+            rect.setRight(rect.right() + ArrowSaving);
+        else if (control == CC_ComboBox && sub == SC_ComboBoxArrow)
+            rect.setLeft(rect.left() + ArrowSaving);
+        return rect;
+    }
+
+private:
+    static constexpr int ArrowSaving = 5;
+};
+
+// The caption sits in the frame's top line, as the layout's row places assume; the platform style
+// would put it above the frame and push the frame down over the first result row.
+const char* const ResultsGroupStyle =
+    "QGroupBox#GroupBox1 { border: 2px groove palette(mid); margin-top: 6px; }"
+    "QGroupBox#GroupBox1::title { subcontrol-origin: border; subcontrol-position: top left;"
+    " left: 6px; top: -7px; padding: 0px 2px; background-color: palette(window); }";
+
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>())
@@ -72,7 +99,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_uniqu
     ConnectHandlers();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The lists outlive this body (Qt deletes child widgets later); hand them back the
+    // application's style before their own goes.
+    for (QComboBox* list : {ui_->NumberBladesComboBox, ui_->AirfoilComboBox, ui_->PlanformComboBox})
+        list->setStyle(nullptr);
+}
 
 void TMainForm::SetUpControls()
 {
@@ -81,6 +114,13 @@ void TMainForm::SetUpControls()
     setFont(SansFont(WindowFontPixels));
     ui_->ClientArea->setFixedSize(ClientWidth, ClientHeight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // "sized to its text": the caption is as wide as it needs, from its place at the left.
+    ui_->StaticText1->resize(ui_->StaticText1->sizeHint().width(), ui_->StaticText1->height());
+    ui_->GroupBox1->setStyleSheet(QString::fromLatin1(ResultsGroupStyle));
+    comboStyle_ = std::make_unique<CompactComboStyle>();
+    for (QComboBox* list : {ui_->NumberBladesComboBox, ui_->AirfoilComboBox, ui_->PlanformComboBox})
+        list->setStyle(comboStyle_.get());
 
     for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
                             ui_->ThrustEdit, ui_->EfficiencyEdit}) {

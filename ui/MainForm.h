@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLineEdit;
+class QStyle;
 
 namespace Ui {
 class TMainForm;
@@ -64,6 +65,8 @@ private:
     void Calculate();
     QLineEdit* EditOf(tarvex::InputField field) const;
 
+    /// The lists' style; the destructor takes it back from them.
+    std::unique_ptr<QStyle> comboStyle_;
     std::unique_ptr<Ui::TMainForm> ui_;
     tarvex::DesignInputs inputs_;
     tarvex::DesignResults results_;

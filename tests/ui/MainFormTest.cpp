@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -171,7 +172,6 @@ TEST_F(MainFormTest, ControlsSitWhereTheLayoutPutsThem)
         Place{"PropPanel", {8, 56, 289, 177}},
         Place{"CruisePanel", {8, 240, 289, 113}},
         Place{"ButtonPanel", {304, 240, 241, 113}},
-        Place{"StaticText1", {8, 8, 163, 17}},
         Place{"GroupBox1", {304, 51, 241, 163}},
         Place{"AuthorPanel", {304, 8, 240, 41}},
         // rows of the blade panel, 24 pixels apart
@@ -203,6 +203,35 @@ TEST_F(MainFormTest, ControlsSitWhereTheLayoutPutsThem)
     };
     for (const Place& p : places)
         EXPECT_EQ(Find(p.Name)->geometry(), p.Rect) << p.Name;
+}
+
+TEST_F(MainFormTest, NoTextIsClipped)
+{
+    // The caption above the name is sized to its text; everything else keeps its size.
+    const QRect caption = Find("StaticText1")->geometry();
+    EXPECT_EQ(caption.topLeft(), QPoint(8, 8));
+    EXPECT_EQ(caption.height(), 17);
+    EXPECT_GE(caption.width(), 163);
+
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(needed, label->contentsRect().width()) << label->objectName().toStdString();
+    }
+    for (const QPushButton* button : form->findChildren<QPushButton*>()) {
+        const int needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
+        EXPECT_LE(needed + 8, button->width()) << button->objectName().toStdString();
+    }
+    for (const QComboBox* list : form->findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        for (int i = 0; i < list->count(); ++i) {
+            // the item's text is drawn one pixel in from each side of the field
+            const int needed = list->fontMetrics().horizontalAdvance(list->itemText(i));
+            EXPECT_LE(needed, field.width() - 2) << list->itemText(i).toStdString();
+        }
+    }
 }
 
 TEST_F(MainFormTest, CaptionsAndMenuTextsCarryTheirAccelerators)
