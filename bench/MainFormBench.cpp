@@ -1,0 +1,77 @@
+// The desktop program's start-up and its Calculate command, headless.
+
+#include "Application.h"
+#include "MainForm.h"
+#include "MessageSeam.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+double PeakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
+/// From creating the five windows to the main window shown and its first paint done.
+void BM_StartUp(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CreateForms();
+        MainForm->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(MainForm->isVisible());
+        state.PauseTiming();
+        DestroyForms();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+// The first start-up of the process pays for fonts, style and plugins, as the program does.
+BENCHMARK(BM_StartUp)->Name("BM_StartUp/first")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+/// One click on Calculate with the start-up inputs, until the results are in their edits.
+void BM_Calculate(benchmark::State& state)
+{
+    CreateForms();
+    MainForm->show();
+    QCoreApplication::processEvents();
+    auto* button = MainForm->findChild<QPushButton*>(QStringLiteral("CalculateButton"));
+    auto* pitch = MainForm->findChild<QLineEdit*>(QStringLiteral("PitchEdit"));
+    for (auto _ : state) {
+        button->click();
+        benchmark::DoNotOptimize(pitch->text());
+    }
+    if (pitch->text().isEmpty())
+        state.SkipWithError("Calculate showed no results");
+    DestroyForms();
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Q_INIT_RESOURCE(tarvex);
+    TApplication application(argc, argv);
+    SetUpApplication(application);
+    application.setQuitOnLastWindowClosed(false);
+    // A failed calculation must not wait for a click on OK.
+    SetMessageHandler([](QWidget*, const QString&, const QString&, MessageIcon) {});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
