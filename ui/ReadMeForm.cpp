@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSvgRenderer>
 
 // Outside any namespace: the macro declares the registration function where it stands.
