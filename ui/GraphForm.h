@@ -1,13 +1,116 @@
 #pragma once
 
+#include "CGraph.h"
+#include "DesignModel.h"
+
+#include <QImage>
+#include <QString>
 #include <QWidget>
 
+class QAction;
+class QMenu;
+class QScrollArea;
+
+/// Draws a one-pixel line into `image` (Format_RGB32) from `from` up to, but not including, `to`,
+/// as a line-to does on a canvas: joined segments paint their shared point once, a line that
+/// ends where it begins paints nothing, and points outside the image are skipped. Qt's own
+/// aliased lines leave out whichever end lies further along the major axis instead.
+void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour);
+
+/// The small pop-up that shows the read-out beside the pointer: a frameless tooltip-style window
+/// that draws its text in its own font on the tooltip colours, inside a one-pixel border.
+class TReadoutHint : public QWidget {
+    Q_OBJECT
+public:
+    explicit TReadoutHint(QWidget* owner);
+
+    /// Width and height of `text` in the hint's font.
+    QSize TextExtent(const QString& text) const;
+    /// Shows `text` with the window covering `rect` (screen pixels).
+    void ActivateHint(const QRect& rect, const QString& text);
+    /// Hides the pop-up; hiding one that is not shown does nothing.
+    void ReleaseHint();
+
+    const QString& Text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+};
+
+/// Place and outer size of the graph window at start-up, screen pixels.
+struct GraphWindowPlace {
+    int Top = 30;
+    int Left = 30;
+    int Height = 300;
+    int Width = 437;
+};
+
+/// The graph window: the twelve graphs of the newest results against prop radius on one
+/// 411 x 620 bitmap, with a read-out under the pointer and a click that opens the table window.
+/// Created once, hidden; closing it only hides it.
 class TGraphForm : public QWidget {
     Q_OBJECT
 public:
     explicit TGraphForm(QWidget* parent = nullptr);
+    ~TGraphForm() override;
 
-    /// Rebuilds the graphs from the main window's newest results; called after each successful
-    /// calculation.
+    /// Rebuilds the graphs from the main window's newest results and redraws the bitmap; called
+    /// after each successful calculation, whether the window is shown or not.
     void BuildGraphs();
+    /// The same from `results`, which must outlive the graphs: they keep references into it.
+    void BuildGraphs(const tarvex::DesignResults& results);
+    /// Fills the whole bitmap with black.
+    void ClearImage();
+    /// Draws the axes, title and curve of `g` into the bitmap.
+    void DrawGraph(const CGraph& g);
+
+    /// What the window shows, and what the printed report prints on its last page.
+    const QImage& Bitmap() const { return bitmap_; }
+    const GraphSlots& Graphs() const { return graphs_; }
+    /// Station of the last read-out, 11 to 50; 11 after the popup menu's Table; 0 before any.
+    int CurrentStation() const { return currentStation_; }
+    TReadoutHint* ReadoutHint() const { return readoutHint_; }
+
+    /// Place and size read at creation. The settings file is not wired in yet: the defaults.
+    static GraphWindowPlace ReadGraphPlace();
+
+    /// Where the read-out goes: below-right of `anchor` (screen pixels, one pointer height below
+    /// the pointer), or with its right edge at the anchor's x when it would pass `screenRight`.
+    static QRect ReadoutRect(QPoint anchor, QSize textExtent, int screenRight);
+
+    /// Pointer movement over the image at image pixel (x, y).
+    void ImageMouseMove(int x, int y);
+    /// A left click on the image with the pointer at `screenPos`.
+    void ImageClick(QPoint screenPos);
+    void PopupMenuPopup();
+    void mnCloseClick();
+    void mnTableClick();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormCreate();
+    /// Steps 2 and 3 of a click: the graph under image point `imagePos` goes to the table window.
+    void OpenTableAt(QPoint imagePos);
+    /// The window may grow until its viewport holds the whole image, and no further.
+    void UpdateMaximumSize();
+
+    QImage bitmap_;
+    GraphSlots graphs_;
+    int currentStation_ = 0;
+    TReadoutHint* readoutHint_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* image_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QAction* mnClose_ = nullptr;
+    QAction* mnTable_ = nullptr;
+    bool pressedOnImage_ = false;
 };

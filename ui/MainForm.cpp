@@ -283,7 +283,7 @@ void TMainForm::Calculate()
     if (GraphForm)
         GraphForm->BuildGraphs();
     if (TableForm && TableForm->isVisible())
-        TableForm->update();
+        TableForm->Repaint();
     EnableResults(true);
 }
 

@@ -1,6 +1,274 @@
 #include "TableForm.h"
 
-TTableForm::TTableForm(QWidget* parent) : QWidget(parent)
+#include "MessageSeam.h"
+#include "NumberFormat.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ColumnCount = 8;
+constexpr int RowCount = 11;
+constexpr int GridLeft = 2;
+constexpr int GridTop = 0;
+constexpr int GridLine = 1;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+/// Cell texts start this far from the cell's left and top edges.
+constexpr int CellTextOffset = 2;
+/// The window's 10-point Courier New (height -13) and the grid's 8-point sans (height -11).
+constexpr int WindowFontPixels = 13;
+constexpr int GridFontPixels = 11;
+
+QFont PixelFont(const char* family, QFont::StyleHint hint, int pixels)
 {
-    setWindowTitle(QStringLiteral(""));
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(hint);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+/// Draws a cell as a plain string grid does: its text from the top left, on the grid's colour
+/// or the selection colour, whether or not the grid has the focus.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QPalette& colours = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, colours.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Window));
+        painter->setClipRect(option.rect);
+        painter->setFont(option.font);
+        painter->setPen(colours.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::WindowText));
+        const QFontMetrics metrics(option.font);
+        painter->drawText(option.rect.left() + CellTextOffset, option.rect.top() + CellTextOffset + metrics.ascent(),
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+TTableForm::TTableForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("TableForm"));
+    setWindowTitle(QString());
+    setFont(PixelFont("Liberation Mono", QFont::TypeWriter, WindowFontPixels));
+
+    Grid = new QTableWidget(RowCount, ColumnCount, this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setFont(PixelFont("Liberation Sans", QFont::SansSerif, GridFontPixels));
+    Grid->horizontalHeader()->hide();
+    Grid->verticalHeader()->hide();
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setFrameShape(QFrame::NoFrame);
+    Grid->setFocusPolicy(Qt::NoFocus);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid->setShowGrid(true);
+    Grid->setCornerButtonEnabled(false);
+    Grid->setItemDelegate(new CellDelegate(Grid));
+    QPalette gridColours = Grid->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        gridColours.setColor(group, QPalette::Base, gridColours.color(QPalette::Active, QPalette::Window));
+        gridColours.setColor(group, QPalette::Highlight, gridColours.color(QPalette::Active, QPalette::Highlight));
+        gridColours.setColor(group, QPalette::HighlightedText,
+                             gridColours.color(QPalette::Active, QPalette::HighlightedText));
+    }
+    Grid->setPalette(gridColours);
+    for (int row = 0; row < RowCount; ++row) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            auto* item = new QTableWidgetItem();
+            // Row 0 is the fixed header row: it cannot be selected.
+            item->setFlags(row == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            Grid->setItem(row, column, item);
+        }
+    }
+
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &TTableForm::OKButtonClick);
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    mnClose = PopupMenu->addAction(QStringLiteral("&Close"));
+    mnClose->setObjectName(QStringLiteral("mnClose"));
+    connect(mnClose, &QAction::triggered, this, &TTableForm::OKButtonClick);
+
+    FormCreate();
+}
+
+TTableForm::~TTableForm() = default;
+
+void TTableForm::FormCreate()
+{
+    // A section of the grid holds its cell and the one-pixel line to its right or below it.
+    const QFontMetrics metrics(Grid->font());
+    Grid->horizontalHeader()->setMinimumSectionSize(0);
+    Grid->verticalHeader()->setMinimumSectionSize(0);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    int gridWidth = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QString sample = column % 2 == 0 ? QStringLiteral("123") : QStringLiteral("123456.78");
+        const int columnWidth = metrics.horizontalAdvance(sample) + 10;
+        Grid->horizontalHeader()->resizeSection(column, columnWidth + GridLine);
+        gridWidth += columnWidth + GridLine;
+    }
+    int gridHeight = 0;
+    for (int row = 0; row < RowCount; ++row) {
+        const int rowHeight = metrics.height() + 6 + (row == 0 ? 3 : 0);
+        Grid->verticalHeader()->resizeSection(row, rowHeight + GridLine);
+        gridHeight += rowHeight + GridLine;
+    }
+    Grid->setGeometry(GridLeft, GridTop, gridWidth, gridHeight);
+
+    const int clientWidth = gridWidth + GridLeft;
+    const int buttonTop = GridTop + gridHeight + 10;
+    OKButton->setGeometry((clientWidth - ButtonWidth) / 2, buttonTop, ButtonWidth, ButtonHeight);
+    setFixedSize(clientWidth, buttonTop + ButtonHeight + 10);
+
+    const TableWindowPlace place = ReadTablePlace();
+    move(x(), place.Top);
+    move(place.Left, y());
+}
+
+TableWindowPlace TTableForm::ReadTablePlace() { return TableWindowPlace{}; }
+
+QPoint TTableForm::StationCell(int station)
+{
+    // Only stations 11 to 50 have cells; anything past the tip would walk off the grid.
+    const int last = std::min(station, tarvex::StationCount - 1);
+    int column = 0;
+    int row = 1;
+    for (int s = tarvex::FirstShownStation; s < last; ++s) {
+        ++row;
+        if (row == RowCount) {
+            row = 1;
+            column += 2;
+        }
+    }
+    return {column, row};
+}
+
+void TTableForm::SetGraph(const std::string& name, const std::string& units, const std::string& picture,
+                          const tarvex::StationArray& values, int station)
+{
+    graphName_ = name;
+    graphUnits_ = units;
+    graphPicture_ = picture;
+    graphValues_ = &values;
+    tableCaption_ = QString::fromStdString(name) + QStringLiteral(" vs. Prop Radius");
+
+    const QPoint cell = StationCell(station);
+    const QModelIndex percentCell = Grid->model()->index(cell.y(), cell.x());
+    const QModelIndex valueCell = Grid->model()->index(cell.y(), cell.x() + 1);
+    Grid->selectionModel()->setCurrentIndex(percentCell, QItemSelectionModel::NoUpdate);
+    Grid->selectionModel()->select(QItemSelection(percentCell, valueCell), QItemSelectionModel::ClearAndSelect);
+}
+
+void TTableForm::Repaint()
+{
+    RunHandler([this] {
+        FillCells();
+        update();
+    });
+}
+
+void TTableForm::OKButtonClick()
+{
+    RunHandler([this] { close(); });
+}
+
+QString TTableForm::RightJustified(const QString& text, int column) const
+{
+    const QFontMetrics metrics(Grid->font());
+    const int width = Grid->horizontalHeader()->sectionSize(column) - GridLine - 10;
+    QString justified = text;
+    while (metrics.horizontalAdvance(justified) < width)
+        justified.prepend(QLatin1Char(' '));
+    return justified;
+}
+
+void TTableForm::SetCell(int column, int row, const QString& text)
+{
+    QTableWidgetItem* cell = Grid->item(row, column);
+    if (cell->text() != text)
+        cell->setText(text);
+}
+
+void TTableForm::FillCells()
+{
+    setWindowTitle(tableCaption_);
+    if (!graphValues_)
+        return;
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    int station = tarvex::FirstShownStation;
+    for (int pair = 0; pair < 4; ++pair) {
+        const int percentColumn = 2 * pair;
+        const int valueColumn = percentColumn + 1;
+        SetCell(percentColumn, 0, QStringLiteral("  %"));
+        SetCell(valueColumn, 0, RightJustified(QString::fromStdString(graphUnits_), valueColumn));
+        for (int row = 1; row < RowCount; ++row, ++station) {
+            const double value = (*graphValues_)[static_cast<std::size_t>(station)];
+            SetCell(percentColumn, row,
+                    RightJustified(QString::fromStdString(tarvex::FormatFloat("###", 2.0 * station, separator)),
+                                   percentColumn));
+            SetCell(valueColumn, row,
+                    RightJustified(QString::fromStdString(tarvex::FormatFloat(graphPicture_, value, separator)),
+                                   valueColumn));
+        }
+    }
+}
+
+void TTableForm::paintEvent(QPaintEvent*)
+{
+    RunHandler([this] {
+        // The values are read afresh at every paint: a new calculation rewrites them in place.
+        FillCells();
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Disabled, QPalette::Text), 1, Qt::SolidLine, Qt::FlatCap));
+        const QRect grid = Grid->geometry();
+        painter.drawLine(grid.left() - 1, grid.top(), grid.left() - 1, grid.top() + grid.height());
+    });
+}
+
+void TTableForm::keyPressEvent(QKeyEvent* event)
+{
+    // Qt has no default or cancel button outside dialogs: Enter and Esc come up here.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        OKButtonClick();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TTableForm::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu->popup(event->globalPos());
+    event->accept();
 }

@@ -1,9 +1,73 @@
 #pragma once
 
+#include "DesignModel.h"
+
+#include <QString>
 #include <QWidget>
 
+#include <string>
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+/// Position of the table window at start-up, screen pixels.
+struct TableWindowPlace {
+    int Top = 50;
+    int Left = 50;
+};
+
+/// The table window: one graph's values at stations 11 to 50 in four pairs of columns (percent
+/// of radius, value), the station under the pointer at the click selected. Created once, hidden;
+/// its size follows from the grid font alone.
 class TTableForm : public QWidget {
     Q_OBJECT
 public:
     explicit TTableForm(QWidget* parent = nullptr);
+    ~TTableForm() override;
+
+    /// Takes the graph to show: copies of its texts, a reference to its values (which must live
+    /// as long as this window shows them) and the station to select, 11 to 50. Neither paints
+    /// nor shows the window.
+    void SetGraph(const std::string& name, const std::string& units, const std::string& picture,
+                  const tarvex::StationArray& values, int station);
+
+    /// Refills every cell from the stored graph, reading its values now, and repaints.
+    void Repaint();
+
+    void OKButtonClick();
+
+    /// "<graph name> vs. Prop Radius" since the last SetGraph.
+    const QString& TableCaption() const { return tableCaption_; }
+
+    /// Column and row of station `station`'s percent cell; its value cell is one column right.
+    static QPoint StationCell(int station);
+
+    /// Position read at creation. The settings file is not wired in yet: the defaults.
+    static TableWindowPlace ReadTablePlace();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void FormCreate();
+    /// Caption and cells, as every paint writes them.
+    void FillCells();
+    void SetCell(int column, int row, const QString& text);
+    /// Leading spaces until the text is as wide as its column less 10 pixels.
+    QString RightJustified(const QString& text, int column) const;
+
+    QTableWidget* Grid = nullptr;
+    QPushButton* OKButton = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* mnClose = nullptr;
+
+    std::string graphName_;
+    std::string graphUnits_;
+    std::string graphPicture_;
+    const tarvex::StationArray* graphValues_ = nullptr;
+    QString tableCaption_;
 };
