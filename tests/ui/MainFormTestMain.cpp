@@ -2,7 +2,9 @@
 
 #include "Application.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,11 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Tests close the main window many times; only the start-up test runs a real message loop.
     application.setQuitOnLastWindowClosed(false);
+    // Closing the main window writes ./Tarvex.ini: keep that out of the build tree and away from
+    // other tests running at the same time.
+    QTemporaryDir workDir;
+    if (!workDir.isValid() || !QDir::setCurrent(workDir.path()))
+        return 1;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
