@@ -6,9 +6,11 @@
 #include "AirfoilData.h"
 #include "Application.h"
 #include "DesignCalculation.h"
+#include "DesignReport.h"
 #include "DesignSummary.h"
 #include "GraphForm.h"
 #include "MessageSeam.h"
+#include "PrintReport.h"
 #include "ReadMeForm.h"
 #include "TableForm.h"
 
@@ -20,6 +22,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QProxyStyle>
 
 #include <array>
@@ -314,8 +317,24 @@ void TMainForm::GraphButtonClick()
 
 void TMainForm::PrintButtonClick()
 {
-    // Print All is added with the printed report.
-    RunHandler([] {});
+    RunHandler([this] {
+        // No default printer: the error display says so and nothing is printed.
+        const std::unique_ptr<QPrinter> printer = tarvex::report::OpenDefaultPrinter();
+        // The results as the edits show them, and the name of the calculation that made them:
+        // editing the name afterwards does not make them another design's.
+        const tarvex::DesignSummary shown{
+            ToStd(ui_->PitchEdit->text()),
+            ToStd(ui_->DiameterEdit->text()),
+            ToStd(ui_->HubChordEdit->text()),
+            ToStd(ui_->Radius34ChordEdit->text()),
+            ToStd(ui_->ThrustEdit->text()),
+            ToStd(ui_->EfficiencyEdit->text()),
+        };
+        const QImage picture = GraphForm ? GraphForm->Bitmap() : tarvex::report::RenderGraphPicture(results_);
+        const tarvex::report::ReportContent content = tarvex::report::MakeReportContent(
+            inputs_.AircraftName, ControlTexts(), shown, results_, picture, DecimalSeparator());
+        tarvex::report::PrintReport(*printer, content, PrintLabelRight, PrintY);
+    });
 }
 
 void TMainForm::ReadMeButtonClick()

@@ -70,4 +70,9 @@ private:
     std::unique_ptr<Ui::TMainForm> ui_;
     tarvex::DesignInputs inputs_;
     tarvex::DesignResults results_;
+
+    /// Print All only: the right edge of the printed labels, and the current line's top, in
+    /// device pixels of the printable area.
+    int PrintLabelRight = 0;
+    int PrintY = 0;
 };
