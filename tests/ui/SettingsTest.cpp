@@ -1,0 +1,138 @@
+// Window places kept from run to run in ./Tarvex.ini: read as each window is created, written
+// when the main window closes. The test program runs in a temporary directory of its own.
+
+#include "MainForm.h"
+
+#include "Application.h"
+#include "GraphForm.h"
+#include "MessageRecorder.h"
+#include "TableForm.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString IniPath = QStringLiteral("Tarvex.ini");
+
+void WriteIni(const char* text)
+{
+    QFile file(IniPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+std::string ReadIni()
+{
+    QFile file(IniPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+class SettingsTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        QFile::remove(IniPath);
+        QDir().rmdir(IniPath);
+    }
+    void TearDown() override
+    {
+        DestroyForms();
+        QFile::remove(IniPath);
+        QDir().rmdir(IniPath);
+    }
+    /// One run of the program: the windows made, the main window shown and closed.
+    void Run(const std::function<void()>& whileOpen = {})
+    {
+        CreateForms();
+        MainForm->show();
+        if (whileOpen)
+            whileOpen();
+        MainForm->close();
+        DestroyForms();
+    }
+};
+
+TEST_F(SettingsTest, NoFileGivesTheDefaultsAndCreatesAllElevenKeys)
+{
+    CreateForms();
+    EXPECT_EQ(MainForm->pos(), QPoint(10, 10));
+    EXPECT_EQ(GraphForm->pos(), QPoint(30, 30));
+    EXPECT_EQ(GraphForm->height(), 300);
+    EXPECT_EQ(TableForm->pos(), QPoint(50, 50));
+    MainForm->show();
+    MainForm->close();
+    EXPECT_EQ(ReadIni(), "[Version]\n"
+                         "Note1:=Automatically created INI file for Tarvex.exe.\n"
+                         "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
+                         "Version=1.01\n"
+                         "\n"
+                         "[Main]\n"
+                         "Top=10\n"
+                         "Left=10\n"
+                         "\n"
+                         "[Graph]\n"
+                         "Top=30\n"
+                         "Left=30\n"
+                         "Height=300\n"
+                         "Width=437\n"  // never shown: written back as read
+                         "\n"
+                         "[Table]\n"
+                         "Top=50\n"
+                         "Left=50\n");
+}
+
+TEST_F(SettingsTest, ValuesAreReadKeyByKeyWithDefaultsForTheRest)
+{
+    WriteIni("; kept\n[MAIN]\nTOP=abc\nleft=0x20\n[Graph]\nTop=-8\nWidth=400\n[Table]\nLeft=77\n[Mine]\nx=1\n");
+    CreateForms();
+    EXPECT_EQ(MainForm->pos(), QPoint(32, 10));
+    EXPECT_EQ(GraphForm->pos(), QPoint(30, -8));
+    EXPECT_EQ(GraphForm->width(), 400);
+    EXPECT_EQ(TableForm->pos(), QPoint(77, 50));
+    MainForm->show();
+    MainForm->close();
+    const std::string ini = ReadIni();
+    // Updated in place, in the file's own spelling, with no second line for either key.
+    EXPECT_EQ(ini.rfind("; kept\n[MAIN]\nTOP=10\nleft=32\n[Graph]\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("[Mine]\nx=1\n"), std::string::npos) << ini;
+}
+
+TEST_F(SettingsTest, ASecondRunReadsWhatTheFirstWrote)
+{
+    Run([] {
+        MainForm->move(123, 45);
+        GraphForm->show();
+        GraphForm->move(300, 200);
+        GraphForm->resize(380, 250);
+        TableForm->move(5, 6);
+    });
+    CreateForms();
+    EXPECT_EQ(MainForm->pos(), QPoint(123, 45));
+    EXPECT_EQ(GraphForm->pos(), QPoint(300, 200));
+    EXPECT_EQ(GraphForm->size(), QSize(380, 250));
+    EXPECT_EQ(TableForm->pos(), QPoint(5, 6));
+}
+
+TEST_F(SettingsTest, ARefusedWriteIsShownAndTheProgramStillEnds)
+{
+    ASSERT_TRUE(QDir().mkdir(IniPath));  // a directory where the file should be: no write can succeed
+    MessageRecorder recorder;
+    CreateForms();
+    MainForm->show();
+    EXPECT_TRUE(MainForm->close());
+    EXPECT_FALSE(MainForm->isVisible());
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0], (ShownMessage{QStringLiteral("Tarvex"),
+                                                  QStringLiteral("Unable to write to ./Tarvex.ini."), MessageIcon::Stop}));
+}
+
+}  // namespace
