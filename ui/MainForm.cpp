@@ -12,6 +12,7 @@
 #include "MessageSeam.h"
 #include "PrintReport.h"
 #include "ReadMeForm.h"
+#include "SettingsFile.h"
 #include "TableForm.h"
 
 #include <QApplication>
@@ -31,8 +32,6 @@ namespace {
 
 constexpr int ClientWidth = 553;
 constexpr int ClientHeight = 360;
-constexpr int DefaultLeft = 10;
-constexpr int DefaultTop = 10;
 constexpr int TooltipMilliseconds = 5000;
 // The window's 8-point sans font is 11 pixels high, the result edits' 10-point font 13. A .ui
 // font holds points only, which would scale with the screen's DPI, so the sizes are set here.
@@ -200,7 +199,8 @@ void TMainForm::ConnectHandlers()
 
 void TMainForm::FormCreate()
 {
-    move(DefaultLeft, DefaultTop);
+    const tarvex::MainPlace place = tarvex::ReadMainPlace(tarvex::SettingsFilePath);
+    move(place.Left, place.Top);
     const tarvex::DesignInputTexts defaults;
     ui_->NumberBladesComboBox->setCurrentIndex(
         ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
@@ -210,7 +210,23 @@ void TMainForm::FormCreate()
     EnableResults(false);
 }
 
-void TMainForm::FormClose() {}
+void TMainForm::FormClose()
+{
+    tarvex::WindowPlaces places;
+    places.Main = {pos().y(), pos().x()};
+    if (GraphForm) {
+        const GraphWindowPlace graph = GraphForm->SavedPlace();
+        places.Graph = {graph.Top, graph.Left, graph.Height, graph.Width};
+    }
+    if (TableForm) {
+        const TableWindowPlace table = TableForm->SavedPlace();
+        places.Table = {table.Top, table.Left};
+    }
+    const std::string version = AboutForm ? AboutForm->GetVersionText().toStdString() : std::string();
+    // A refused write reaches the default error display through RunHandler; the close goes on
+    // all the same, so an unwritable directory can never keep the program from ending.
+    tarvex::WriteAllSettings(tarvex::SettingsFilePath, places, version);
+}
 
 tarvex::DesignInputTexts TMainForm::ControlTexts() const
 {
