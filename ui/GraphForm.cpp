@@ -4,6 +4,7 @@
 #include "DesignSummary.h"
 #include "MainForm.h"
 #include "MessageSeam.h"
+#include "SettingsFile.h"
 #include "TableForm.h"
 
 #include <QAction>
@@ -170,14 +171,29 @@ void TGraphForm::FormCreate()
 
     // Outer size, as stored; the frame is only known once the window system has framed the window.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    const GraphWindowPlace place = ReadGraphPlace();
+    const GraphWindowPlace place = readPlace_ = ReadGraphPlace();
     move(x(), place.Top);
     move(place.Left, y());
     resize(width(), place.Height - frameExtra.height());
     resize(place.Width - frameExtra.width(), height());
 }
 
-GraphWindowPlace TGraphForm::ReadGraphPlace() { return GraphWindowPlace{}; }
+GraphWindowPlace TGraphForm::ReadGraphPlace()
+{
+    const tarvex::GraphPlace place = tarvex::ReadGraphPlace(tarvex::SettingsFilePath);
+    return {place.Top, place.Left, place.Height, place.Width};
+}
+
+GraphWindowPlace TGraphForm::SavedPlace() const
+{
+    // The size is applied before the window system frames the window, so it is kept as applied:
+    // a window framed by a window manager then keeps its size from run to run instead of
+    // growing by its frame each time.
+    if (!everShown_)
+        return readPlace_;
+    const QRect bounds = isMinimized() ? normalGeometry() : geometry();
+    return {pos().y(), pos().x(), bounds.height(), bounds.width()};
+}
 
 QRect TGraphForm::ReadoutRect(QPoint anchor, QSize textExtent, int screenRight)
 {
@@ -345,6 +361,8 @@ bool TGraphForm::event(QEvent* event)
     // whichever window is active, it goes.
     if (event->type() == QEvent::Leave)
         readoutHint_->ReleaseHint();
+    if (event->type() == QEvent::Show)
+        everShown_ = true;
     return QWidget::event(event);
 }
 

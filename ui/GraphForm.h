@@ -74,8 +74,10 @@ public:
     int CurrentStation() const { return currentStation_; }
     TReadoutHint* ReadoutHint() const { return readoutHint_; }
 
-    /// Place and size read at creation. The settings file is not wired in yet: the defaults.
+    /// Place and size read from the settings file at creation.
     static GraphWindowPlace ReadGraphPlace();
+    /// Place and size to keep for the next run: as read, while the window has never been shown.
+    GraphWindowPlace SavedPlace() const;
 
     /// Where the read-out goes: below-right of `anchor` (screen pixels, one pointer height below
     /// the pointer), or with its right edge at the anchor's x when it would pass `screenRight`.
@@ -113,4 +115,6 @@ private:
     QAction* mnClose_ = nullptr;
     QAction* mnTable_ = nullptr;
     bool pressedOnImage_ = false;
+    GraphWindowPlace readPlace_;
+    bool everShown_ = false;
 };

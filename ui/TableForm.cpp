@@ -2,6 +2,7 @@
 
 #include "MessageSeam.h"
 #include "NumberFormat.h"
+#include "SettingsFile.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -152,7 +153,11 @@ void TTableForm::FormCreate()
     move(place.Left, y());
 }
 
-TableWindowPlace TTableForm::ReadTablePlace() { return TableWindowPlace{}; }
+TableWindowPlace TTableForm::ReadTablePlace()
+{
+    const tarvex::TablePlace place = tarvex::ReadTablePlace(tarvex::SettingsFilePath);
+    return {place.Top, place.Left};
+}
 
 QPoint TTableForm::StationCell(int station)
 {

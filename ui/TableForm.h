@@ -44,8 +44,10 @@ public:
     /// Column and row of station `station`'s percent cell; its value cell is one column right.
     static QPoint StationCell(int station);
 
-    /// Position read at creation. The settings file is not wired in yet: the defaults.
+    /// Position read from the settings file at creation.
     static TableWindowPlace ReadTablePlace();
+    /// Position to keep for the next run.
+    TableWindowPlace SavedPlace() const { return {pos().y(), pos().x()}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
