@@ -2,6 +2,7 @@
 // transcription of the formulas that the tests use as their yardstick.
 #include "DesignCalculation.h"
 #include "ReferenceDesign.h"
+#include "TestInputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,21 +12,7 @@ namespace {
 
 using namespace tarvex;
 
-DesignInputs StartUpInputs()
-{
-    DesignInputs in;
-    in.AllowTipLoss = true;
-    in.NumberBlades = 2;
-    in.CruiseAltitude = 7500;
-    in.CruiseAirspeed = 200;
-    in.CruisePower = 120;
-    in.CruiseRPM = 2700;
-    in.MaxTipSpeed = 800;
-    in.Alpha = 0;
-    in.Airfoil = 11;
-    in.Planform = PlanformType::RectangularChord;
-    return in;
-}
+using testing::StartUpInputs;
 
 /// A fixed spread of valid inputs over every airfoil, planform and blade count.
 std::vector<DesignInputs> InputMix()

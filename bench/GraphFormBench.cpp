@@ -63,18 +63,3 @@ void BM_ReadoutUpdate(benchmark::State& state)
 BENCHMARK(BM_ReadoutUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_INIT_RESOURCE(tarvex);
-    TApplication application(argc, argv);
-    SetUpApplication(application);
-    application.setQuitOnLastWindowClosed(false);
-    SetMessageHandler([](QWidget*, const QString&, const QString&, MessageIcon) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

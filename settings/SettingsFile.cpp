@@ -343,9 +343,14 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view data, con
     std::string tempPath;
     int rawFd = -1;
     for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-        tempPath = (dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                           std::to_string(++counter)))
-                       .string();
+        // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += ".tmp";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(++counter);
+        tempPath = (dir / name).string();
         rawFd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (rawFd < 0 && errno != EEXIST) return false;
     }

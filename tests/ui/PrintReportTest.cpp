@@ -126,7 +126,7 @@ DataTable SmallTable()
     for (int row = 0; row < 3; ++row) {
         DataTable::Row cells;
         for (std::size_t k = 0; k < 8; ++k)
-            cells[k] = "R" + std::to_string(row) + "C" + std::to_string(k);
+            cells[k] = std::string(1, 'R').append(std::to_string(row)).append(1, 'C').append(std::to_string(k));
         table.Rows.push_back(cells);
     }
     return table;
