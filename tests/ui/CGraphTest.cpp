@@ -2,6 +2,7 @@
 // the read-out text.
 
 #include "CGraph.h"
+#include "StationArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,6 @@
 namespace {
 
 using tarvex::StationArray;
-
-StationArray Filled(double value)
-{
-    StationArray values{};
-    values.fill(value);
-    return values;
-}
-
-StationArray Ramp()
-{
-    StationArray values{};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = static_cast<double>(i);
-    return values;
-}
 
 CGraph MakeGraph(const StationArray& values, int left = FirstGraphLeft, int bottom = FirstGraphBottom,
                  const char* name = "Lift", const char* picture = "####0.00;####0.00;0")

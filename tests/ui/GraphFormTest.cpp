@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "DesignSummary.h"
 #include "MessageRecorder.h"
+#include "StationArrays.h"
 #include "TableForm.h"
 
 #include <QAction>
@@ -35,21 +36,6 @@ using tarvex::StationArray;
 constexpr QRgb Black = qRgb(0, 0, 0);
 constexpr QRgb White = qRgb(255, 255, 255);
 constexpr QRgb Yellow = qRgb(255, 255, 0);
-
-StationArray Filled(double value)
-{
-    StationArray values{};
-    values.fill(value);
-    return values;
-}
-
-StationArray Ramp()
-{
-    StationArray values{};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = static_cast<double>(i);
-    return values;
-}
 
 void FillAll(DesignResults& results, const StationArray& values)
 {
