@@ -112,28 +112,37 @@ bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool IsDigitPlaceholder(char c) { return c == '0' || c == '#'; }
 
+// Walks a picture: visit(index, c, quoted) for every character but the quote marks themselves.
+// Text between a pair of '"' or '\'' marks is quoted; an unclosed quote runs to the end.
+template <class Visit>
+void ScanPicture(std::string_view picture, Visit visit)
+{
+    char quote = 0;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        const char c = picture[i];
+        if (quote != 0 && c == quote)
+            quote = 0;
+        else if (quote == 0 && IsQuote(c))
+            quote = c;
+        else
+            visit(i, c, quote != 0);
+    }
+}
+
 // Splits at the unquoted semicolons. A quote that is never closed runs to the end of the
 // picture, semicolons included. Text after a third section is ignored.
 std::vector<std::string_view> SplitSections(std::string_view picture)
 {
     std::vector<std::string_view> sections;
     std::size_t start = 0;
-    char quote = 0;
-    for (std::size_t i = 0; i < picture.size(); ++i) {
-        const char c = picture[i];
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (IsQuote(c)) {
-            quote = c;
-        } else if (c == ';') {
-            sections.push_back(picture.substr(start, i - start));
-            start = i + 1;
-            if (sections.size() == 3)
-                return sections;
-        }
-    }
-    sections.push_back(picture.substr(start));
+    ScanPicture(picture, [&](std::size_t i, char c, bool quoted) {
+        if (quoted || c != ';' || sections.size() == 3)
+            return;
+        sections.push_back(picture.substr(start, i - start));
+        start = i + 1;
+    });
+    if (sections.size() < 3)
+        sections.push_back(picture.substr(start));
     return sections;
 }
 
@@ -151,14 +160,10 @@ SectionLayout Analyse(std::string_view section)
     SectionLayout layout;
     int firstIntZero = -1;
     int fractionPlaceholders = 0;
-    char quote = 0;
-    for (const char c : section) {
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-        } else if (IsQuote(c)) {
-            quote = c;
-        } else if (c == '.') {
+    ScanPicture(section, [&](std::size_t, char c, bool quoted) {
+        if (quoted)
+            return;
+        if (c == '.') {
             layout.hasPoint = true;
         } else if (IsDigitPlaceholder(c)) {
             if (!layout.hasPoint) {
@@ -171,7 +176,7 @@ SectionLayout Analyse(std::string_view section)
                     layout.minFractionDigits = fractionPlaceholders;
             }
         }
-    }
+    });
     if (firstIntZero >= 0)
         layout.minIntDigits = layout.intPlaceholders - firstIntZero;
     layout.fractionPlaces = std::min(fractionPlaceholders, MaxFractionPlaces);
@@ -189,19 +194,10 @@ std::string FormatSection(std::string_view section, double magnitude, bool negat
     const SectionLayout layout = Analyse(section);
     if (layout.intPlaceholders == 0 && layout.fractionPlaces == 0) {
         std::string text;
-        char quote = 0;
-        for (const char c : section) {
-            if (quote != 0) {
-                if (c == quote)
-                    quote = 0;
-                else
-                    text.push_back(c);
-            } else if (IsQuote(c)) {
-                quote = c;
-            } else if (c != '.') {
+        ScanPicture(section, [&](std::size_t, char c, bool quoted) {
+            if (quoted || c != '.')
                 text.push_back(c);
-            }
-        }
+        });
         return text.empty() ? "0" : text;
     }
 
@@ -244,15 +240,9 @@ std::string FormatSection(std::string_view section, double magnitude, bool negat
     int intIndex = 0;
     int fractionIndex = 0;
     bool pointSeen = false;
-    char quote = 0;
-    for (const char c : section) {
-        if (quote != 0) {
-            if (c == quote)
-                quote = 0;
-            else
-                out.push_back(c);
-        } else if (IsQuote(c)) {
-            quote = c;
+    ScanPicture(section, [&](std::size_t, char c, bool quoted) {
+        if (quoted) {
+            out.push_back(c);
         } else if (c == '.') {
             if (!pointSeen) {
                 pointSeen = true;
@@ -278,7 +268,7 @@ std::string FormatSection(std::string_view section, double magnitude, bool negat
         } else {
             out.push_back(c);
         }
-    }
+    });
     return out;
 }
 
