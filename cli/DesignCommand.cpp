@@ -1,6 +1,8 @@
 #include "DesignCommand.h"
 
 #include "AirfoilData.h"
+#include "CliText.h"
+#include "DesignFlags.h"
 #include "DesignCalculation.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
@@ -18,77 +20,6 @@
 namespace tarvex::cli {
 
 namespace {
-
-// Scripts get the same result on every machine, so the command line always reads and
-// writes a point as the decimal separator.
-constexpr std::string_view Separator = ".";
-
-/// The window's boxes break lines with CR LF; a terminal wants LF alone.
-std::string TerminalText(std::string text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        result += text[i];
-    }
-    return result;
-}
-
-/// The message as the window's error display shows it: a full stop is added after a text
-/// that ends in a character above '.'.
-std::string ErrorDisplayText(std::string text)
-{
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
-    return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-/// Index of the airfoil given by its row number or by its name in the list.
-int ParseAirfoil(const std::string& text)
-{
-    for (int i = 0; i < AirfoilCount; ++i) {
-        if (EqualsIgnoringCase(text, AirfoilTable[static_cast<std::size_t>(i)].Name))
-            return i;
-    }
-    int index = -1;
-    try {
-        index = StrToInt(text);
-    } catch (const ConvertError&) {
-    }
-    if (index < 0 || index >= AirfoilCount)
-        throw ConvertError("'" + text + "' is not an airfoil of the list (0 to 14, or a name such as 'NACA 4415/Clark Y')");
-    return index;
-}
-
-PlanformType ParsePlanform(const std::string& text)
-{
-    const std::array<std::pair<const char*, PlanformType>, 3> words = {{
-        {"rectangular", PlanformType::RectangularChord},
-        {"tapered", PlanformType::TaperedChord},
-        {"elliptical", PlanformType::EllipticalChord},
-    }};
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (EqualsIgnoringCase(text, words[i].first) || EqualsIgnoringCase(text, PlanformItems[i]))
-            return words[i].second;
-    }
-    throw ConvertError("'" + text + "' is not a planform (rectangular, tapered or elliptical)");
-}
-
-void CheckBladeCount(const std::string& text)
-{
-    const int blades = StrToInt(text);
-    if (blades < 2 || blades > 6)
-        throw ConvertError("'" + text + "' is not a blade count of the list (2 to 6)");
-}
 
 const char* PlanformName(PlanformType planform)
 {
@@ -190,14 +121,6 @@ nlohmann::ordered_json JsonDocument(DesignOutcome outcome, const DesignInputs& i
     return doc;
 }
 
-/// Shortest text that reads back to the same double.
-std::string ExactNumber(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
-}
-
 void WriteCsv(std::ostream& out, const DesignResults& r)
 {
     out << "Station,RadiusPercent";
@@ -253,27 +176,13 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
                      const ReportWriter& reportWriter)
 {
     DesignRun run;
-    DesignInputTexts& texts = run.Texts;
-    std::string airfoil = AirfoilTable[DefaultAirfoil].Name;
-    std::string planform = "rectangular";
-    bool noTipLoss = false;
+    DesignFlags flags;
     std::string format = "text";
     std::string reportPath;
 
     CLI::App app{"Designs a fixed-pitch aircraft propeller for one cruise condition.", "tarvex-design"};
     app.set_version_flag("--version", std::string("tarvex-design ") + TARVEX_VERSION);
-    app.add_option("--blades", texts.NumberBlades, "number of blades, 2 to 6")->capture_default_str();
-    app.add_option("--airfoil", airfoil, "airfoil: row 0 to 14 or its name")->capture_default_str();
-    app.add_option("--planform", planform, "rectangular, tapered or elliptical")->capture_default_str();
-    app.add_option("--ratio", texts.TipHubChordRatio, "tip/hub chord ratio (tapered planform only)")->capture_default_str();
-    app.add_option("--alpha", texts.Alpha, "design angle of attack, degrees")->capture_default_str();
-    app.add_option("--tip-speed", texts.MaxTipSpeed, "maximum tip speed, feet per second")->capture_default_str();
-    app.add_option("--airspeed", texts.CruiseAirspeed, "cruise airspeed, MPH")->capture_default_str();
-    app.add_option("--altitude", texts.CruiseAltitude, "cruise altitude, feet")->capture_default_str();
-    app.add_option("--power", texts.CruisePower, "cruise power, HP")->capture_default_str();
-    app.add_option("--rpm", texts.CruiseRPM, "cruise RPM")->capture_default_str();
-    app.add_flag("--no-tip-loss", noTipLoss, "do not allow for tip loss");
-    app.add_option("--name", texts.AircraftName, "aircraft or propeller name, for identification")->capture_default_str();
+    AddDesignFlags(app, flags);
     app.add_option("--format", format, "output: text, json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
@@ -289,21 +198,9 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         return ExitBadInput;
     }
 
-    texts.AllowTipLoss = !noTipLoss;
     DesignInputs& inputs = run.Inputs;
-    try {
-        texts.Airfoil = ParseAirfoil(airfoil);
-        texts.Planform = ParsePlanform(planform);
-        CheckBladeCount(texts.NumberBlades);
-        ReadDesignInputs(texts, inputs, Separator);
-    } catch (const ConvertError& e) {
-        err << ErrorDisplayText(e.what()) << '\n';
+    if (!ReadDesignFlags(flags, run.Texts, inputs, err))
         return ExitBadInput;
-    }
-    if (const auto failure = ValidateInputs(inputs, RatioEnabled(texts.Planform), Separator)) {
-        err << TerminalText(failure->Message) << '\n';
-        return ExitBadInput;
-    }
 
     const DesignOutcome outcome = ComputeDesign(inputs, run.Results);
     if (outcome != DesignOutcome::Success) {

@@ -1,0 +1,61 @@
+#include "DesignFlags.h"
+
+#include "CliText.h"
+#include "InputValidation.h"
+#include "NumberFormat.h"
+
+#include <CLI/CLI.hpp>
+
+#include <ostream>
+
+namespace tarvex::cli {
+
+namespace {
+
+void CheckBladeCount(const std::string& text)
+{
+    const int blades = StrToInt(text);
+    if (blades < 2 || blades > 6)
+        throw ConvertError("'" + text + "' is not a blade count of the list (2 to 6)");
+}
+
+}  // namespace
+
+void AddDesignFlags(CLI::App& app, DesignFlags& flags)
+{
+    DesignInputTexts& texts = flags.Texts;
+    app.add_option("--blades", texts.NumberBlades, "number of blades, 2 to 6")->capture_default_str();
+    app.add_option("--airfoil", flags.Airfoil, "airfoil: row 0 to 14 or its name")->capture_default_str();
+    app.add_option("--planform", flags.Planform, "rectangular, tapered or elliptical")->capture_default_str();
+    app.add_option("--ratio", texts.TipHubChordRatio, "tip/hub chord ratio (tapered planform only)")->capture_default_str();
+    app.add_option("--alpha", texts.Alpha, "design angle of attack, degrees")->capture_default_str();
+    app.add_option("--tip-speed", texts.MaxTipSpeed, "maximum tip speed, feet per second")->capture_default_str();
+    app.add_option("--airspeed", texts.CruiseAirspeed, "cruise airspeed, MPH")->capture_default_str();
+    app.add_option("--altitude", texts.CruiseAltitude, "cruise altitude, feet")->capture_default_str();
+    app.add_option("--power", texts.CruisePower, "cruise power, HP")->capture_default_str();
+    app.add_option("--rpm", texts.CruiseRPM, "cruise RPM")->capture_default_str();
+    app.add_flag("--no-tip-loss", flags.NoTipLoss, "do not allow for tip loss");
+    app.add_option("--name", texts.AircraftName, "aircraft or propeller name, for identification")->capture_default_str();
+}
+
+bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& inputs, std::ostream& err)
+{
+    flags.Texts.AllowTipLoss = !flags.NoTipLoss;
+    try {
+        flags.Texts.Airfoil = ParseAirfoil(flags.Airfoil);
+        flags.Texts.Planform = ParsePlanform(flags.Planform);
+        CheckBladeCount(flags.Texts.NumberBlades);
+        texts = flags.Texts;
+        ReadDesignInputs(texts, inputs, Separator);
+    } catch (const ConvertError& e) {
+        err << ErrorDisplayText(e.what()) << '\n';
+        return false;
+    }
+    if (const auto failure = ValidateInputs(inputs, RatioEnabled(texts.Planform), Separator)) {
+        err << TerminalText(failure->Message) << '\n';
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tarvex::cli

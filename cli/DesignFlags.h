@@ -1,0 +1,33 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "AirfoilData.h"
+#include "DesignInputTexts.h"
+#include "DesignModel.h"
+
+namespace CLI {
+class App;
+}
+
+namespace tarvex::cli {
+
+/// The design's inputs as the command-line programs take them: the same flags, names and
+/// defaults (the main window's start-up values) in tarvex-design and its siblings.
+struct DesignFlags {
+    DesignInputTexts Texts;
+    std::string Airfoil = AirfoilTable[DefaultAirfoil].Name;
+    std::string Planform = "rectangular";
+    bool NoTipLoss = false;
+};
+
+/// Adds --blades, --airfoil, --planform, --ratio, --alpha, --tip-speed, --airspeed, --altitude,
+/// --power, --rpm, --no-tip-loss and --name to `app`, writing into `flags`.
+void AddDesignFlags(CLI::App& app, DesignFlags& flags);
+
+/// Reads the parsed flags into texts and inputs and checks their ranges as the main window
+/// does. False after writing the message to `err` (the caller exits with ExitBadInput).
+bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& inputs, std::ostream& err);
+
+}  // namespace tarvex::cli
