@@ -5,6 +5,7 @@
 #include "DesignCommand.h"
 #include "DesignFlags.h"
 #include "DesignInputTexts.h"
+#include "GridText.h"
 #include "NumberFormat.h"
 
 #include <CLI/CLI.hpp>
@@ -34,65 +35,6 @@ const char* PlanformWord(PlanformType planform)
     return "";
 }
 
-std::vector<std::string> SplitItems(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        items.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos)
-            return items;
-        start = comma + 1;
-    }
-}
-
-/// "v", "a,b,c" or "first:last:step", and lists of these: "0,2:4:0.5".
-std::vector<double> ParseGrid(const std::string& text)
-{
-    std::vector<double> values;
-    for (const std::string& item : SplitItems(text)) {
-        const std::size_t colon = item.find(':');
-        if (colon == std::string::npos) {
-            values.push_back(StrToFloat(item));
-            continue;
-        }
-        const std::size_t second = item.find(':', colon + 1);
-        if (second == std::string::npos || item.find(':', second + 1) != std::string::npos)
-            throw ConvertError("'" + item + "' is not a range first:last:step");
-        const double first = StrToFloat(item.substr(0, colon));
-        const double last = StrToFloat(item.substr(colon + 1, second - colon - 1));
-        const double step = StrToFloat(item.substr(second + 1));
-        if (!(first <= last) || !(step > 0))
-            throw ConvertError("'" + item + "' is not a range first:last:step with first up to last and a step above 0");
-        const std::vector<double> range = explore::GridValues(first, last, step);
-        if (range.size() > explore::MaxAxisValues)
-            throw ConvertError("'" + item + "' has more than " + std::to_string(explore::MaxAxisValues) + " values");
-        values.insert(values.end(), range.begin(), range.end());
-    }
-    return values;
-}
-
-/// Whole numbers: "3", "2,4" or "2:6".
-std::vector<int> ParseWholeNumbers(const std::string& text)
-{
-    std::vector<int> values;
-    for (const std::string& item : SplitItems(text)) {
-        const std::size_t colon = item.find(':');
-        if (colon == std::string::npos) {
-            values.push_back(StrToInt(item));
-            continue;
-        }
-        const int first = StrToInt(item.substr(0, colon));
-        const int last = StrToInt(item.substr(colon + 1));
-        if (first > last || last - first >= static_cast<int>(explore::MaxAxisValues))
-            throw ConvertError("'" + item + "' is not a range first:last");
-        for (int v = first; v <= last; ++v)
-            values.push_back(v);
-    }
-    return values;
-}
-
 /// Rows, names or row ranges of the airfoil table, or "all".
 std::vector<int> ParseAirfoils(const std::string& text)
 {
@@ -102,9 +44,9 @@ std::vector<int> ParseAirfoils(const std::string& text)
             rows.push_back(a);
         return rows;
     }
-    for (const std::string& item : SplitItems(text)) {
+    for (const std::string& item : explore::SplitGridItems(text)) {
         if (item.find(':') != std::string::npos) {
-            for (int row : ParseWholeNumbers(item))
+            for (int row : explore::ParseWholeNumbersText(item))
                 rows.push_back(ParseAirfoil(std::to_string(row)));
         } else {
             rows.push_back(ParseAirfoil(item));
@@ -118,7 +60,7 @@ std::vector<PlanformType> ParsePlanforms(const std::string& text)
     if (EqualsIgnoringCase(text, "all"))
         return {PlanformType::RectangularChord, PlanformType::TaperedChord, PlanformType::EllipticalChord};
     std::vector<PlanformType> planforms;
-    for (const std::string& item : SplitItems(text))
+    for (const std::string& item : explore::SplitGridItems(text))
         planforms.push_back(ParsePlanform(item));
     return planforms;
 }
@@ -148,11 +90,11 @@ void ReadSearchFlags(const SearchFlags& f, SearchRequest& request)
     };
     explore::SearchSpace& s = request.Space;
     s.Airfoils = read("--airfoil", [&] { return ParseAirfoils(f.Airfoils); });
-    s.Blades = read("--blades", [&] { return ParseWholeNumbers(f.Blades); });
+    s.Blades = read("--blades", [&] { return explore::ParseWholeNumbersText(f.Blades); });
     s.Planforms = read("--planform", [&] { return ParsePlanforms(f.Planforms); });
-    s.TaperRatios = read("--ratio", [&] { return ParseGrid(f.Ratios); });
-    s.Alphas = read("--alpha", [&] { return ParseGrid(f.Alphas); });
-    s.TipSpeeds = read("--tip-speed", [&] { return ParseGrid(f.TipSpeeds); });
+    s.TaperRatios = read("--ratio", [&] { return explore::ParseGridText(f.Ratios); });
+    s.Alphas = read("--alpha", [&] { return explore::ParseGridText(f.Alphas); });
+    s.TipSpeeds = read("--tip-speed", [&] { return explore::ParseGridText(f.TipSpeeds); });
     explore::SearchConstraints& c = request.Constraints;
     c.MaxDiameterInches = EqualsIgnoringCase(f.MaxDiameter, "none")
                               ? HUGE_VAL
