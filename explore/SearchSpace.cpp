@@ -24,8 +24,11 @@ std::vector<double> GridValues(double first, double last, double step)
     if (span >= static_cast<double>(MaxAxisValues))
         return std::vector<double>(MaxAxisValues + 1, first);  // refused by ValidateSearch
     const auto intervals = static_cast<std::size_t>(std::floor(span + 1e-9));
+    // Each value is the one its 15-digit text reads back to (0.1 + 2 * 0.1 is 0.3, not
+    // 0.30000000000000004), so a design loaded into the main window from its texts is the
+    // very design the search made.
     for (std::size_t i = 0; i <= intervals; ++i)
-        values.push_back(first + static_cast<double>(i) * step);
+        values.push_back(StrToFloat(FloatToStr(first + static_cast<double>(i) * step)));
     if (std::abs(values.back() - last) <= 1e-9 * step)
         values.back() = last;
     return values;

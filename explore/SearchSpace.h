@@ -42,7 +42,8 @@ struct SearchRequest {
 };
 
 /// first, first + step, ... up to last. The values are first + i * step, not a running sum,
-/// and a last value within rounding of `last` is `last` itself, so 0.1:5:0.1 ends on 5 exactly.
+/// each rounded to 15 significant digits (what FloatToStr shows and StrToFloat reads back), and
+/// a last value within rounding of `last` is `last` itself, so 0.1:5:0.1 ends on 5 exactly.
 std::vector<double> GridValues(double first, double last, double step);
 
 /// The space of the defaults: every airfoil, 2 to 6 blades, the three planforms with

@@ -2,6 +2,7 @@
 
 #include "AirfoilData.h"
 #include "InputValidation.h"
+#include "NumberFormat.h"
 #include "TestInputs.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,11 @@ TEST(SearchSpace, GridValuesEndOnTheLastValueTheStepReaches)
         ASSERT_EQ(v.size(), row.Count) << row.First << ":" << row.Last << ":" << row.Step;
         EXPECT_EQ(v.front(), row.First);
         EXPECT_NEAR(v.back(), row.Back, 1e-15);
-        for (std::size_t i = 1; i + 1 < v.size(); ++i)
-            EXPECT_EQ(v[i], row.First + static_cast<double>(i) * row.Step);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            EXPECT_NEAR(v[i], row.First + static_cast<double>(i) * row.Step, 1e-12);
+            // A value shown as text reads back to itself.
+            EXPECT_EQ(StrToFloat(FloatToStr(v[i])), v[i]);
+        }
     }
     EXPECT_TRUE(GridValues(5, 1, 1).empty());
     EXPECT_TRUE(GridValues(0, NAN, 1).empty());
