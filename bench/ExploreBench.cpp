@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -32,12 +33,17 @@ void DesignsPerSecond(benchmark::State& state)
     SearchOptions options;
     options.Threads = static_cast<unsigned>(state.range(0));
     std::uint64_t designs = 0;
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
         const SearchResult result = SearchDesigns(request, options);
         designs += result.Done;
         benchmark::DoNotOptimize(result.Front.data());
     }
+    // On a machine shared with other work the wall clock counts their time too; the process's
+    // processor time shows what one core gives the search.
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(designs), benchmark::Counter::kIsRate);
+    state.counters["designs_per_cpu_second"] = static_cast<double>(designs) / cpuSeconds;
 }
 BENCHMARK(DesignsPerSecond)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
