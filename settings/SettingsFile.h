@@ -49,10 +49,10 @@ struct TablePlace {
 /// The design explorer's place, outer top-left corner and outer size. Kept in a section of its
 /// own, written by the explorer as it closes, apart from the eleven keys WriteAllSettings writes.
 struct ExplorePlace {
-    int Top = 70;
-    int Left = 70;
-    int Height = 760;
-    int Width = 1180;
+    int Top = 40;
+    int Left = 40;
+    int Height = 680;
+    int Width = 1150;
 };
 
 struct WindowPlaces {

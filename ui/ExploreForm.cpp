@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,7 +98,7 @@ void TExploreForm::BuildControls()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
-    airfoils_->setMinimumHeight(airfoils_->sizeHintForRow(0) * 6);
+    airfoils_->setMinimumHeight(airfoils_->sizeHintForRow(0) * 5);
     (new QVBoxLayout(airfoilBox))->addWidget(airfoils_);
     controls->addWidget(airfoilBox, 1);
 
@@ -161,7 +162,7 @@ void TExploreForm::BuildControls()
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longest summary, so the controls above do not move when it appears.
-    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 6);
+    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 5);
     controls->addWidget(status_);
 
     auto* controlPanel = new QWidget;
@@ -242,9 +243,11 @@ void TExploreForm::BuildControls()
                 hover_->setText(text);
             QToolTip::showText(QCursor::pos(), text, chartView_);
         });
-        connect(s, &QXYSeries::doubleClicked, this, [this](const QPointF& point) { ChoosePoint(point); });
     }
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { ChooseRow(index.row()); });
+    // A double-click on the plot takes the nearest point within reach: the series' own signal
+    // wants the press exactly on a four-pixel marker.
+    chartView_->viewport()->installEventFilter(this);
     ShowFixedInputs();
 }
 
@@ -445,6 +448,43 @@ QString TExploreForm::DescribePoint(const QPointF& point) const
              QString::fromStdString(tarvex::FloatToStr(in.MaxTipSpeed)),
              QString::fromStdString(tarvex::FormatFloat("0.0", point.x())),
              QString::fromStdString(tarvex::FormatFloat("0.0", point.y())));
+}
+
+bool TExploreForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == chartView_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        if (const std::optional<QPointF> point = PointNear(at))
+            ChoosePoint(*point);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<QPointF> TExploreForm::PointNear(const QPointF& viewportPosition) const
+{
+    constexpr double ReachPixels = 6;
+    const QPointF scene = chartView_->mapToScene(viewportPosition.toPoint());
+    std::optional<QPointF> nearest;
+    double best = ReachPixels * ReachPixels;
+    for (const QXYSeries* series : {static_cast<const QXYSeries*>(frontLine_), static_cast<const QXYSeries*>(scatter_)}) {
+        for (const QPointF& p : series->points()) {
+            const QPointF d = chart_->mapToPosition(p, const_cast<QXYSeries*>(series)) - scene;
+            const double squared = d.x() * d.x() + d.y() * d.y();
+            if (squared < best) {
+                best = squared;
+                nearest = p;
+            }
+        }
+    }
+    return nearest;
+}
+
+QWidget* TExploreForm::PlotViewport() const { return chartView_->viewport(); }
+
+QPoint TExploreForm::ViewportPosition(const QPointF& point) const
+{
+    return chartView_->mapFromScene(chart_->mapToPosition(point, frontLine_));
 }
 
 void TExploreForm::ChoosePoint(const QPointF& point)

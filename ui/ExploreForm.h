@@ -56,6 +56,9 @@ public:
     void ChoosePoint(const QPointF& point);
     /// The same for table row `row` as sorted on screen, as a double-click on the row does.
     void ChooseRow(int row);
+    /// Where the plotted point `point` (inches, percent) lies in the plot's viewport.
+    QPoint ViewportPosition(const QPointF& point) const;
+    QWidget* PlotViewport() const;
 
     QTableView* FrontTable() const { return table_; }
     QScatterSeries* ScatterSeries() const { return scatter_; }
@@ -66,6 +69,7 @@ signals:
     void searchFinished();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -79,6 +83,8 @@ private:
     void SearchFinished(tarvex::explore::SearchResult result);
     void ShowResult();
     void StopSearch();
+    /// The plotted point nearest `viewportPosition`, if one is within a few pixels.
+    std::optional<QPointF> PointNear(const QPointF& viewportPosition) const;
     /// The index of the design plotted at `point`, or nothing.
     std::optional<std::uint64_t> DesignAt(const QPointF& point) const;
 

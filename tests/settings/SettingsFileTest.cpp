@@ -326,8 +326,8 @@ TEST_F(SettingsFileTest, SecondRunReadsWhatTheFirstWrote) {
 /// The explorer's section sits beside the eleven keys: each writer leaves the other's alone.
 TEST_F(SettingsFileTest, ExplorePlaceKeepsItsOwnSection) {
     const ExplorePlace defaults = tarvex::ReadExplorePlace(ini_);
-    EXPECT_EQ(defaults.Top, 70);
-    EXPECT_EQ(defaults.Width, 1180);
+    EXPECT_EQ(defaults.Top, 40);
+    EXPECT_EQ(defaults.Width, 1150);
     tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
     tarvex::WriteExplorePlace(ini_, {5, -6, 700, 1000});
     EXPECT_EQ(ReadBytes(ini_), std::string(FreshFile) + "\n[Explore]\nTop=5\nLeft=-6\nHeight=700\nWidth=1000\n");

@@ -191,8 +191,8 @@ TEST_F(ExploreFormTest, CancelEndsTheSearchAndLeavesTheWindowUsable)
     EXPECT_FALSE(form.Result().Front.empty());
 }
 
-/// A plotted point names its design; a double-click on a table row (or a choice of a point)
-/// loads that design into the main window, which calculates it: the very design of the search.
+/// A plotted point names its design; a double-click on a point or a table row loads that
+/// design into the main window, which calculates it: the very design of the search.
 TEST_F(ExploreFormTest, HoverShowsADesignAndDoubleClickLoadsIt)
 {
     NarrowTheSearch();
@@ -206,7 +206,9 @@ TEST_F(ExploreFormTest, HoverShowsADesignAndDoubleClickLoadsIt)
     EXPECT_TRUE(text.contains(QStringLiteral("%1 blades").arg(in.NumberBlades))) << text.toStdString();
     EXPECT_TRUE(form.DescribePoint(QPointF(-5, -5)).isEmpty());
 
-    form.ChoosePoint(point);
+    // A double-click near the point (within its reach) on the plot.
+    const QPoint at = form.ViewportPosition(point) + QPoint(2, -2);
+    QTest::mouseDClick(form.PlotViewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(session.HasResults());
     EXPECT_EQ(session.Inputs().Airfoil, in.Airfoil);
     EXPECT_EQ(session.Inputs().MaxTipSpeed, in.MaxTipSpeed);
