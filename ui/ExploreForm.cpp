@@ -167,7 +167,8 @@ void TExploreForm::BuildControls()
 
     auto* controlPanel = new QWidget;
     controlPanel->setLayout(controls);
-    controlPanel->setMaximumWidth(controlPanel->sizeHint().width() + 40);
+    // A fixed width, so the summary appearing below the buttons never moves the plot.
+    controlPanel->setFixedWidth(controlPanel->sizeHint().width() + 40);
 
     chart_ = new QChart;
     chart_->setTitle(QStringLiteral("Designs meeting the constraints"));
