@@ -293,9 +293,13 @@ std::string DesignDocumentText(const DesignDocument& doc)
 DesignDocument ReadDesignFile(const std::filesystem::path& path)
 {
     const std::string name = path.string();
+    // A folder, a device or a pipe is no design, and reading a pipe could wait for ever.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status))
         throw DesignFileError(name + ": cannot be opened (it is a folder).");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw DesignFileError(name + ": cannot be opened (it is not a regular file).");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw DesignFileError(name + ": cannot be opened (" + std::strerror(errno) + ").");

@@ -248,7 +248,7 @@ TEST(DesignFile, ReadsWritesAndRefusesOnDisk)
         EXPECT_EQ(std::string(e.what()), big.string() + ": larger than 4 MB, which no Tarvex design is.");
     }
 
-    for (const fs::path& p : {dir.Path() / "missing.tarvex", dir.Path()}) {
+    for (const fs::path& p : {dir.Path() / "missing.tarvex", dir.Path(), fs::path("/dev/null")}) {
         try {
             ReadDesignFile(p);
             FAIL() << p;
