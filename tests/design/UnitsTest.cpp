@@ -1,6 +1,7 @@
 #include "DesignCalculation.h"
 #include "DesignInputTexts.h"
 #include "DesignSummary.h"
+#include "InputCaptions.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
 #include "Units.h"
@@ -287,6 +288,72 @@ TEST(UnitDisplay, SummaryAndTablesInSI)
         metric += line.Label.find("(mm)") != std::string::npos || line.Label.find("(km/h)") != std::string::npos;
     EXPECT_EQ(metric, 5);
     EXPECT_EQ(ResultLabels(UnitSystem::SI)[4], "Thrust (N)");
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+// Switching units converts what the user typed, and switching back gives the texts typed.
+TEST(UnitTexts, ConvertingTextsThereAndBack)
+{
+    const DesignInputTexts us;
+    const DesignInputTexts si = ConvertInputTexts(us, UnitSystem::US, UnitSystem::SI);
+    EXPECT_EQ(si.MaxTipSpeed, "243.84");
+    EXPECT_EQ(si.CruiseAirspeed, "321.8688");
+    EXPECT_EQ(si.CruiseAltitude, "2286");
+    EXPECT_EQ(si.CruisePower, "89.4839845898724");
+    EXPECT_EQ(si.CruiseRPM, us.CruiseRPM);
+    EXPECT_EQ(si.Alpha, us.Alpha);
+
+    const char* const typed[] = {"200", "7500", "165.5", "0.1", "1e3", "99.99", "433"};
+    for (const char* t : typed) {
+        DesignInputTexts texts;
+        texts.CruiseAirspeed = texts.CruiseAltitude = texts.CruisePower = texts.MaxTipSpeed = t;
+        const DesignInputTexts back = ConvertInputTexts(ConvertInputTexts(texts, UnitSystem::US, UnitSystem::SI),
+                                                        UnitSystem::SI, UnitSystem::US);
+        EXPECT_EQ(back.CruisePower, FloatToStr(StrToFloat(t))) << t;
+        EXPECT_EQ(back.CruiseAirspeed, FloatToStr(StrToFloat(t))) << t;
+        EXPECT_EQ(back.MaxTipSpeed, FloatToStr(StrToFloat(t))) << t;
+    }
+    DesignInputTexts odd;
+    odd.CruisePower = "12x";
+    odd.CruiseAltitude = "1,5";
+    const DesignInputTexts oddSI = ConvertInputTexts(odd, UnitSystem::US, UnitSystem::SI, ",");
+    EXPECT_EQ(oddSI.CruisePower, "12x");
+    EXPECT_EQ(oddSI.CruiseAltitude, "0,4572");
+}
+
+// The numbers an SI hint suggests are all accepted.
+TEST(UnitTexts, SIHintsSuggestAcceptedValues)
+{
+    for (const InputCaption& c : InputCaptions(UnitSystem::SI)) {
+        std::string hint = c.Hint;
+        int numbers = 0;
+        for (std::size_t i = 0; i < hint.size();) {
+            const std::size_t end = hint.find_first_not_of("0123456789.", i);
+            if (end != i && std::isdigit(static_cast<unsigned char>(hint[i]))) {
+                const double value = StrToFloat(hint.substr(i, end - i));
+                if (value != 75) {  // "75% of engine sea-level kW rating"
+                    DesignInputs in = InputsFromUS(StartUpInputs(), UnitSystem::SI);
+                    double DesignInputs::*field = c.Field == InputField::MaxTipSpeed      ? &DesignInputs::MaxTipSpeed
+                                                  : c.Field == InputField::CruiseAirspeed ? &DesignInputs::CruiseAirspeed
+                                                  : c.Field == InputField::CruiseAltitude ? &DesignInputs::CruiseAltitude
+                                                                                          : &DesignInputs::CruisePower;
+                    in.*field = value;
+                    EXPECT_FALSE(ValidateInputs(InputsToUS(in, UnitSystem::SI), false, ".", UnitSystem::SI))
+                        << c.Hint << ": " << value;
+                    ++numbers;
+                }
+                i = end == std::string::npos ? hint.size() : end;
+            } else {
+                ++i;
+            }
+        }
+        EXPECT_GE(numbers, 2) << c.Hint;
+    }
 }
 
 }  // namespace
