@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -224,12 +225,13 @@ DesignDocument ParseDesignDocument(std::string_view text, const std::string& fil
     const auto version = root.find("version");
     if (version == root.end())
         reader.FailAtKey("version", "missing");
-    if (!version->is_number_integer() || version->get<std::int64_t>() < 1) {
-        if (version->is_number_float() || (version->is_number_unsigned()))
+    // The parser gives a whole number of zero or more as unsigned, a negative one as signed.
+    if (!version->is_number_unsigned() || version->get<std::uint64_t>() < 1) {
+        if (version->is_number())
             reader.FailAtKey("version", "expected a whole number from 1, found " + version->dump());
         reader.FailAtKey("version", std::string("expected a whole number from 1, found ") + KindName(*version));
     }
-    if (version->get<std::int64_t>() > DesignFileVersion)
+    if (version->get<std::uint64_t>() > static_cast<std::uint64_t>(DesignFileVersion))
         reader.FailAtKey("version", "written by a newer Tarvex (design file version " + version->dump() +
                                         "; this Tarvex reads versions up to " + std::to_string(DesignFileVersion) +
                                         ")");
