@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DesignFileCommands.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
 #include "SettingsFile.h"
@@ -73,6 +74,9 @@ int RunForms(QApplication& application)
         DesignSession session;
         TForms forms(session, tarvex::SettingsFilePath);
         forms.MainForm.show();
+        // "tarvex FILE.tarvex", as a file manager starts it: the design opens with the window.
+        if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+            forms.MainForm.FileCommands().OpenDesignFile(arguments.at(1));
         application.exec();
     });
     return 0;

@@ -54,6 +54,6 @@ struct TForms {
 /// start-up is shown by the default error display. Always returns 0.
 int RunForms(QApplication& application);
 
-/// The whole program: the application object, then RunForms. Arguments other than Qt's own are
-/// ignored. Returns 0.
+/// The whole program: the application object, then RunForms. The first argument other than
+/// Qt's own is a design file to open at start-up; the rest are ignored. Returns 0.
 int RunApplication(int& argc, char** argv);
