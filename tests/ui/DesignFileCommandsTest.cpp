@@ -9,6 +9,9 @@
 #include "DesignSession.h"
 #include "DesignSummary.h"
 #include "DocumentSettings.h"
+#include "GraphForm.h"
+#include "NumberFormat.h"
+#include "TableForm.h"
 #include "MainForm.h"
 #include "MessageRecorder.h"
 
@@ -22,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -349,6 +353,36 @@ TEST_F(DesignFileCommandsTest, UnitsSwitchShowsEverythingInSI)
     EXPECT_EQ(next.Units(), UnitSystem::SI);
     EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("CruisePowerMaskEdit"))->text(),
               QStringLiteral("89.4839845898724"));
+}
+
+// The graph window's titles and read-outs and the table window follow the units, with the
+// values of the design converted: the chord at 3/4 radius in mm is the inches times 25.4.
+TEST_F(DesignFileCommandsTest, GraphsAndTablesFollowTheUnits)
+{
+    TGraphForm graph(session, ini);
+    TTableForm table(session, ini);
+    form->CalculateButtonClick();
+    table.ShowGraph(5, 38);
+    MenuAction(QStringLiteral("&SI"))->trigger();
+
+    const CGraph& chord = *graph.Graphs()[5];
+    EXPECT_EQ(chord.Name, "Chord");
+    EXPECT_EQ(chord.Units, "mm");
+    EXPECT_DOUBLE_EQ(chord.Values[38], session.Results().Chord[38] * 25.4);
+    EXPECT_EQ(graph.Graphs()[7]->Units, "N·m");
+    EXPECT_EQ(ReadoutText(chord, 38),
+              " Chord: " + tarvex::FormatFloat("#####0", session.Results().Chord[38] * 25.4) + " mm at 76 percent of prop radius ");
+
+    const auto* grid = table.findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(0, 1)->text().trimmed(), QStringLiteral("mm"));
+    const QPoint cell = TTableForm::StationCell(38);
+    EXPECT_EQ(grid->item(cell.y(), cell.x() + 1)->text().trimmed().toStdString(),
+              tarvex::FormatFloat("#####0", session.Results().Chord[38] * 25.4));
+
+    MenuAction(QStringLiteral("&US customary"))->trigger();
+    EXPECT_EQ(graph.Graphs()[5]->Units, "inches");
+    EXPECT_EQ(grid->item(0, 1)->text().trimmed(), QStringLiteral("inches"));
 }
 
 }  // namespace
