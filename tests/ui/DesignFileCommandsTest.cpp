@@ -4,6 +4,7 @@
 
 #include "DesignFileCommands.h"
 
+#include "Application.h"
 #include "DesignCommand.h"
 #include "DesignDocument.h"
 #include "DesignSession.h"
@@ -25,6 +26,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -383,6 +386,40 @@ TEST_F(DesignFileCommandsTest, GraphsAndTablesFollowTheUnits)
     MenuAction(QStringLiteral("&US customary"))->trigger();
     EXPECT_EQ(graph.Graphs()[5]->Units, "inches");
     EXPECT_EQ(grid->item(0, 1)->text().trimmed(), QStringLiteral("inches"));
+}
+
+// "tarvex FILE.tarvex": the design is open once the main window shows.
+TEST(StartUp, OpensTheDesignFileGiven)
+{
+    QTemporaryDir dir;
+    tarvex::DesignDocument doc;
+    doc.Texts.Alpha = "3.5";
+    const QString file = dir.filePath(QStringLiteral("start.tarvex"));
+    ASSERT_EQ(tarvex::WriteDesignFile(file.toStdString(), doc), "");
+
+    MessageRecorder recorder;
+    qApp->setQuitOnLastWindowClosed(true);
+    QString title;
+    QString alpha;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* main = qobject_cast<TMainForm*>(window)) {
+                title = main->windowTitle();
+                alpha = main->findChild<QLineEdit*>(QStringLiteral("AlphaMaskEdit"))->text();
+                main->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+            }
+        }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    RunForms(*qApp, file);
+    guard.stop();
+    qApp->setQuitOnLastWindowClosed(false);
+    EXPECT_EQ(title, QStringLiteral("Tarvex - start.tarvex[*]"));
+    EXPECT_EQ(alpha, QStringLiteral("3.5"));
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 }  // namespace
