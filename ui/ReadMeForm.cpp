@@ -4,12 +4,20 @@
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSvgRenderer>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 // Outside any namespace: the macro declares the registration function where it stands.
 static void InitResources()
@@ -37,6 +45,57 @@ QString LoadText()
     return text;
 }
 
+/// Prose starts at the left margin; the equations are indented.
+bool IsProse(QStringView line) { return !line.isEmpty() && !line.front().isSpace(); }
+
+/// The spaces before the paragraph's last word become no-break spaces.
+void KeepLastTwoWordsTogether(QString& paragraph)
+{
+    qsizetype end = paragraph.size();
+    while (end > 0 && paragraph[end - 1] == QLatin1Char(' '))
+        --end;
+    qsizetype gapEnd = end;
+    while (gapEnd > 0 && paragraph[gapEnd - 1] != QLatin1Char(' '))
+        --gapEnd;
+    qsizetype gapStart = gapEnd;
+    while (gapStart > 0 && paragraph[gapStart - 1] == QLatin1Char(' '))
+        --gapStart;
+    if (gapStart == 0)
+        return; // one word, or none
+    for (qsizetype i = gapStart; i < gapEnd; ++i)
+        paragraph[i] = QChar::Nbsp;
+}
+
+/// The widest run of text the layout may not break: a whole equation line, or a paragraph's
+/// word with its neighbour (a line that could not take the neighbour would hold one word).
+qreal WidestUnbreakableRun(const QString& paragraph, const QFontMetricsF& metrics)
+{
+    if (!IsProse(paragraph)) {
+        // The indent takes room; trailing spaces hang past the edge.
+        qsizetype end = paragraph.size();
+        while (end > 0 && paragraph[end - 1].isSpace())
+            --end;
+        return metrics.horizontalAdvance(paragraph.left(end));
+    }
+    // Words as the layout sees them: no-break spaces hold their neighbours together.
+    qreal widest = 0;
+    qsizetype previousStart = -1;
+    qsizetype i = 0;
+    while (i < paragraph.size()) {
+        if (paragraph[i] == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < paragraph.size() && paragraph[i] != QLatin1Char(' '))
+            ++i;
+        const qsizetype from = previousStart < 0 ? start : previousStart;
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph.mid(from, i - from)));
+        previousStart = start;
+    }
+    return widest;
+}
+
 QImage RenderDrawing()
 {
     QImage image(DrawingSize, QImage::Format_RGB32);
@@ -52,6 +111,26 @@ QImage RenderDrawing()
 }
 
 } // namespace
+
+QString FlowReadMeText(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList paragraphs;
+    QString paragraph;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        paragraph += line;
+        const bool runsOn = IsProse(line) && line.endsWith(QLatin1Char(' ')) && i + 1 < lines.size() &&
+                            IsProse(lines[i + 1]);
+        if (runsOn)
+            continue;
+        if (IsProse(paragraph))
+            KeepLastTwoWordsTogether(paragraph);
+        paragraphs.append(paragraph);
+        paragraph.clear();
+    }
+    return paragraphs.join(QLatin1Char('\n'));
+}
 
 const char* const TReadMeForm::HintText = "grab splitter above drawing to resize; click on drawing to close";
 
@@ -74,7 +153,10 @@ TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent), ui(std::make_unique
     ui->Splitter->setStretchFactor(0, 0);
     ui->Splitter->setStretchFactor(1, 1);
 
-    ui->RichEdit->setPlainText(LoadText());
+    // Whole words only: a word cut in two is worse than one that moves down a line.
+    ui->RichEdit->setWordWrapMode(QTextOption::WordWrap);
+    ui->RichEdit->setPlainText(FlowReadMeText(LoadText()));
+    SetNarrowestTextWidth();
     ui->RichEdit->setToolTip(QString::fromLatin1(HintText));
     ui->RichEdit->installEventFilter(this);
     ui->RichEdit->viewport()->installEventFilter(this);
@@ -93,6 +175,20 @@ TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent), ui(std::make_unique
 }
 
 TReadMeForm::~TReadMeForm() = default;
+
+void TReadMeForm::SetNarrowestTextWidth()
+{
+    const QFontMetricsF metrics(ui->RichEdit->font());
+    qreal widest = 0;
+    const QTextDocument* document = ui->RichEdit->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        widest = std::max(widest, WidestUnbreakableRun(block.text(), metrics));
+    // The text is laid out inside the document's margins, beside the scroll bar that a narrow
+    // window shows; the extra pixel absorbs the rounding of fractional advances.
+    const int margins = static_cast<int>(std::ceil(2 * document->documentMargin())) + 2 * ui->RichEdit->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->RichEdit->verticalScrollBar());
+    ui->RichEdit->setMinimumWidth(static_cast<int>(std::ceil(widest)) + 1 + margins + scrollBar);
+}
 
 void TReadMeForm::FormClick() { hide(); }
 

@@ -5,10 +5,20 @@
 #include <memory>
 
 class QMenu;
+class QString;
 
 namespace Ui {
 class ReadMeForm;
 }
+
+/// The ReadMe text as the window lays it out. The file keeps the line breaks of a text whose
+/// writer broke his paragraphs by hand and left a space before every such break; at any other
+/// window width those breaks would strand single words. So a line that ends in a space runs on
+/// into the next when both are prose (not empty, not indented), and every paragraph becomes
+/// one line of its own that wraps at the window's width. The last two words of a paragraph are
+/// joined by no-break spaces, so its last line never holds one word alone. Indented lines (the
+/// equations), empty lines and lines without a trailing space keep their breaks.
+QString FlowReadMeText(const QString& text);
 
 /// The ReadMe window: the method's text and equations above a drawing of the
 /// velocities, angles and forces at a blade section. One instance lives for the
@@ -38,6 +48,10 @@ private:
     /// True when the key closed the window; other keys go on to their control.
     bool FormKeyPress(const QKeyEvent* event);
     void RichEditMouseDown();
+
+    /// Narrow enough to be dragged small, wide enough that an equation never wraps and no
+    /// line of a paragraph is left with a single word.
+    void SetNarrowestTextWidth();
 
     std::unique_ptr<Ui::ReadMeForm> ui;
     QMenu* PopupMenu = nullptr;

@@ -1,9 +1,11 @@
-// The ReadMe window: its fixed text line by line, the drawing and the program icon, every way of
+// The ReadMe window: its fixed text line by line and laid out as flowing paragraphs, the drawing and the program icon, every way of
 // closing it (each only hides it) and what it keeps from one showing to the next.
 
 #include "ReadMeForm.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -15,9 +17,12 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -90,20 +95,20 @@ constexpr std::array ReadMeLines = {
     LineCase{35, Match::Exact, "ported to Windows:"},
 };
 
-QStringList Lines(const QPlainTextEdit& edit)
+/// The file's lines, as the spec of the window's text counts them.
+QStringList SourceLines()
 {
-    QStringList lines;
-    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
-        lines.append(block.text());
-    return lines;
+    QFile file(QStringLiteral(":/ReadMe.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+    text.chop(1);
+    return text.split(QLatin1Char('\n'));
 }
 
-TEST(ReadMeTextTest, HoldsTheThirtyEightLinesWithTheirSpaces)
+TEST(ReadMeTextTest, TheFileHoldsTheThirtyEightLinesWithTheirSpaces)
 {
-    const TReadMeForm form;
-    const auto* edit = form.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit"));
-    ASSERT_NE(edit, nullptr);
-    const QStringList lines = Lines(*edit);
+    const QStringList lines = SourceLines();
     ASSERT_EQ(lines.size(), 38);
     for (const LineCase& row : ReadMeLines) {
         SCOPED_TRACE(row.line);
@@ -126,6 +131,63 @@ TEST(ReadMeTextTest, HoldsTheThirtyEightLinesWithTheirSpaces)
         EXPECT_FALSE(lines[line - 1].trimmed().isEmpty()) << line;
         EXPECT_FALSE(lines[line - 1].contains(QLatin1Char('@'))) << line;
     }
+}
+
+// The lines of the file that the window joins into one paragraph, counted from 1; every other
+// line is shown as a paragraph of its own.
+struct LineRun {
+    int first;
+    int last;
+};
+constexpr std::array ParagraphRuns = {LineRun{3, 9}, LineRun{25, 29}};
+
+TEST(ReadMeTextTest, TheWindowJoinsTheLinesOfEachParagraphAndKeepsEveryOtherLine)
+{
+    const QStringList lines = SourceLines();
+    QStringList expected;
+    for (int line = 1; line <= lines.size(); ++line) {
+        const auto* run = std::find_if(ParagraphRuns.begin(), ParagraphRuns.end(),
+                                       [line](const LineRun& r) { return r.first == line; });
+        if (run == ParagraphRuns.end()) {
+            expected.append(lines[line - 1]);
+            continue;
+        }
+        expected.append(lines.mid(run->first - 1, run->last - run->first + 1).join(QString()));
+        line = run->last;
+    }
+    const TReadMeForm form;
+    const auto* edit = form.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->document()->blockCount(), expected.size());
+    // Plain text, as a copy gives it: the no-break spaces that hold last words together read
+    // as the spaces they stand for, so every word and space of the file is there unchanged.
+    EXPECT_EQ(edit->toPlainText(), expected.join(QLatin1Char('\n')));
+}
+
+struct FlowCase {
+    const char* name;
+    const char* text;
+    const char* shown; // U+00A0 is the no-break space
+};
+
+TEST(ReadMeTextTest, FlowsProseLinesEndingInASpaceAndKeepsTheLastTwoWordsTogether)
+{
+    constexpr std::array cases = {
+        FlowCase{"a line ending in a space runs on", "one two \nthree four", "one two three\u00a0four"},
+        FlowCase{"a line without a trailing space keeps its break", "one two\nthree four",
+                 "one\u00a0two\nthree\u00a0four"},
+        FlowCase{"an empty line ends the paragraph", "one two \n\nthree", "one\u00a0two \n\nthree"},
+        FlowCase{"the last line of the text", "last words ", "last\u00a0words "},
+        FlowCase{"indented lines stay as they are", "  a = b c \n  d = e ", "  a = b c \n  d = e "},
+        FlowCase{"prose does not run on into an indented line", "where: \n  a = b", "where: \n  a = b"},
+        FlowCase{"an indented line does not run on into prose", "  a = b \nnext line", "  a = b \nnext\u00a0line"},
+        FlowCase{"a sentence gap is held whole", "It ends.  Then", "It ends.\u00a0\u00a0Then"},
+        FlowCase{"a lone word", "5-14-99", "5-14-99"},
+        FlowCase{"a blank line of spaces", "        ", "        "},
+        FlowCase{"nothing", "", ""},
+    };
+    for (const FlowCase& row : cases)
+        EXPECT_EQ(FlowReadMeText(Text(row.text)), Text(row.shown)) << row.name;
 }
 
 // ---- the window ---------------------------------------------------------------------------------
@@ -311,6 +373,59 @@ TEST_F(ReadMeFormTest, IsCentredOnlyTheFirstTimeAndKeepsWhatTheUserLeft)
     EXPECT_EQ(form->geometry(), place);
     EXPECT_EQ(splitter->sizes(), sizes);
     EXPECT_EQ(edit->verticalScrollBar()->value(), scrolled);
+}
+
+/// Words in a piece of text; no-break spaces part words as ordinary spaces do.
+int WordCount(QStringView text)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            inWord = false;
+        else if (!inWord) {
+            inWord = true;
+            ++words;
+        }
+    }
+    return words;
+}
+
+TEST_F(ReadMeFormTest, NoLineOfAParagraphHoldsOneWordAloneAtAnyWidth)
+{
+    const int narrowest = form->minimumWidth();
+    ASSERT_GT(narrowest, 0);
+    ASSERT_LT(narrowest, 578) << "the window still opens at its own size";
+    form->resize(narrowest / 2, form->height());
+    QApplication::processEvents();
+    EXPECT_EQ(form->width(), narrowest);
+
+    QTextDocument* document = edit->document();
+    QStringList faults;
+    for (int width = narrowest; width <= 1280; ++width) {
+        form->resize(width, form->height());
+        QApplication::processEvents();
+        ASSERT_EQ(form->width(), width);
+        ASSERT_TRUE(edit->verticalScrollBar()->isVisible());
+        const qreal room = edit->viewport()->width() - 2 * document->documentMargin();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            document->documentLayout()->blockBoundingRect(block); // lays the block out at this width
+            const QTextLayout* layout = block.layout();
+            const bool equation = block.text().startsWith(QLatin1Char(' '));
+            if (equation && layout->lineCount() > 1)
+                faults.append(QStringLiteral("%1 px: an equation wraps: %2").arg(width).arg(block.text()));
+            const bool paragraph = WordCount(block.text()) > 1;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString shown = block.text().mid(line.textStart(), line.textLength());
+                if (line.naturalTextWidth() > room)
+                    faults.append(QStringLiteral("%1 px: runs under the scroll bar: %2").arg(width).arg(shown));
+                if (paragraph && WordCount(shown) < 2)
+                    faults.append(QStringLiteral("%1 px: one word alone: %2").arg(width).arg(shown));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString();
 }
 
 // ---- the pictures -------------------------------------------------------------------------------
