@@ -31,7 +31,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-/// Title and icon of the application object; the program's windows rely on both.
+/// Title, icon and font of the application object; the program's windows rely on them.
 void SetUpApplication(QApplication& application);
 
 /// Creates the five windows, each completely before the next, all hidden. If one of them throws,

@@ -11,13 +11,22 @@
 #include "ReadMeForm.h"
 #include "TableForm.h"
 
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +55,50 @@ TEST(Application, CreatesFiveHiddenWindowsAndDestroysThemAll)
 TEST(Application, TheTitleIsTarvex)
 {
     EXPECT_EQ(QCoreApplication::applicationName(), "Tarvex");
+}
+
+/// The face and size that the font resolves to on this machine, not merely the one asked for.
+std::pair<std::string, int> Resolved(const QWidget& widget)
+{
+    const QFontInfo info(widget.font());
+    return {info.family().toStdString(), info.pixelSize()};
+}
+
+TEST(Application, MenusMessageBoxesAndTooltipsUseTheWindowsFont)
+{
+    // The windows' own 8-point Liberation Sans, 11 pixels at 96 dpi.
+    const std::pair<std::string, int> windows = {"Liberation Sans", 11};
+
+    // A popup menu is a window of its own: it takes the application's font, not its parent's.
+    QMenu menu;
+    menu.addAction(QStringLiteral("&Close"));
+    menu.popup(QPoint(10, 10));
+    EXPECT_EQ(Resolved(menu), windows);
+    menu.close();
+
+    QMenuBar bar;
+    QMenu* file = bar.addMenu(QStringLiteral("&File"));
+    EXPECT_EQ(Resolved(*file), windows);
+
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tarvex"), QStringLiteral("Something failed."),
+                    QMessageBox::Ok);
+    box.show(); // not exec(): nothing may wait for a click here
+    const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Resolved(*text), windows);
+    EXPECT_EQ(Resolved(*box.button(QMessageBox::Ok)), windows);
+    box.close();
+
+    QWidget owner;
+    owner.setGeometry(0, 0, 100, 100);
+    owner.show();
+    QToolTip::showText(owner.mapToGlobal(QPoint(50, 50)), QStringLiteral("a hint"), &owner);
+    const QWidgetList windowsShown = QApplication::topLevelWidgets();
+    const auto tip = std::find_if(windowsShown.begin(), windowsShown.end(),
+                                  [](const QWidget* w) { return w->inherits("QTipLabel") && w->isVisible(); });
+    ASSERT_NE(tip, windowsShown.end());
+    EXPECT_EQ(Resolved(**tip), windows);
+    QToolTip::hideText();
 }
 
 TEST(Application, RunsWithOnlyTheMainWindowShownUntilItIsClosed)
