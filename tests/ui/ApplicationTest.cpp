@@ -7,6 +7,7 @@
 #include "GraphForm.h"
 #include "MainForm.h"
 #include "MessageRecorder.h"
+#include "MessageSeam.h"
 #include "NumberFormat.h"
 #include "ReadMeForm.h"
 #include "TableForm.h"
@@ -152,6 +153,26 @@ TEST(DefaultErrorDisplay, AddsAFullStopAfterACharacterAboveIt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DefaultErrorText(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown)) << c.Message;
+}
+
+TEST(MessageBoxText, EndsLinesWithLineFeedsAndKeepsTheLastTwoWordsOfEachTogether)
+{
+    struct Case {
+        const char* Message;
+        const char* Shown;  // U+00A0 is the no-break space
+    };
+    constexpr std::array cases = {
+        Case{"Click on a Graph to display a corresponding table of data.",
+             "Click on a Graph to display a corresponding table of\u00a0data."},
+        Case{"The program is unable to calculate.\r\nTry other inputs.",
+             "The program is unable to\u00a0calculate.\nTry other\u00a0inputs."},
+        Case{"first line\r\n\r\nafter an empty one", "first\u00a0line\n\nafter an empty\u00a0one"},
+        Case{"'x' is not a valid floating point value.", "'x' is not a valid floating point\u00a0value."},
+        Case{"Word", "Word"},
+        Case{"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageBoxText(QString::fromUtf8(c.Message)).toStdString(), c.Shown) << c.Message;
 }
 
 TEST(DefaultErrorDisplay, AnErrorInAHandlerIsShownAndStopsOnlyThatHandler)
