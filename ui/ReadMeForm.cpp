@@ -1,5 +1,6 @@
 #include "ReadMeForm.h"
 
+#include "TextFlow.h"
 #include "ui_ReadMeForm.h"
 
 #include <QContextMenuEvent>
@@ -48,24 +49,6 @@ QString LoadText()
 /// Prose starts at the left margin; the equations are indented.
 bool IsProse(QStringView line) { return !line.isEmpty() && !line.front().isSpace(); }
 
-/// The spaces before the paragraph's last word become no-break spaces.
-void KeepLastTwoWordsTogether(QString& paragraph)
-{
-    qsizetype end = paragraph.size();
-    while (end > 0 && paragraph[end - 1] == QLatin1Char(' '))
-        --end;
-    qsizetype gapEnd = end;
-    while (gapEnd > 0 && paragraph[gapEnd - 1] != QLatin1Char(' '))
-        --gapEnd;
-    qsizetype gapStart = gapEnd;
-    while (gapStart > 0 && paragraph[gapStart - 1] == QLatin1Char(' '))
-        --gapStart;
-    if (gapStart == 0)
-        return; // one word, or none
-    for (qsizetype i = gapStart; i < gapEnd; ++i)
-        paragraph[i] = QChar::Nbsp;
-}
-
 /// The widest run of text the layout may not break: a whole equation line, or a paragraph's
 /// word with its neighbour (a line that could not take the neighbour would hold one word).
 qreal WidestUnbreakableRun(const QString& paragraph, const QFontMetricsF& metrics)
@@ -96,20 +79,6 @@ qreal WidestUnbreakableRun(const QString& paragraph, const QFontMetricsF& metric
     return widest;
 }
 
-QImage RenderDrawing()
-{
-    QImage image(DrawingSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QSvgRenderer renderer(QStringLiteral(":/readme-drawing.svg"));
-    if (renderer.isValid()) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        renderer.render(&painter, QRectF(QPointF(0, 0), DrawingSize));
-    }
-    return image;
-}
-
 } // namespace
 
 QString FlowReadMeText(const QString& text)
@@ -130,6 +99,28 @@ QString FlowReadMeText(const QString& text)
         paragraph.clear();
     }
     return paragraphs.join(QLatin1Char('\n'));
+}
+
+QImage RenderReadMeDrawing(qreal devicePixelRatio)
+{
+    QImage image((QSizeF(DrawingSize) * devicePixelRatio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(QStringLiteral(":/readme-drawing.svg"));
+    if (renderer.isValid()) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), DrawingSize));
+    }
+    return image;
+}
+
+QRect FirstPlaceOnScreen(const QRect& frame, const QRect& available)
+{
+    QRect place(QPoint(0, 0), frame.size().boundedTo(available.size()));
+    place.moveCenter(available.center());
+    return place;
 }
 
 const char* const TReadMeForm::HintText = "grab splitter above drawing to resize; click on drawing to close";
@@ -161,7 +152,7 @@ TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent), ui(std::make_unique
     ui->RichEdit->installEventFilter(this);
     ui->RichEdit->viewport()->installEventFilter(this);
 
-    ui->Image->setPixmap(QPixmap::fromImage(RenderDrawing()));
+    ShowDrawingSharp();
     ui->Image->setToolTip(QString::fromLatin1(HintText));
     ui->Image->installEventFilter(this);
 
@@ -188,6 +179,14 @@ void TReadMeForm::SetNarrowestTextWidth()
     const int margins = static_cast<int>(std::ceil(2 * document->documentMargin())) + 2 * ui->RichEdit->frameWidth();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->RichEdit->verticalScrollBar());
     ui->RichEdit->setMinimumWidth(static_cast<int>(std::ceil(widest)) + 1 + margins + scrollBar);
+}
+
+void TReadMeForm::ShowDrawingSharp()
+{
+    // Drawn for the screen's pixels: a picture drawn at 100 % and enlarged would be blurred.
+    const qreal ratio = devicePixelRatio();
+    if (ui->Image->pixmap().isNull() || ui->Image->pixmap().devicePixelRatio() != ratio)
+        ui->Image->setPixmap(QPixmap::fromImage(RenderReadMeDrawing(ratio)));
 }
 
 void TReadMeForm::FormClick() { hide(); }
@@ -268,12 +267,15 @@ void TReadMeForm::contextMenuEvent(QContextMenuEvent* event)
 
 void TReadMeForm::showEvent(QShowEvent* event)
 {
+    ShowDrawingSharp();  // the window may have moved to a screen of another scale since
     // Centred the first time only; afterwards it opens where the user left it.
     if (!PlacedOnScreen) {
         if (const QScreen* where = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(where->availableGeometry().center());
-            move(frame.topLeft());
+            const QRect frame = frameGeometry();
+            const QRect place = FirstPlaceOnScreen(frame, where->availableGeometry());
+            if (place.size() != frame.size())
+                resize(size() - (frame.size() - place.size()));
+            move(place.topLeft());
         }
         PlacedOnScreen = true;
     }

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+class QImage;
 class QMenu;
+class QRect;
 class QString;
 
 namespace Ui {
@@ -19,6 +21,15 @@ class ReadMeForm;
 /// joined by no-break spaces, so its last line never holds one word alone. Indented lines (the
 /// equations), empty lines and lines without a trailing space keep their breaks.
 QString FlowReadMeText(const QString& text);
+
+/// The drawing of the velocities, angles and forces, 581 x 400 pixels at 100 %, drawn for a
+/// screen of the given device pixel ratio.
+QImage RenderReadMeDrawing(qreal devicePixelRatio);
+
+/// Where the window's frame goes the first time it is shown: centred on the screen's free area,
+/// and cut down to that area where it would not fit (at 200 % on a 1280 x 1024 screen the free
+/// area is 640 x 512 and the window 578 x 545), so that its title bar is never off the screen.
+QRect FirstPlaceOnScreen(const QRect& frame, const QRect& available);
 
 /// The ReadMe window: the method's text and equations above a drawing of the
 /// velocities, angles and forces at a blade section. One instance lives for the
@@ -52,6 +63,7 @@ private:
     /// Narrow enough to be dragged small, wide enough that an equation never wraps and no
     /// line of a paragraph is left with a single word.
     void SetNarrowestTextWidth();
+    void ShowDrawingSharp();
 
     std::unique_ptr<Ui::ReadMeForm> ui;
     QMenu* PopupMenu = nullptr;

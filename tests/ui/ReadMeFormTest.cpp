@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -428,6 +429,25 @@ TEST_F(ReadMeFormTest, NoLineOfAParagraphHoldsOneWordAloneAtAnyWidth)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString();
 }
 
+TEST(ReadMeFirstPlaceTest, IsCentredInTheFreeAreaAndCutDownToIt)
+{
+    struct PlaceCase {
+        const char* name;
+        QRect frame;
+        QRect available;
+        QRect place;
+    };
+    const std::array cases = {
+        PlaceCase{"fits", QRect(0, 0, 586, 572), QRect(0, 0, 1280, 1024), QRect(347, 226, 586, 572)},
+        PlaceCase{"fits below a panel", QRect(10, 10, 586, 572), QRect(0, 30, 1280, 994), QRect(347, 241, 586, 572)},
+        PlaceCase{"too tall at 200 %", QRect(0, 0, 586, 572), QRect(0, 0, 640, 512), QRect(27, 0, 586, 512)},
+        PlaceCase{"too wide and too tall", QRect(0, 0, 586, 572), QRect(0, 20, 500, 400), QRect(0, 20, 500, 400)},
+        PlaceCase{"second screen", QRect(0, 0, 586, 572), QRect(1280, 0, 640, 480), QRect(1307, 0, 586, 480)},
+    };
+    for (const PlaceCase& row : cases)
+        EXPECT_EQ(FirstPlaceOnScreen(row.frame, row.available), row.place) << row.name;
+}
+
 // ---- the pictures -------------------------------------------------------------------------------
 
 TEST_F(ReadMeFormTest, ShowsTheDrawingAtItsNaturalSizeBlackOnWhite)
@@ -471,6 +491,41 @@ TEST(ProgramIconTest, IsAValid32PixelPictureOfGreyBladesAndADarkRedHub)
     EXPECT_LE(blade.hslSaturation(), 10);
     EXPECT_GT(blade.lightness(), 100);
     EXPECT_EQ(icon.pixelColor(1, 1).alpha(), 0) << "the corners stay clear";
+}
+
+TEST(ReadMeDrawingTest, IsDrawnForTheScreensPixelsNotEnlarged)
+{
+    const QImage once = RenderReadMeDrawing(1.0);
+    for (const qreal ratio : {1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage drawing = RenderReadMeDrawing(ratio);
+        EXPECT_EQ(drawing.devicePixelRatio(), ratio);
+        EXPECT_EQ(drawing.size(), (QSizeF(581, 400) * ratio).toSize());
+        // The same picture: brought back to 100 %, it differs little from the one drawn there.
+        const QImage back = drawing.scaled(once.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double difference = 0;
+        for (int y = 0; y < once.height(); ++y)
+            for (int x = 0; x < once.width(); ++x)
+                difference += std::abs(qGray(back.pixel(x, y)) - qGray(once.pixel(x, y)));
+        EXPECT_LT(difference / (once.width() * once.height()), 8.0) << "mean grey difference";
+    }
+    // Not the 100 % picture enlarged: at twice the pixels, edges fall inside the 2 x 2 blocks
+    // that an enlargement would fill with one grey.
+    const QImage twice = RenderReadMeDrawing(2.0);
+    int splitBlocks = 0;
+    for (int y = 0; y + 1 < twice.height(); y += 2)
+        for (int x = 0; x + 1 < twice.width(); x += 2) {
+            const int grey = qGray(twice.pixel(x, y));
+            if (std::abs(qGray(twice.pixel(x + 1, y)) - grey) > 64 || std::abs(qGray(twice.pixel(x, y + 1)) - grey) > 64)
+                ++splitBlocks;
+        }
+    EXPECT_GT(splitBlocks, 2000);
+}
+
+TEST_F(ReadMeFormTest, ShowsTheDrawingForItsScreensPixelRatio)
+{
+    EXPECT_EQ(image->pixmap().devicePixelRatio(), form->devicePixelRatio());
+    EXPECT_EQ(image->pixmap().deviceIndependentSize(), QSizeF(581, 400));
 }
 
 TEST(ReadMeDrawingTest, IsDrawnForItsNaturalSize)
