@@ -6,6 +6,7 @@
 #include "SettingsFile.h"
 
 #include <QFile>
+#include <QFont>
 #include <QIcon>
 
 namespace {
@@ -38,6 +39,13 @@ void SetUpApplication(QApplication& application)
 {
     // The name, not the display name: Qt would append a display name to every window caption.
     application.setApplicationName(QString::fromLatin1(ApplicationTitle));
+    // Menus, message boxes and tooltips are windows of their own: they take the application's
+    // font, not that of the window they belong to, and would fall back to the desktop's face.
+    // The windows' 8 points at 96 dpi, set in pixels as the windows set theirs.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    QApplication::setFont(font);
     if (QFile::exists(IconResource))
         application.setWindowIcon(QIcon(IconResource));
 }

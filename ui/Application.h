@@ -27,7 +27,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-/// Title and icon of the application object; the program's windows rely on both.
+/// Title, icon and font of the application object; the program's windows rely on them.
 void SetUpApplication(QApplication& application);
 
 /// A click on a graph of `graph` shows its table in `table`.

@@ -1,5 +1,7 @@
 #include "MessageSeam.h"
 
+#include "TextFlow.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -39,10 +41,7 @@ QMessageBox::Icon QtIcon(MessageIcon icon)
 
 void ShowMessageBox(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon)
 {
-    // The messages keep the CR LF pairs of their original wording; a label wants plain LF.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QtIcon(icon), caption, shown, QMessageBox::Ok, parent);
+    QMessageBox box(QtIcon(icon), caption, MessageBoxText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -87,6 +86,17 @@ void RunWindowModally(QWidget& window)
 }
 
 }  // namespace
+
+QString MessageBoxText(const QString& text)
+{
+    // The messages keep the CR LF pairs of their original wording; a label wants plain LF.
+    QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    // A box no wider than half the screen (at 200 % on a 1280-pixel screen, 320 pixels) wraps
+    // a one-line message; its last word must not be left alone.
+    for (QString& line : lines)
+        KeepLastTwoWordsTogether(line);
+    return lines.join(QLatin1Char('\n'));
+}
 
 void ShowMessage(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon)
 {

@@ -19,6 +19,10 @@ enum class MessageIcon {
 /// Shows a modal box with one OK button. By default a QMessageBox; see SetMessageHandler.
 void ShowMessage(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon);
 
+/// The text as the default box shows it: plain line feeds, and the last two words of every line
+/// held together by no-break spaces.
+QString MessageBoxText(const QString& text);
+
 using MessageHandler =
     std::function<void(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon)>;
 
