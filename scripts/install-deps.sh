@@ -16,6 +16,8 @@ packages=(
   dpkg-dev file help2man lintian
   # headless window and report checks, sanitizer and fuzzing runtimes
   xvfb xauth xdotool imagemagick poppler-utils strace clang libclang-rt-14-dev
+  # the design-file type, checked by the program that desktops build their type table with
+  shared-mime-info
 )
 
 missing=()

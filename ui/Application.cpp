@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DesignFileCommands.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
 #include "SettingsFile.h"
@@ -74,13 +75,15 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
     ConnectTable(GraphForm, TableForm);
 }
 
-int RunForms(QApplication& application)
+int RunForms(QApplication& application, const QString& designFile)
 {
     RunHandler([&] {
         SetUpApplication(application);
         DesignSession session;
         TForms forms(session, tarvex::SettingsFilePath);
         forms.MainForm.show();
+        if (!designFile.isEmpty())
+            forms.MainForm.FileCommands().OpenDesignFile(designFile);
         application.exec();
     });
     return 0;
@@ -89,5 +92,7 @@ int RunForms(QApplication& application)
 int RunApplication(int& argc, char** argv)
 {
     TApplication application(argc, argv);
-    return RunForms(application);
+    // "tarvex FILE.tarvex", as a file manager starts it: the design opens with the window.
+    const QStringList arguments = QCoreApplication::arguments();
+    return RunForms(application, arguments.size() > 1 ? arguments.at(1) : QString());
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -146,4 +147,56 @@ void RunHandler(const std::function<void()>& body)
         // Nothing in the program throws anything else; still, it must not reach the event loop.
         ShowDefaultError(std::runtime_error(std::string()));
     }
+}
+
+namespace {
+
+SaveQuestionHandler& CurrentSaveQuestionHandler()
+{
+    static SaveQuestionHandler handler;
+    return handler;
+}
+
+FileDialogHandler& CurrentFileDialogHandler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+SaveChoice AskSaveChanges(QWidget* parent, const QString& documentName)
+{
+    if (const SaveQuestionHandler& handler = CurrentSaveQuestionHandler())
+        return handler(parent, documentName);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                    QStringLiteral("The design \"%1\" has changes that are not saved.").arg(documentName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setInformativeText(QStringLiteral("Do you want to save them?"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+    }
+}
+
+SaveQuestionHandler SetSaveQuestionHandler(SaveQuestionHandler handler)
+{
+    return std::exchange(CurrentSaveQuestionHandler(), std::move(handler));
+}
+
+QString AskFileName(QWidget* parent, FileDialogKind kind, const QString& caption, const QString& start,
+                    const QString& filter)
+{
+    if (const FileDialogHandler& handler = CurrentFileDialogHandler())
+        return handler(parent, kind, caption, start, filter);
+    return kind == FileDialogKind::Open ? QFileDialog::getOpenFileName(parent, caption, start, filter)
+                                        : QFileDialog::getSaveFileName(parent, caption, start, filter);
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
+{
+    return std::exchange(CurrentFileDialogHandler(), std::move(handler));
 }
