@@ -9,6 +9,7 @@
 #include "MessageSeam.h"
 #include "NumberFormat.h"
 #include "SettingsFile.h"
+#include "Units.h"
 
 #include <QChart>
 #include <QChartView>
@@ -75,6 +76,7 @@ TExploreForm::TExploreForm(DesignSession& session, std::string settingsPath, QWi
     move(place.Left, place.Top);
     resize(place.Width, place.Height);
     connect(&session_, &DesignSession::inputsChanged, this, [this] { ShowFixedInputs(); });
+    connect(&session_, &DesignSession::unitsChanged, this, [this] { ShowFixedInputs(); });
 }
 
 // The search's threads refer to this window: they are stopped and joined before it goes.
@@ -255,17 +257,24 @@ void TExploreForm::BuildControls()
 void TExploreForm::ShowFixedInputs()
 {
     const tarvex::DesignInputTexts& t = session_.InputTexts();
-    fixedLabel_->setText(QStringLiteral("%1 MPH at %2 feet\n%3 HP at %4 RPM\ntip loss %5")
-                             .arg(QString::fromStdString(t.CruiseAirspeed), QString::fromStdString(t.CruiseAltitude),
-                                  QString::fromStdString(t.CruisePower), QString::fromStdString(t.CruiseRPM),
+    const auto symbol = [this](tarvex::Quantity q) {
+        return QString::fromLatin1(tarvex::UnitSymbol(q, session_.Units()));
+    };
+    fixedLabel_->setText(QStringLiteral("%1 %2 at %3 %4\n%5 %6 at %7 RPM\ntip loss %8")
+                             .arg(QString::fromStdString(t.CruiseAirspeed), symbol(tarvex::Quantity::Airspeed),
+                                  QString::fromStdString(t.CruiseAltitude), symbol(tarvex::Quantity::Altitude),
+                                  QString::fromStdString(t.CruisePower), symbol(tarvex::Quantity::Power),
+                                  QString::fromStdString(t.CruiseRPM),
                                   t.AllowTipLoss ? QStringLiteral("allowed") : QStringLiteral("not allowed")));
 }
 
 SearchRequest TExploreForm::ReadRequest() const
 {
     SearchRequest request;
-    // The cruise texts read as the main window reads them; the open inputs are set per design.
+    // The cruise texts read as the main window reads them, in its units; the search works in
+    // the calculation's own (US) units. The open inputs are set per design.
     tarvex::ReadDesignInputs(session_.InputTexts(), request.Fixed, DecimalSeparator());
+    request.Fixed = tarvex::InputsToUS(request.Fixed, session_.Units());
     tarvex::explore::SearchSpace& s = request.Space;
     for (int i = 0; i < airfoils_->count(); ++i) {
         if (airfoils_->item(i)->checkState() == Qt::Checked)
@@ -501,12 +510,15 @@ void TExploreForm::ChooseRow(int row)
         LoadDesign(model_->Inputs(source.row()));
 }
 
-void TExploreForm::LoadDesign(const tarvex::DesignInputs& in)
+void TExploreForm::LoadDesign(const tarvex::DesignInputs& usInputs)
 {
     RunHandler([&] {
         // Every input as text, the cruise ones included: the main window may have changed since
         // the search, and the design loaded must be the one chosen. Grid values read back
         // exactly from their texts (GridValues), so the calculation repeats the search's design.
+        // In SI the texts are the design's values converted, which read back to within the
+        // last digit of the search's; in US units they read back exactly.
+        const tarvex::DesignInputs in = tarvex::InputsFromUS(usInputs, session_.Units());
         const std::string sep = DecimalSeparator();
         tarvex::DesignInputTexts texts = session_.InputTexts();
         texts.NumberBlades = std::to_string(in.NumberBlades);
