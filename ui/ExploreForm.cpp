@@ -331,13 +331,14 @@ void TExploreForm::SearchButtonClick()
             return;
         }
         StopSearch();
-        request_ = request;
-        grid_ = std::make_unique<DesignGrid>(request.Fixed, request.Space);
+        // The shown result keeps its own grid until the new search ends: hovering or choosing
+        // a point meanwhile still names the design it plots.
+        searchGrid_ = std::make_unique<DesignGrid>(request.Fixed, request.Space);
         searching_ = true;
         searchButton_->setEnabled(false);
         cancelButton_->setEnabled(true);
         progress_->setValue(0);
-        status_->setText(QStringLiteral("Searching %1 designs...").arg(Count(grid_->Count())));
+        status_->setText(QStringLiteral("Searching %1 designs...").arg(Count(searchGrid_->Count())));
 
         tarvex::explore::SearchOptions options;
         options.ScatterColumns = ScatterColumns;
@@ -377,6 +378,7 @@ void TExploreForm::ShowProgress(std::uint64_t done, std::uint64_t total)
 void TExploreForm::SearchFinished(SearchResult result)
 {
     result_ = std::move(result);
+    grid_ = std::move(searchGrid_);
     searching_ = false;
     searchButton_->setEnabled(true);
     cancelButton_->setEnabled(false);

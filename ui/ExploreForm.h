@@ -114,8 +114,9 @@ private:
     ExploreTableModel* model_ = nullptr;
     QSortFilterProxyModel* sorted_ = nullptr;
 
-    tarvex::explore::SearchRequest request_;
+    /// The grid of the shown result, and that of the search under way.
     std::unique_ptr<tarvex::explore::DesignGrid> grid_;
+    std::unique_ptr<tarvex::explore::DesignGrid> searchGrid_;
     tarvex::explore::SearchResult result_;
     bool searching_ = false;
     std::stop_source stop_;
