@@ -30,12 +30,18 @@ void AddDesignFlags(CLI::App& app, DesignFlags& flags)
     app.add_option("--ratio", texts.TipHubChordRatio, "tip/hub chord ratio (tapered planform only)")->capture_default_str();
     app.add_option("--alpha", texts.Alpha, "design angle of attack, degrees")->capture_default_str();
     app.add_option("--tip-speed", texts.MaxTipSpeed, "maximum tip speed, feet per second (m/s with --units si)")->capture_default_str();
+    AddCruiseFlags(app, flags);
+    app.add_option("--name", texts.AircraftName, "aircraft or propeller name, for identification")->capture_default_str();
+}
+
+void AddCruiseFlags(CLI::App& app, DesignFlags& flags)
+{
+    DesignInputTexts& texts = flags.Texts;
     app.add_option("--airspeed", texts.CruiseAirspeed, "cruise airspeed, MPH (km/h)")->capture_default_str();
     app.add_option("--altitude", texts.CruiseAltitude, "cruise altitude, feet (m)")->capture_default_str();
     app.add_option("--power", texts.CruisePower, "cruise power, HP (kW)")->capture_default_str();
     app.add_option("--rpm", texts.CruiseRPM, "cruise RPM")->capture_default_str();
     app.add_flag("--no-tip-loss", flags.NoTipLoss, "do not allow for tip loss");
-    app.add_option("--name", texts.AircraftName, "aircraft or propeller name, for identification")->capture_default_str();
 }
 
 bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& inputs, std::ostream& err)

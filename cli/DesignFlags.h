@@ -29,6 +29,10 @@ struct DesignFlags {
 /// --power, --rpm, --no-tip-loss and --name to `app`, writing into `flags`.
 void AddDesignFlags(CLI::App& app, DesignFlags& flags);
 
+/// Adds only the flags of the airplane and engine, fixed in a search: --airspeed, --altitude,
+/// --power, --rpm and --no-tip-loss, as AddDesignFlags adds them.
+void AddCruiseFlags(CLI::App& app, DesignFlags& flags);
+
 /// Reads the parsed flags into texts (as typed, in flags.Units) and inputs (in US units, as the
 /// calculation takes them) and checks their ranges as the main window does. False after
 /// writing the message to `err` (the caller exits with ExitBadInput).

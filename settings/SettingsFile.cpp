@@ -496,6 +496,23 @@ TablePlace ReadTablePlace(const std::string& path) {
     return place;
 }
 
+ExplorePlace ReadExplorePlace(const std::string& path) {
+    const ParsedText file(LoadForReading(path));
+    ExplorePlace place;
+    place.Top = ReadInt(file, "Explore", "Top", place.Top);
+    place.Left = ReadInt(file, "Explore", "Left", place.Left);
+    place.Height = ReadInt(file, "Explore", "Height", place.Height);
+    place.Width = ReadInt(file, "Explore", "Width", place.Width);
+    return place;
+}
+
+void WriteExplorePlace(const std::string& path, const ExplorePlace& place) {
+    WriteSettingString(path, "Explore", "Top", std::to_string(place.Top));
+    WriteSettingString(path, "Explore", "Left", std::to_string(place.Left));
+    WriteSettingString(path, "Explore", "Height", std::to_string(place.Height));
+    WriteSettingString(path, "Explore", "Width", std::to_string(place.Width));
+}
+
 void WriteAllSettings(const std::string& path, const WindowPlaces& places, const std::string& versionText) {
     // Each write reaches the disk on its own, so a refusal part way leaves the earlier ones.
     const auto write = [&path](const char* section, const char* key, const std::string& value) {

@@ -46,6 +46,15 @@ struct TablePlace {
     int Left = 50;
 };
 
+/// The design explorer's place, outer top-left corner and outer size. Kept in a section of its
+/// own, written by the explorer as it closes, apart from the eleven keys WriteAllSettings writes.
+struct ExplorePlace {
+    int Top = 40;
+    int Left = 40;
+    int Height = 680;
+    int Width = 1150;
+};
+
 struct WindowPlaces {
     MainPlace Main;
     GraphPlace Graph;
@@ -102,6 +111,13 @@ void WriteSettingString(const std::string& path, const std::string& section, con
 MainPlace ReadMainPlace(const std::string& path);
 GraphPlace ReadGraphPlace(const std::string& path);
 TablePlace ReadTablePlace(const std::string& path);
+
+/// The place stored in section "Explore" (Top, Left, Height, Width), each key as by
+/// ReadSettingInt with the member defaults.
+ExplorePlace ReadExplorePlace(const std::string& path);
+
+/// Writes the four keys of section "Explore", in that order, as WriteSettingString does.
+void WriteExplorePlace(const std::string& path, const ExplorePlace& place);
 
 /// Writes the whole file as the main window does when it closes: the two notes and
 /// `versionText` in "Version", then "Main" Top, Left; "Graph" Top, Left, Height, Width;

@@ -56,8 +56,16 @@ void ConnectTable(TGraphForm& graph, TTableForm& table)
 }
 
 TForms::TForms(DesignSession& session, const std::string& settingsPath)
-    : MainForm(session, settingsPath), GraphForm(session, settingsPath), TableForm(session, settingsPath)
+    : MainForm(session, settingsPath), GraphForm(session, settingsPath), TableForm(session, settingsPath),
+      ExploreForm(session, settingsPath)
 {
+    KeepFromQuitting(ExploreForm);
+    QObject::connect(&MainForm, &TMainForm::exploreWindowRequested, &ExploreForm, [this] { ShowInFront(ExploreForm); });
+    // An explorer still open closes with the program, so its place is kept for the next run.
+    QObject::connect(&MainForm, &TMainForm::settingsWanted, &ExploreForm, [this] {
+        if (ExploreForm.isVisible())
+            ExploreForm.close();
+    });
     KeepFromQuitting(AboutForm);
     KeepFromQuitting(GraphForm);
     KeepFromQuitting(TableForm);

@@ -1,9 +1,10 @@
 #pragma once
 
-// Start-up and end of the desktop program: the application object, the design session, the five
+// Start-up and end of the desktop program: the application object, the design session, the six
 // windows over it and the message loop.
 
 #include "AboutForm.h"
+#include "ExploreForm.h"
 #include "GraphForm.h"
 #include "MainForm.h"
 #include "ReadMeForm.h"
@@ -33,7 +34,7 @@ void SetUpApplication(QApplication& application);
 /// A click on a graph of `graph` shows its table in `table`.
 void ConnectTable(TGraphForm& graph, TTableForm& table);
 
-/// The program's five windows over one session, each made completely before the next, all
+/// The program's six windows over one session, each made completely before the next, all
 /// hidden, and connected: the main window's commands show the graph and ReadMe windows, a graph
 /// click shows the table, and the main window's close writes every place. They are destroyed in
 /// the reverse order, and none refers to another, so that order does not matter either. If one
@@ -47,6 +48,7 @@ struct TForms {
     TGraphForm GraphForm;
     TTableForm TableForm;
     TReadMeForm ReadMeForm;
+    TExploreForm ExploreForm;
 };
 
 /// Start-up after the application object exists: title, session and windows, main window shown,

@@ -186,6 +186,7 @@ void TMainForm::ConnectHandlers()
     connect(ui_->Calculate, &QAction::triggered, this, &TMainForm::CalculateButtonClick);
     connect(ui_->Graph, &QAction::triggered, this, &TMainForm::GraphButtonClick);
     connect(ui_->Table, &QAction::triggered, this, &TMainForm::TableClick);
+    connect(ui_->Explore, &QAction::triggered, this, &TMainForm::exploreWindowRequested);
     connect(ui_->ReadMe, &QAction::triggered, this, &TMainForm::ReadMeButtonClick);
     connect(ui_->About, &QAction::triggered, this, &TMainForm::AboutButtonClick);
 

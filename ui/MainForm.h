@@ -71,6 +71,7 @@ public:
 signals:
     void graphWindowRequested();
     void readMeWindowRequested();
+    void exploreWindowRequested();
     /// Emitted as the window closes, before the settings file is written: `places` holds this
     /// window's place and, for the graph and table windows, the places as the file has them;
     /// whoever owns those windows and the version text puts theirs in.

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using tarvex::ExplorePlace;
 using tarvex::GraphPlace;
 using tarvex::MainPlace;
 using tarvex::SettingsWriteError;
@@ -320,6 +321,22 @@ TEST_F(SettingsFileTest, SecondRunReadsWhatTheFirstWrote) {
     // A second close rewrites values in place: the file keeps its shape.
     tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
     EXPECT_EQ(ReadBytes(ini_), FreshFile);
+}
+
+/// The explorer's section sits beside the eleven keys: each writer leaves the other's alone.
+TEST_F(SettingsFileTest, ExplorePlaceKeepsItsOwnSection) {
+    const ExplorePlace defaults = tarvex::ReadExplorePlace(ini_);
+    EXPECT_EQ(defaults.Top, 40);
+    EXPECT_EQ(defaults.Width, 1150);
+    tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
+    tarvex::WriteExplorePlace(ini_, {5, -6, 700, 1000});
+    EXPECT_EQ(ReadBytes(ini_), std::string(FreshFile) + "\n[Explore]\nTop=5\nLeft=-6\nHeight=700\nWidth=1000\n");
+    tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
+    const ExplorePlace place = tarvex::ReadExplorePlace(ini_);
+    EXPECT_EQ(place.Top, 5);
+    EXPECT_EQ(place.Left, -6);
+    EXPECT_EQ(place.Height, 700);
+    EXPECT_EQ(place.Width, 1000);
 }
 
 struct PlaceCase {

@@ -1,0 +1,90 @@
+// Speed of the design explorer's search: designs per second on one and two threads, the
+// default full search, and how long a stop request takes to end a running search.
+#include "DesignSearch.h"
+#include "TestInputs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace {
+
+using namespace tarvex;
+using namespace tarvex::explore;
+
+SearchRequest DefaultRequest()
+{
+    return {testing::StartUpInputs(), DefaultSearchSpace(), {}};
+}
+
+/// A slice of the default space (two airfoils, every other input in full): 133,250 designs.
+SearchRequest SliceRequest()
+{
+    SearchRequest request = DefaultRequest();
+    request.Space.Airfoils = {4, 11};
+    return request;
+}
+
+void DesignsPerSecond(benchmark::State& state)
+{
+    const SearchRequest request = SliceRequest();
+    SearchOptions options;
+    options.Threads = static_cast<unsigned>(state.range(0));
+    std::uint64_t designs = 0;
+    const std::clock_t cpuStart = std::clock();
+    for (auto _ : state) {
+        const SearchResult result = SearchDesigns(request, options);
+        designs += result.Done;
+        benchmark::DoNotOptimize(result.Front.data());
+    }
+    // On a machine shared with other work the wall clock counts their time too; the process's
+    // processor time shows what one core gives the search.
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(designs), benchmark::Counter::kIsRate);
+    state.counters["designs_per_cpu_second"] = static_cast<double>(designs) / cpuSeconds;
+}
+BENCHMARK(DesignsPerSecond)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The search as the window and tarvex-explore run it by default, scatter included.
+void FullDefaultSearch(benchmark::State& state)
+{
+    const SearchRequest request = DefaultRequest();
+    SearchOptions options;
+    options.Threads = static_cast<unsigned>(state.range(0));
+    options.ScatterColumns = 400;
+    options.ScatterRows = 400;
+    for (auto _ : state) {
+        const SearchResult result = SearchDesigns(request, options);
+        benchmark::DoNotOptimize(result.Front.data());
+        state.counters["designs"] = static_cast<double>(result.Done);
+    }
+}
+BENCHMARK(FullDefaultSearch)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// From the stop request to SearchDesigns returning, the search having run for 30 ms.
+void CancelLatency(benchmark::State& state)
+{
+    const SearchRequest request = DefaultRequest();
+    SearchOptions options;
+    options.Threads = 2;
+    for (auto _ : state) {
+        std::stop_source source;
+        std::chrono::steady_clock::time_point returned;
+        std::jthread search([&] {
+            benchmark::DoNotOptimize(SearchDesigns(request, options, source.get_token()).Done);
+            returned = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const auto requested = std::chrono::steady_clock::now();
+        source.request_stop();
+        search.join();
+        state.SetIterationTime(std::chrono::duration<double>(returned - requested).count());
+    }
+}
+BENCHMARK(CancelLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+#include "ExploreCommand.h"
+#include "DesignCommand.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    // Nothing thrown gets past here: a script sees an exit status and a message, never an abort.
+    try {
+        return tarvex::cli::RunExploreCommand(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "unexpected error\n";
+    }
+    return tarvex::cli::ExitCalculationFailed;
+}

@@ -1,0 +1,271 @@
+#include "DesignSearch.h"
+
+#include "Atmosphere.h"
+#include "DesignCalculation.h"
+#include "ParetoFront.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tarvex::explore {
+
+namespace {
+
+/// Designs taken by a worker at a time: about a millisecond of work, so the shared counter is
+/// touched a thousand times a second.
+constexpr std::uint64_t ChunkDesigns = 512;
+/// Designs between two looks at the stop request: well under a millisecond even when every
+/// one of them runs the power match to its pass limit.
+constexpr std::uint64_t StopCheckDesigns = 32;
+constexpr std::uint64_t NoIndex = std::numeric_limits<std::uint64_t>::max();
+
+/// Cells of the thinned scatter over the grid's diameter range and efficiency 0 to 1.
+class ScatterGrid {
+public:
+    ScatterGrid(int columns, int rows, double minDiameter, double maxDiameter)
+        : columns_(std::max(columns, 0)), rows_(std::max(rows, 0)), minDiameter_(minDiameter),
+          diameterSpan_(maxDiameter - minDiameter),
+          cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), ScatterPoint{NoIndex, 0, 0})
+    {
+    }
+
+    void Add(const DesignPoint& p)
+    {
+        if (cells_.empty())
+            return;
+        ScatterPoint& cell = cells_[CellOf(p.Diameter, p.Efficiency)];
+        if (p.Index < cell.Index)
+            cell = {p.Index, p.Diameter, p.Efficiency};
+    }
+
+    /// The lowest index wins a cell whatever the order, so merging is order-free.
+    void Merge(const ScatterGrid& other)
+    {
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            if (other.cells_[i].Index < cells_[i].Index)
+                cells_[i] = other.cells_[i];
+        }
+    }
+
+    std::vector<ScatterPoint> Points() const
+    {
+        std::vector<ScatterPoint> points;
+        for (const ScatterPoint& c : cells_) {
+            if (c.Index != NoIndex)
+                points.push_back(c);
+        }
+        std::sort(points.begin(), points.end(),
+                  [](const ScatterPoint& a, const ScatterPoint& b) { return a.Index < b.Index; });
+        return points;
+    }
+
+private:
+    std::size_t CellOf(double diameter, double efficiency) const
+    {
+        const auto bin = [](double fraction, int n) {
+            const double scaled = std::floor(fraction * n);
+            return static_cast<std::size_t>(std::clamp(scaled, 0.0, static_cast<double>(n - 1)));
+        };
+        const double x = diameterSpan_ > 0 ? (diameter - minDiameter_) / diameterSpan_ : 0.0;
+        return bin(efficiency, rows_) * static_cast<std::size_t>(columns_) + bin(x, columns_);
+    }
+
+    int columns_;
+    int rows_;
+    double minDiameter_;
+    double diameterSpan_;
+    std::vector<ScatterPoint> cells_;
+};
+
+/// What one worker gathers; merged in any order into the same result.
+struct Tally {
+    std::array<std::uint64_t, OutcomeCount> Outcomes{};
+    std::uint64_t TooWide = 0;
+    std::uint64_t HubChordTooSmall = 0;
+    std::uint64_t TipMachTooHigh = 0;
+    std::uint64_t Feasible = 0;
+    ParetoFront Front;
+    std::unique_ptr<ScatterGrid> Scatter;
+
+    void Count(const DesignPoint& p)
+    {
+        ++Outcomes[static_cast<std::size_t>(p.Outcome)];
+        if (p.Outcome != DesignOutcome::Success)
+            return;
+        TooWide += (p.Violations & ViolatesDiameter) != 0;
+        HubChordTooSmall += (p.Violations & ViolatesHubChord) != 0;
+        TipMachTooHigh += (p.Violations & ViolatesTipMach) != 0;
+        if (!p.Feasible())
+            return;
+        ++Feasible;
+        Front.Insert(p);
+        if (Scatter)
+            Scatter->Add(p);
+    }
+
+    void Merge(const Tally& other)
+    {
+        for (std::size_t i = 0; i < Outcomes.size(); ++i)
+            Outcomes[i] += other.Outcomes[i];
+        TooWide += other.TooWide;
+        HubChordTooSmall += other.HubChordTooSmall;
+        TipMachTooHigh += other.TipMachTooHigh;
+        Feasible += other.Feasible;
+        Front.Merge(other.Front);
+        if (Scatter && other.Scatter)
+            Scatter->Merge(*other.Scatter);
+    }
+};
+
+/// Diameter of the design core for a tip speed, feet: the same expression, so the scatter's
+/// range holds every design's diameter.
+double GridDiameter(double tipSpeed, double rpm)
+{
+    constexpr double Pi = 3.141592653589793;
+    return tipSpeed / (rpm * Pi) * 60;
+}
+
+}  // namespace
+
+DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& in, DesignOutcome outcome,
+                          const DesignResults& r, const SearchConstraints& c)
+{
+    DesignPoint p;
+    p.Index = index;
+    p.Outcome = outcome;
+    if (outcome != DesignOutcome::Success)
+        return p;
+    p.Diameter = r.Diameter;
+    p.HubChord = r.HubChord;
+    p.Chord34 = r.Chord[ReferenceStation];
+    p.Pitch = r.Pitch;
+    p.ThrustTotal = r.ThrustTotal;
+    p.Efficiency = r.Efficiency;
+    p.TipMach = HelicalTipMach(in, r);
+    // Written as "the bound holds", so a NaN fails every constraint instead of passing it.
+    if (!(p.Diameter * 12 <= c.MaxDiameterInches))
+        p.Violations |= ViolatesDiameter;
+    if (!(p.HubChord * 12 >= c.MinHubChordInches))
+        p.Violations |= ViolatesHubChord;
+    if (!(p.TipMach <= c.MaxTipMach))
+        p.Violations |= ViolatesTipMach;
+    return p;
+}
+
+SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& options, std::stop_token stop)
+{
+    const DesignGrid grid(request.Fixed, request.Space);
+    const std::uint64_t total = grid.Count();
+    const unsigned threads = options.Threads > 0 ? options.Threads : std::max(1U, std::thread::hardware_concurrency());
+
+    SearchResult result;
+    result.Total = total;
+    if (options.KeepAllPoints)
+        result.AllPoints.resize(static_cast<std::size_t>(total));
+
+    const auto [minTip, maxTip] = std::minmax_element(request.Space.TipSpeeds.begin(), request.Space.TipSpeeds.end());
+    std::vector<Tally> tallies(threads);
+    for (Tally& t : tallies) {
+        if (options.ScatterColumns > 0 && options.ScatterRows > 0) {
+            t.Scatter = std::make_unique<ScatterGrid>(options.ScatterColumns, options.ScatterRows,
+                                                      GridDiameter(*minTip, request.Fixed.CruiseRPM),
+                                                      GridDiameter(*maxTip, request.Fixed.CruiseRPM));
+        }
+    }
+
+    // Workers take chunks in turn from one counter, so slow chunks (long power matches) and
+    // fast ones (early failures) even out across threads; every merge below is free of order,
+    // so which thread took which chunk never shows in the result.
+    std::atomic<std::uint64_t> nextChunk{0};
+    std::atomic<std::uint64_t> done{0};
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    unsigned running = threads;
+
+    const auto work = [&](Tally& tally) {
+        DesignInputs in = request.Fixed;
+        DesignResults r;
+        while (!stop.stop_requested()) {
+            const std::uint64_t begin = nextChunk.fetch_add(1, std::memory_order_relaxed) * ChunkDesigns;
+            if (begin >= total)
+                break;
+            std::uint64_t end = std::min(total, begin + ChunkDesigns);
+            for (std::uint64_t i = begin; i < end; ++i) {
+                if ((i - begin) % StopCheckDesigns == 0 && i != begin && stop.stop_requested()) {
+                    end = i;
+                    break;
+                }
+                grid.Fill(i, in);
+                const DesignOutcome outcome = ComputeDesign(in, r);
+                const DesignPoint p = MeasureDesign(i, in, outcome, r, request.Constraints);
+                tally.Count(p);
+                if (options.KeepAllPoints)
+                    result.AllPoints[static_cast<std::size_t>(i)] = p;
+            }
+            done.fetch_add(end - begin, std::memory_order_relaxed);
+        }
+        const std::lock_guard lock(mutex);
+        --running;
+        wake.notify_all();
+    };
+
+    {
+        std::vector<std::jthread> workers;
+        workers.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t)
+            workers.emplace_back(work, std::ref(tallies[t]));
+        std::unique_lock lock(mutex);
+        // Wakes at once on a stop request, when the last worker ends, and otherwise to report.
+        while (!wake.wait_for(lock, stop, options.ProgressInterval, [&] { return running == 0; })) {
+            if (stop.stop_requested())
+                break;
+            if (options.Progress) {
+                lock.unlock();
+                options.Progress(done.load(std::memory_order_relaxed), total);
+                lock.lock();
+            }
+        }
+        lock.unlock();
+    }  // the workers are joined here; after a stop each ends its chunk first
+
+    result.Done = done.load();
+    result.Cancelled = result.Done < total;
+    Tally all;
+    all.Scatter = std::move(tallies[0].Scatter);
+    all.Merge(tallies[0]);
+    for (std::size_t t = 1; t < tallies.size(); ++t)
+        all.Merge(tallies[t]);
+    if (options.Progress && !result.Cancelled)
+        options.Progress(result.Done, total);
+
+    result.Outcomes = all.Outcomes;
+    result.TooWide = all.TooWide;
+    result.HubChordTooSmall = all.HubChordTooSmall;
+    result.TipMachTooHigh = all.TipMachTooHigh;
+    result.Feasible = all.Feasible;
+    result.Front = std::move(all.Front.Points());
+    if (all.Scatter)
+        result.Scatter = all.Scatter->Points();
+    if (result.Cancelled)
+        result.AllPoints.clear();
+
+    if (options.StaticThrust && !result.Cancelled) {
+        DesignResults r;
+        for (DesignPoint& p : result.Front) {
+            if (stop.stop_requested())
+                break;
+            const DesignInputs in = grid.Inputs(p.Index);
+            ComputeDesign(in, r);
+            p.StaticThrust = options.StaticThrust(in, r);
+        }
+    }
+    return result;
+}
+
+}  // namespace tarvex::explore

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "DesignPoint.h"
+#include "SearchSpace.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+#include <vector>
+
+namespace tarvex::explore {
+
+/// Static thrust of a successful design, pounds, or NaN where there is none to be had. Given
+/// by whoever has an off-design analysis; the search calls it for the Pareto front only.
+using StaticThrustFunction = std::function<double(const DesignInputs& inputs, const DesignResults& results)>;
+
+/// Called on the thread that runs the search, never on a worker.
+using ProgressFunction = std::function<void(std::uint64_t designsDone, std::uint64_t designsTotal)>;
+
+struct SearchOptions {
+    unsigned Threads = 0;  ///< 0: one per hardware thread
+    ProgressFunction Progress;
+    std::chrono::milliseconds ProgressInterval{100};
+    StaticThrustFunction StaticThrust;
+    /// Keep every design's point, by index: for small grids (tests, listing every design).
+    bool KeepAllPoints = false;
+    /// Thinning of the feasible designs for a scatter plot: the diameter range and efficiency
+    /// 0 to 1 cut into Columns x Rows cells, each keeping one design. 0 keeps none.
+    int ScatterColumns = 0;
+    int ScatterRows = 0;
+};
+
+/// One design standing for a cell of the thinned scatter: the lowest index that fell in it.
+struct ScatterPoint {
+    std::uint64_t Index = 0;
+    double Diameter = 0;    ///< feet
+    double Efficiency = 0;  ///< fraction
+};
+
+inline constexpr int OutcomeCount = 5;
+
+struct SearchResult {
+    std::uint64_t Total = 0;   ///< designs in the grid
+    std::uint64_t Done = 0;    ///< designs calculated; less than Total only when cancelled
+    bool Cancelled = false;
+    std::array<std::uint64_t, OutcomeCount> Outcomes{};  ///< by DesignOutcome
+    /// Successful designs failing each constraint; one design can fail several.
+    std::uint64_t TooWide = 0;
+    std::uint64_t HubChordTooSmall = 0;
+    std::uint64_t TipMachTooHigh = 0;
+    std::uint64_t Feasible = 0;
+    std::vector<DesignPoint> Front;        ///< as ParetoFront::Points orders them
+    std::vector<ScatterPoint> Scatter;     ///< by index
+    std::vector<DesignPoint> AllPoints;    ///< by index, with KeepAllPoints and not cancelled
+};
+
+/// The numbers kept of one design and the constraints it fails.
+DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& inputs, DesignOutcome outcome,
+                          const DesignResults& results, const SearchConstraints& constraints);
+
+/// Designs every combination of the request (which must pass ValidateSearch) with
+/// ComputeDesign, spread over threads. The result is the same for any number of threads.
+/// A stop request ends the search within a few milliseconds with Cancelled set and the
+/// counts and front of the designs done so far.
+SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& options = {},
+                           std::stop_token stop = {});
+
+}  // namespace tarvex::explore

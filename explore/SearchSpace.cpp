@@ -1,0 +1,160 @@
+#include "SearchSpace.h"
+
+#include "AirfoilData.h"
+#include "InputValidation.h"
+#include "NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::explore {
+
+std::vector<double> GridValues(double first, double last, double step)
+{
+    std::vector<double> values;
+    if (!(std::isfinite(first) && std::isfinite(last) && std::isfinite(step)) || last < first)
+        return values;
+    if (step <= 0 || first == last) {
+        values.push_back(first);
+        return values;
+    }
+    // The tolerance takes in the rounding of (last - first) / step, so a last value that the
+    // step reaches in decimal is never lost to binary rounding.
+    const double span = (last - first) / step;
+    if (span >= static_cast<double>(MaxAxisValues))
+        return std::vector<double>(MaxAxisValues + 1, first);  // refused by ValidateSearch
+    const auto intervals = static_cast<std::size_t>(std::floor(span + 1e-9));
+    // Each value is the one its 15-digit text reads back to (0.1 + 2 * 0.1 is 0.3, not
+    // 0.30000000000000004), so a design loaded into the main window from its texts is the
+    // very design the search made.
+    for (std::size_t i = 0; i <= intervals; ++i)
+        values.push_back(StrToFloat(FloatToStr(first + static_cast<double>(i) * step)));
+    if (std::abs(values.back() - last) <= 1e-9 * step)
+        values.back() = last;
+    return values;
+}
+
+SearchSpace DefaultSearchSpace()
+{
+    SearchSpace space;
+    for (int a = 0; a < AirfoilCount; ++a)
+        space.Airfoils.push_back(a);
+    space.Blades = {2, 3, 4, 5, 6};
+    space.Planforms = {PlanformType::RectangularChord, PlanformType::TaperedChord, PlanformType::EllipticalChord};
+    space.TaperRatios = {0.25, 0.5, 0.75};
+    space.Alphas = GridValues(-2, 8, 0.25);
+    space.TipSpeeds = GridValues(200, 1000, 12.5);
+    return space;
+}
+
+namespace {
+
+template <class T>
+std::optional<std::string> CheckAxis(const std::vector<T>& values, const char* name, double low, double high)
+{
+    if (values.empty())
+        return std::string("The search needs at least one value of ") + name + ".";
+    if (values.size() > MaxAxisValues)
+        return std::string("The search takes at most ") + std::to_string(MaxAxisValues) + " values of " + name + ".";
+    for (const T v : values) {
+        const double x = static_cast<double>(v);
+        if (!(low <= x && x <= high))
+            return FloatToStr(x) + " is not a valid value of " + name + ": valid values are in the range of " +
+                   FloatToStr(low) + " to " + FloatToStr(high) + ".";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ValidateSearch(const SearchRequest& request)
+{
+    // The fixed inputs get the checks and messages of a single design; the open inputs are
+    // set to valid values so that only the fixed ones can fail.
+    DesignInputs probe = request.Fixed;
+    probe.Alpha = 0;
+    probe.MaxTipSpeed = 800;
+    if (const auto failure = ValidateInputs(probe, false))
+        return failure->Message;
+
+    const SearchSpace& s = request.Space;
+    if (auto p = CheckAxis(s.Airfoils, "the airfoil row", 0, AirfoilCount - 1))
+        return p;
+    if (auto p = CheckAxis(s.Blades, "the number of blades", 2, 6))
+        return p;
+    if (s.Planforms.empty())
+        return std::string("The search needs at least one planform.");
+    if (std::find(s.Planforms.begin(), s.Planforms.end(), PlanformType::TaperedChord) != s.Planforms.end()) {
+        if (auto p = CheckAxis(s.TaperRatios, "the Tip/Hub Chord Ratio", 0.1, 5))
+            return p;
+    }
+    if (auto p = CheckAxis(s.Alphas, "Alpha (degrees)", -2, 8))
+        return p;
+    if (auto p = CheckAxis(s.TipSpeeds, "Max Tip Speed (feet per second)", 200, 1000))
+        return p;
+
+    double planforms = 0;
+    for (const PlanformType p : s.Planforms)
+        planforms += p == PlanformType::TaperedChord ? static_cast<double>(s.TaperRatios.size()) : 1.0;
+    if (static_cast<double>(s.Airfoils.size()) * static_cast<double>(s.Blades.size()) * planforms *
+            static_cast<double>(s.Alphas.size()) * static_cast<double>(s.TipSpeeds.size()) >
+        MaxDesigns)
+        return "The search would hold more than " + FloatToStr(MaxDesigns) + " designs; narrow a range.";
+
+    const SearchConstraints& c = request.Constraints;
+    if (std::isnan(c.MaxDiameterInches) || !(c.MaxDiameterInches > 0))
+        return std::string("The maximum diameter must be a number of inches above 0.");
+    if (!(c.MinHubChordInches >= 0))
+        return std::string("The minimum hub chord must be a number of inches, 0 or more.");
+    if (std::isnan(c.MaxTipMach) || !(c.MaxTipMach > 0))
+        return std::string("The maximum tip Mach number must be a number above 0.");
+    return std::nullopt;
+}
+
+DesignGrid::DesignGrid(const DesignInputs& fixed, const SearchSpace& space) : fixed_(fixed), space_(space)
+{
+    for (const PlanformType p : space_.Planforms) {
+        if (p == PlanformType::TaperedChord) {
+            for (const double ratio : space_.TaperRatios)
+                planforms_.push_back({p, ratio});
+        } else {
+            planforms_.push_back({p, 0});
+        }
+    }
+    count_ = static_cast<std::uint64_t>(space_.Airfoils.size()) * space_.Blades.size() * planforms_.size() *
+             space_.Alphas.size() * space_.TipSpeeds.size();
+}
+
+void DesignGrid::Fill(std::uint64_t index, DesignInputs& in) const
+{
+    const auto take = [&index](std::size_t n) {
+        const std::uint64_t i = index % n;
+        index /= n;
+        return static_cast<std::size_t>(i);
+    };
+    const std::size_t tip = take(space_.TipSpeeds.size());
+    const std::size_t alpha = take(space_.Alphas.size());
+    const std::size_t planform = take(planforms_.size());
+    const std::size_t blades = take(space_.Blades.size());
+    const std::size_t airfoil = static_cast<std::size_t>(index);
+    in.AllowTipLoss = fixed_.AllowTipLoss;
+    in.CruiseAirspeed = fixed_.CruiseAirspeed;
+    in.CruiseAltitude = fixed_.CruiseAltitude;
+    in.CruisePower = fixed_.CruisePower;
+    in.CruiseRPM = fixed_.CruiseRPM;
+    in.Airfoil = space_.Airfoils[airfoil];
+    in.NumberBlades = space_.Blades[blades];
+    in.Planform = planforms_[planform].Planform;
+    in.TipHubChordRatio = planforms_[planform].Ratio;
+    in.Alpha = space_.Alphas[alpha];
+    in.MaxTipSpeed = space_.TipSpeeds[tip];
+}
+
+DesignInputs DesignGrid::Inputs(std::uint64_t index) const
+{
+    DesignInputs in = fixed_;
+    Fill(index, in);
+    return in;
+}
+
+}  // namespace tarvex::explore

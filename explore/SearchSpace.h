@@ -1,0 +1,93 @@
+#pragma once
+
+#include "DesignModel.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvex::explore {
+
+/// The values the search tries for each input the user leaves open. Every combination of
+/// them is one design; the fixed inputs (airspeed, altitude, power, RPM, tip loss) come with
+/// the request.
+struct SearchSpace {
+    std::vector<int> Airfoils;                ///< rows of the airfoil table, 0 to 14
+    std::vector<int> Blades;                  ///< blade counts, 2 to 6
+    std::vector<PlanformType> Planforms;
+    std::vector<double> TaperRatios;          ///< tip/hub chord ratios tried with the tapered planform
+    std::vector<double> Alphas;               ///< design angles of attack, degrees
+    std::vector<double> TipSpeeds;            ///< maximum tip speeds, feet per second
+};
+
+/// What a design must meet to be kept. The bounds are inclusive: a design exactly at a bound
+/// meets it.
+struct SearchConstraints {
+    double MaxDiameterInches = std::numeric_limits<double>::infinity();
+    double MinHubChordInches = 0;
+    /// Helical tip Mach number: the design's own tip speed relative to the air (rotation and
+    /// airspeed) over the speed of sound of the standard atmosphere at the cruise altitude.
+    /// The design method knows no compressibility, so by default the search keeps clear of
+    /// the tip speeds where its losses start to count.
+    double MaxTipMach = 0.85;
+};
+
+struct SearchRequest {
+    /// Cruise airspeed, altitude, power, RPM and tip loss; the other fields are set per design.
+    DesignInputs Fixed;
+    SearchSpace Space;
+    SearchConstraints Constraints;
+};
+
+/// first, first + step, ... up to last. The values are first + i * step, not a running sum,
+/// each rounded to 15 significant digits (what FloatToStr shows and StrToFloat reads back), and
+/// a last value within rounding of `last` is `last` itself, so 0.1:5:0.1 ends on 5 exactly.
+std::vector<double> GridValues(double first, double last, double step);
+
+/// The space of the defaults: every airfoil, 2 to 6 blades, the three planforms with
+/// tapered ratios 0.25, 0.5 and 0.75, alpha -2 to 8 degrees by 0.25, tip speeds 200 to 1000
+/// feet per second by 12.5: 999,375 designs.
+SearchSpace DefaultSearchSpace();
+
+/// Most values one axis may take; a finer grid is refused rather than allocated.
+inline constexpr std::size_t MaxAxisValues = 100000;
+/// Most designs one search may hold (hours of work on two cores); a larger request is refused.
+inline constexpr double MaxDesigns = 1e10;
+
+/// The first problem with a request (a fixed input out of its range, an empty or out-of-range
+/// axis, a constraint that is not a number), as a message for the user; nothing when it can run.
+std::optional<std::string> ValidateSearch(const SearchRequest& request);
+
+/// One planform choice of the planform axis: the tapered planform appears once per ratio.
+struct PlanformChoice {
+    PlanformType Planform = PlanformType::RectangularChord;
+    double Ratio = 0;  ///< 0 unless tapered
+};
+
+/// The combinations of a search space numbered 0 to Count() - 1: airfoil outermost, then
+/// blades, planform choice, alpha, and tip speed innermost.
+class DesignGrid {
+public:
+    DesignGrid(const DesignInputs& fixed, const SearchSpace& space);
+
+    std::uint64_t Count() const { return count_; }
+
+    /// Writes the design inputs of combination `index` into `inputs`, leaving the name alone.
+    void Fill(std::uint64_t index, DesignInputs& inputs) const;
+
+    /// The fixed inputs with combination `index` filled in.
+    DesignInputs Inputs(std::uint64_t index) const;
+
+    const std::vector<PlanformChoice>& Planforms() const { return planforms_; }
+    const SearchSpace& Space() const { return space_; }
+
+private:
+    DesignInputs fixed_;
+    SearchSpace space_;
+    std::vector<PlanformChoice> planforms_;
+    std::uint64_t count_ = 0;
+};
+
+}  // namespace tarvex::explore

@@ -1,0 +1,181 @@
+#include "ExploreCommand.h"
+
+#include "DesignCommand.h"
+#include "TestInputs.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <streambuf>
+#include <vector>
+
+namespace tarvex::cli {
+namespace {
+
+struct CommandRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+CommandRun RunWith(std::vector<std::string> args, bool progress = false)
+{
+    args.insert(args.begin(), "tarvex-explore");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunExploreCommand(static_cast<int>(argv.size()), argv.data(), out, err, progress);
+    return {status, out.str(), err.str()};
+}
+
+const std::vector<std::string> SmallSearch = {
+    "--airfoil",   "11,NACA 2412", "--blades",       "2:3",  "--planform",     "rectangular,tapered",
+    "--ratio",     "0.3,0.6",      "--alpha=-1:6:1", "--tip-speed",          "600:800:50",
+    "--airspeed",  "180",          "--rpm",          "2600", "--no-tip-loss",  "--max-diameter",
+    "64",          "--min-hub-chord", "2",           "--max-tip-mach", "0.8"};
+
+/// The flags read into the request the core would be given, and the front written exactly.
+TEST(ExploreCommand, JsonIsTheSearchOfTheFlags)
+{
+    std::vector<std::string> args = SmallSearch;
+    args.insert(args.end(), {"--format", "json", "--threads", "2"});
+    const CommandRun run = RunWith(args);
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    EXPECT_TRUE(run.Err.empty());
+    const auto doc = nlohmann::json::parse(run.Out);
+
+    explore::SearchRequest request;
+    request.Fixed = testing::StartUpInputs();
+    request.Fixed.CruiseAirspeed = 180;
+    request.Fixed.CruiseRPM = 2600;
+    request.Fixed.AllowTipLoss = false;
+    request.Space = {{11, 5}, {2, 3}, {PlanformType::RectangularChord, PlanformType::TaperedChord}, {0.3, 0.6},
+                     {-1, 0, 1, 2, 3, 4, 5, 6}, {600, 650, 700, 750, 800}};
+    request.Constraints = {64, 2, 0.8};
+    const explore::SearchResult expected = explore::SearchDesigns(request);
+    const explore::DesignGrid grid(request.Fixed, request.Space);
+
+    EXPECT_EQ(doc["designs"], 2 * 2 * 3 * 8 * 5);
+    EXPECT_EQ(doc["outcomes"]["Success"], expected.Outcomes[0]);
+    EXPECT_EQ(doc["outcomes"]["TipSpeedTooLow"], expected.Outcomes[1]);
+    EXPECT_EQ(doc["outsideConstraints"]["Diameter"], expected.TooWide);
+    EXPECT_EQ(doc["outsideConstraints"]["HubChord"], expected.HubChordTooSmall);
+    EXPECT_EQ(doc["outsideConstraints"]["TipMach"], expected.TipMachTooHigh);
+    EXPECT_EQ(doc["feasible"], expected.Feasible);
+    EXPECT_EQ(doc["constraints"]["MaxDiameterInches"], 64.0);
+    ASSERT_EQ(doc["front"].size(), expected.Front.size());
+    ASSERT_FALSE(expected.Front.empty());
+    for (std::size_t i = 0; i < expected.Front.size(); ++i) {
+        const auto& row = doc["front"][i];
+        const explore::DesignPoint& p = expected.Front[i];
+        const DesignInputs in = grid.Inputs(p.Index);
+        EXPECT_EQ(row["Airfoil"], in.Airfoil);
+        EXPECT_EQ(row["NumberBlades"], in.NumberBlades);
+        EXPECT_EQ(row["Alpha"].get<double>(), in.Alpha);
+        EXPECT_EQ(row["MaxTipSpeed"].get<double>(), in.MaxTipSpeed);
+        EXPECT_EQ(row["Efficiency"].get<double>(), p.Efficiency);  // bit for bit through the text
+        EXPECT_EQ(row["DiameterInches"].get<double>(), p.Diameter * 12);
+        EXPECT_LE(row["DiameterInches"].get<double>(), 64.0);
+        EXPECT_GE(row["HubChordInches"].get<double>(), 2.0);
+        EXPECT_LE(row["TipMach"].get<double>(), 0.8);
+        EXPECT_TRUE(row["StaticThrustPounds"].is_null());
+    }
+}
+
+TEST(ExploreCommand, TextAndCsvListTheFront)
+{
+    const CommandRun text = RunWith(SmallSearch);
+    ASSERT_EQ(text.Status, ExitDesigned) << text.Err;
+    for (const char* part : {"Cruise: 180 MPH at 7500 feet, 120 HP at 2600 RPM, tip loss not allowed",
+                             "Designs searched: 480", "diameter above 64 inches: ", "Airfoil            Blades",
+                             "NACA 4415/Clark Y"})
+        EXPECT_NE(text.Out.find(part), std::string::npos) << part;
+
+    std::vector<std::string> args = SmallSearch;
+    args.insert(args.end(), {"--format", "csv"});
+    const CommandRun csv = RunWith(args);
+    ASSERT_EQ(csv.Status, ExitDesigned);
+    std::istringstream lines(csv.Out);
+    std::string line;
+    std::vector<std::string> rows;
+    while (std::getline(lines, line))
+        rows.push_back(line);
+    ASSERT_GE(rows.size(), 2U);
+    EXPECT_EQ(rows[0].rfind("Airfoil,AirfoilName,NumberBlades,Planform,", 0), 0U);
+    for (const std::string& row : rows)
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 14) << row;
+}
+
+/// A progress line only when asked for (the program asks when standard error is a terminal).
+TEST(ExploreCommand, ProgressOnlyWhenAsked)
+{
+    const CommandRun quiet = RunWith(SmallSearch, false);
+    EXPECT_TRUE(quiet.Err.empty());
+    const CommandRun shown = RunWith(SmallSearch, true);
+    EXPECT_EQ(shown.Status, ExitDesigned);
+    EXPECT_NE(shown.Err.find("\rSearching: 100% (480 of 480 designs)"), std::string::npos) << shown.Err;
+    EXPECT_EQ(shown.Out, quiet.Out);
+}
+
+/// A stream whose every write fails, as standard output on a full disk.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(ExploreCommand, WriteErrorIsReported)
+{
+    std::vector<std::string> args = SmallSearch;
+    args.insert(args.begin(), "tarvex-explore");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    FailingBuffer buffer;
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    EXPECT_EQ(RunExploreCommand(static_cast<int>(argv.size()), argv.data(), out, err, false), ExitCalculationFailed);
+    EXPECT_EQ(err.str(), "write error\n");
+}
+
+struct FailureCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Message;
+};
+
+class ExploreCommandFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ExploreCommandFailure, ExitStatusAndMessage)
+{
+    const FailureCase& c = GetParam();
+    const CommandRun run = RunWith(c.Args);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("Searching"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExploreCommandFailure,
+    ::testing::Values(
+        FailureCase{{"--rpm", "1199"}, ExitBadInput,
+                    "You have entered an invalid value for Cruise RPM.\n\nValid inputs are in the range of 1200 to 5000."},
+        FailureCase{{"--power", "12x"}, ExitBadInput, "'12x' is not a valid floating point value."},
+        FailureCase{{"--alpha=x"}, ExitBadInput, "--alpha: 'x' is not a valid floating point value."},
+        FailureCase{{"--alpha", "0:9:1"}, ExitBadInput, "9 is not a valid value of Alpha (degrees)"},
+        FailureCase{{"--alpha", "6:0:1"}, ExitBadInput, "--alpha: '6:0:1' is not a range"},
+        FailureCase{{"--tip-speed", "200:1000"}, ExitBadInput, "--tip-speed: '200:1000' is not a range"},
+        FailureCase{{"--blades", "1:3"}, ExitBadInput, "1 is not a valid value of the number of blades"},
+        FailureCase{{"--airfoil", "NACA 9999"}, ExitBadInput, "--airfoil: 'NACA 9999' is not an airfoil"},
+        FailureCase{{"--planform", "round"}, ExitBadInput, "--planform: 'round' is not a planform"},
+        FailureCase{{"--ratio", "0.05", "--planform", "tapered"}, ExitBadInput, "Tip/Hub Chord Ratio"},
+        FailureCase{{"--max-tip-mach", "0"}, ExitBadInput, "maximum tip Mach number must be"},
+        FailureCase{{"--format", "xml"}, ExitBadInput, "--format"},
+        FailureCase{{"--airfoil", "11", "--blades", "2", "--max-diameter", "10"}, ExitCalculationFailed,
+                    "No design meets the constraints.\n"}));
+
+}  // namespace
+}  // namespace tarvex::cli

@@ -1,0 +1,251 @@
+// The design explorer's window: the search from its controls, the front in the plot and the
+// table, refused texts through the message seam, Cancel, hovering, and a chosen design loaded
+// into the main window and calculated there.
+
+#include "ExploreForm.h"
+
+#include "AirfoilData.h"
+#include "Application.h"
+#include "DesignSession.h"
+#include "ExploreTableModel.h"
+#include "MessageRecorder.h"
+#include "NumberFormat.h"
+#include "SettingsFile.h"
+#include "TestInputs.h"
+
+#include <QAction>
+#include <QFile>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using tarvex::explore::DesignPoint;
+
+/// The program's windows over one session, the explorer shown from the main window's menu.
+class ExploreFormTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        QFile::remove(QString::fromLatin1(tarvex::SettingsFilePath));
+        forms.MainForm.show();
+        QAction* explore = nullptr;
+        for (QAction* action : forms.MainForm.findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("Explore…"))
+                explore = action;
+        }
+        ASSERT_NE(explore, nullptr);
+        explore->trigger();
+        ASSERT_TRUE(form.isVisible());
+    }
+    void TearDown() override { QFile::remove(QString::fromLatin1(tarvex::SettingsFilePath)); }
+
+    template <class T>
+    T* Child(const char* name) const
+    {
+        T* child = form.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    /// Two airfoils, 2 and 3 blades, every planform: 2 x 2 x 5 x 7 x 9 = 1,260 designs.
+    void NarrowTheSearch()
+    {
+        auto* airfoils = Child<QListWidget>("airfoils");
+        for (int i = 0; i < airfoils->count(); ++i)
+            airfoils->item(i)->setCheckState(i == 5 || i == 11 ? Qt::Checked : Qt::Unchecked);
+        for (int blades : {4, 5, 6})
+            Child<QCheckBox>(("blades" + std::to_string(blades)).c_str())->setChecked(false);
+        Child<QLineEdit>("alphas")->setText(QStringLiteral("0:6:1"));
+        Child<QLineEdit>("tipSpeeds")->setText(QStringLiteral("500:900:50"));
+        Child<QLineEdit>("minHubChord")->setText(QStringLiteral("2"));
+    }
+
+    /// Clicks Search and waits for the search to end.
+    bool Search()
+    {
+        QSignalSpy finished(&form, &TExploreForm::searchFinished);
+        QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
+        return form.Searching() && finished.wait(60000);
+    }
+
+    MessageRecorder recorder;
+    DesignSession session;
+    TForms forms{session, tarvex::SettingsFilePath};
+    TExploreForm& form = forms.ExploreForm;
+};
+
+TEST_F(ExploreFormTest, SearchShowsItsFrontInThePlotAndTheTable)
+{
+    NarrowTheSearch();
+    ASSERT_TRUE(Search());
+    EXPECT_TRUE(recorder.Messages.empty());
+    const tarvex::explore::SearchResult& result = form.Result();
+    EXPECT_EQ(result.Total, 1260U);
+    EXPECT_FALSE(result.Cancelled);
+    EXPECT_EQ(Child<QProgressBar>("progress")->value(), Child<QProgressBar>("progress")->maximum());
+    EXPECT_TRUE(Child<QPushButton>("searchButton")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("cancelButton")->isEnabled());
+
+    // The window ran the core's search on what its controls say.
+    tarvex::explore::SearchRequest request;
+    request.Fixed = tarvex::testing::StartUpInputs();
+    request.Space = {{5, 11},
+                     {2, 3},
+                     {tarvex::PlanformType::RectangularChord, tarvex::PlanformType::TaperedChord,
+                      tarvex::PlanformType::EllipticalChord},
+                     {0.25, 0.5, 0.75},
+                     {0, 1, 2, 3, 4, 5, 6},
+                     {500, 550, 600, 650, 700, 750, 800, 850, 900}};
+    request.Constraints.MinHubChordInches = 2;
+    const tarvex::explore::SearchResult expected = tarvex::explore::SearchDesigns(request);
+    ASSERT_FALSE(expected.Front.empty());
+    ASSERT_EQ(result.Front.size(), expected.Front.size());
+    for (std::size_t i = 0; i < expected.Front.size(); ++i)
+        EXPECT_EQ(result.Front[i].Index, expected.Front[i].Index);
+    EXPECT_EQ(result.Feasible, expected.Feasible);
+
+    EXPECT_EQ(form.FrontSeries()->count(), static_cast<int>(result.Front.size()));
+    EXPECT_EQ(form.ScatterSeries()->count(), static_cast<int>(result.Scatter.size()));
+    EXPECT_GT(result.Scatter.size(), result.Front.size());
+    QTableView* table = form.FrontTable();
+    ASSERT_EQ(table->model()->rowCount(), static_cast<int>(result.Front.size()));
+
+    // Sorted by efficiency, best first, the top row is the widest design of the front.
+    table->sortByColumn(ExploreTableModel::EfficiencyColumn, Qt::DescendingOrder);
+    const DesignPoint& best = result.Front.back();
+    const tarvex::DesignInputs bestInputs = form.Grid().Inputs(best.Index);
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::AirfoilColumn).data().toString(),
+              QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(bestInputs.Airfoil)].Name));
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::EfficiencyColumn).data(Qt::UserRole).toDouble(),
+              best.Efficiency * 100);
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::StaticThrustColumn).data().toString(), QString());
+}
+
+TEST_F(ExploreFormTest, TextsThatDoNotReadAreRefusedThroughTheSeam)
+{
+    struct Case {
+        const char* Edit;
+        const char* Text;
+        const char* Message;
+    };
+    const std::array<Case, 4> cases = {{
+        {"alphas", "x", "Alpha (degrees): 'x' is not a valid floating point value"},
+        {"alphas", "0:9:1", "9 is not a valid value of Alpha (degrees)"},
+        {"tipSpeeds", "900:500:50", "Max tip speed (ft/s): '900:500:50' is not a range"},
+        {"maxTipMach", "-1", "maximum tip Mach number must be"},
+    }};
+    for (const Case& c : cases) {
+        auto* edit = Child<QLineEdit>(c.Edit);
+        const QString before = edit->text();
+        edit->setText(QString::fromLatin1(c.Text));
+        recorder.Messages.clear();
+        QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
+        EXPECT_FALSE(form.Searching()) << c.Edit;
+        ASSERT_EQ(recorder.Messages.size(), 1U) << c.Edit;
+        EXPECT_EQ(recorder.Messages[0].Caption, QStringLiteral("Invalid Input"));
+        EXPECT_TRUE(recorder.Messages[0].Text.contains(QString::fromLatin1(c.Message))) << recorder.Messages[0];
+        edit->setText(before);
+    }
+    auto* airfoils = Child<QListWidget>("airfoils");
+    for (int i = 0; i < airfoils->count(); ++i)
+        airfoils->item(i)->setCheckState(Qt::Unchecked);
+    recorder.Messages.clear();
+    QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
+    ASSERT_EQ(recorder.Messages.size(), 1U);
+    EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral("at least one value of the airfoil"))) << recorder.Messages[0];
+}
+
+/// Cancel ends the default search of a million designs early; the window then searches again.
+TEST_F(ExploreFormTest, CancelEndsTheSearchAndLeavesTheWindowUsable)
+{
+    QSignalSpy finished(&form, &TExploreForm::searchFinished);
+    QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
+    ASSERT_TRUE(form.Searching());
+    EXPECT_FALSE(Child<QPushButton>("searchButton")->isEnabled());
+    QTest::mouseClick(Child<QPushButton>("cancelButton"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(form.Result().Cancelled);
+    EXPECT_LT(form.Result().Done, form.Result().Total);
+    EXPECT_TRUE(Child<QPushButton>("searchButton")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("cancelButton")->isEnabled());
+    EXPECT_TRUE(Child<QLabel>("status")->text().startsWith(QStringLiteral("Cancelled after ")));
+
+    NarrowTheSearch();
+    ASSERT_TRUE(Search());
+    EXPECT_FALSE(form.Result().Cancelled);
+    EXPECT_FALSE(form.Result().Front.empty());
+}
+
+/// A plotted point names its design; a double-click on a point or a table row loads that
+/// design into the main window, which calculates it: the very design of the search.
+TEST_F(ExploreFormTest, HoverShowsADesignAndDoubleClickLoadsIt)
+{
+    NarrowTheSearch();
+    ASSERT_TRUE(Search());
+    const DesignPoint& narrowest = form.Result().Front.front();
+    const tarvex::DesignInputs in = form.Grid().Inputs(narrowest.Index);
+    const QPointF point = form.FrontSeries()->at(0);
+    const QString text = form.DescribePoint(point);
+    EXPECT_TRUE(text.startsWith(QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 blades").arg(in.NumberBlades))) << text.toStdString();
+    EXPECT_TRUE(form.DescribePoint(QPointF(-5, -5)).isEmpty());
+
+    // A double-click near the point (within its reach) on the plot.
+    const QPoint at = form.ViewportPosition(point) + QPoint(2, -2);
+    QTest::mouseDClick(form.PlotViewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(session.HasResults());
+    EXPECT_EQ(session.Inputs().Airfoil, in.Airfoil);
+    EXPECT_EQ(session.Inputs().MaxTipSpeed, in.MaxTipSpeed);
+    EXPECT_EQ(session.Results().Efficiency, narrowest.Efficiency);  // bit for bit
+
+    // The widest design, by a double-click on its row; the main window shows its inputs.
+    QTableView* table = form.FrontTable();
+    table->sortByColumn(ExploreTableModel::DiameterColumn, Qt::DescendingOrder);
+    const QRect cell = table->visualRect(table->model()->index(0, 0));
+    // A double-click is a press, a release and the double-click event, as a real mouse sends.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    const DesignPoint& widest = form.Result().Front.back();
+    const tarvex::DesignInputs wide = form.Grid().Inputs(widest.Index);
+    EXPECT_TRUE(recorder.Messages.empty());
+    EXPECT_EQ(session.Inputs().NumberBlades, wide.NumberBlades);
+    EXPECT_EQ(session.Inputs().Planform, wide.Planform);
+    EXPECT_EQ(session.Inputs().TipHubChordRatio, wide.TipHubChordRatio);
+    EXPECT_EQ(session.Inputs().Alpha, wide.Alpha);
+    EXPECT_EQ(session.Results().Efficiency, widest.Efficiency);
+    EXPECT_EQ(session.Results().Diameter, widest.Diameter);
+    EXPECT_EQ(forms.MainForm.ControlTexts().MaxTipSpeed, tarvex::FloatToStr(wide.MaxTipSpeed));
+}
+
+/// The explorer's place is kept when the program ends with it open, beside the main window's keys.
+TEST_F(ExploreFormTest, PlaceIsKeptForTheNextRun)
+{
+    form.resize(1234, 812);
+    const QSize size = form.size();
+    ASSERT_NE(size.width(), tarvex::ExplorePlace().Width);
+    forms.MainForm.close();
+    const tarvex::ExplorePlace place = tarvex::ReadExplorePlace(tarvex::SettingsFilePath);
+    EXPECT_EQ(place.Width, size.width());
+    EXPECT_EQ(place.Height, size.height());
+    EXPECT_EQ(place.Left, form.pos().x());
+    EXPECT_EQ(tarvex::ReadMainPlace(tarvex::SettingsFilePath).Top, forms.MainForm.pos().y());
+    EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace

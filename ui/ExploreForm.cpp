@@ -1,0 +1,559 @@
+#include "ExploreForm.h"
+
+#include "AirfoilData.h"
+#include "DesignSession.h"
+#include "DesignInputTexts.h"
+#include "ExploreTableModel.h"
+#include "GridText.h"
+#include "InputValidation.h"
+#include "MessageSeam.h"
+#include "NumberFormat.h"
+#include "SettingsFile.h"
+#include "Units.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QShowEvent>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolTip>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using tarvex::explore::DesignGrid;
+using tarvex::explore::DesignPoint;
+using tarvex::explore::SearchRequest;
+using tarvex::explore::SearchResult;
+
+namespace {
+
+/// Cells of the plot's thinning: enough to fill the plot without drawing a million points.
+constexpr int ScatterColumns = 300;
+constexpr int ScatterRows = 200;
+
+QPointF PlotPoint(double diameterFeet, double efficiency) { return {diameterFeet * 12, efficiency * 100}; }
+
+std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+
+QString Count(std::uint64_t n) { return QLocale(QLocale::English).toString(static_cast<qulonglong>(n)); }
+
+QLineEdit* AddEdit(QFormLayout* form, const QString& label, const char* text, const char* name, const QString& tip)
+{
+    auto* edit = new QLineEdit(QString::fromLatin1(text));
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setToolTip(tip);
+    form->addRow(label, edit);
+    return edit;
+}
+
+}  // namespace
+
+TExploreForm::TExploreForm(DesignSession& session, std::string settingsPath, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), settingsPath_(std::move(settingsPath))
+{
+    setWindowTitle(QStringLiteral("Explore Designs"));
+    BuildControls();
+    const tarvex::ExplorePlace place = tarvex::ReadExplorePlace(settingsPath_);
+    move(place.Left, place.Top);
+    resize(place.Width, place.Height);
+    connect(&session_, &DesignSession::inputsChanged, this, [this] { ShowFixedInputs(); });
+    connect(&session_, &DesignSession::unitsChanged, this, [this] { ShowFixedInputs(); });
+}
+
+// The search's threads refer to this window: they are stopped and joined before it goes.
+TExploreForm::~TExploreForm() { StopSearch(); }
+
+void TExploreForm::BuildControls()
+{
+    auto* controls = new QVBoxLayout;
+
+    auto* fixedBox = new QGroupBox(QStringLiteral("Airplane and engine (from the main window)"));
+    fixedLabel_ = new QLabel;
+    fixedLabel_->setObjectName(QStringLiteral("fixedLabel"));
+    (new QVBoxLayout(fixedBox))->addWidget(fixedLabel_);
+    controls->addWidget(fixedBox);
+
+    auto* airfoilBox = new QGroupBox(QStringLiteral("Airfoils"));
+    airfoils_ = new QListWidget;
+    airfoils_->setObjectName(QStringLiteral("airfoils"));
+    for (const tarvex::AirfoilRow& row : tarvex::AirfoilTable) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(row.Name), airfoils_);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    airfoils_->setMinimumHeight(airfoils_->sizeHintForRow(0) * 5);
+    (new QVBoxLayout(airfoilBox))->addWidget(airfoils_);
+    controls->addWidget(airfoilBox, 1);
+
+    auto* shapeBox = new QGroupBox(QStringLiteral("Blades and planforms"));
+    auto* shape = new QFormLayout(shapeBox);
+    auto* bladeRow = new QHBoxLayout;
+    for (std::size_t i = 0; i < blades_.size(); ++i) {
+        blades_[i] = new QCheckBox(QString::number(i + 2));
+        blades_[i]->setObjectName(QStringLiteral("blades%1").arg(i + 2));
+        blades_[i]->setChecked(true);
+        bladeRow->addWidget(blades_[i]);
+    }
+    shape->addRow(QStringLiteral("Blades"), bladeRow);
+    const char* const planformNames[] = {"Rectangular", "Tapered", "Elliptical"};
+    auto* planformRow = new QHBoxLayout;
+    for (std::size_t i = 0; i < planforms_.size(); ++i) {
+        planforms_[i] = new QCheckBox(QString::fromLatin1(planformNames[i]));
+        planforms_[i]->setObjectName(QStringLiteral("planform%1").arg(i));
+        planforms_[i]->setChecked(true);
+        planformRow->addWidget(planforms_[i]);
+    }
+    shape->addRow(QStringLiteral("Planforms"), planformRow);
+    const QString gridTip =
+        QStringLiteral("A value, a list (0.25,0.5) or a range first:last:step (-2:8:0.25), or a list of these");
+    ratios_ = AddEdit(shape, QStringLiteral("Tapered ratios"), "0.25,0.5,0.75", "ratios", gridTip);
+    controls->addWidget(shapeBox);
+
+    auto* gridBox = new QGroupBox(QStringLiteral("Grids"));
+    auto* grid = new QFormLayout(gridBox);
+    alphas_ = AddEdit(grid, QStringLiteral("Alpha (degrees)"), "-2:8:0.25", "alphas", gridTip);
+    tipSpeeds_ = AddEdit(grid, QStringLiteral("Max tip speed (ft/s)"), "200:1000:12.5", "tipSpeeds", gridTip);
+    controls->addWidget(gridBox);
+
+    auto* limitBox = new QGroupBox(QStringLiteral("Constraints"));
+    auto* limits = new QFormLayout(limitBox);
+    maxDiameter_ = AddEdit(limits, QStringLiteral("Max diameter (in)"), "none", "maxDiameter",
+                           QStringLiteral("Ground and fuselage clearance; none for no limit"));
+    minHubChord_ = AddEdit(limits, QStringLiteral("Min hub chord (in)"), "0", "minHubChord", QString());
+    maxTipMach_ = AddEdit(limits, QStringLiteral("Max helical tip Mach"), "0.85", "maxTipMach",
+                          QStringLiteral("Tip speed and airspeed combined, over the speed of sound of the standard "
+                                         "atmosphere at the cruise altitude; none for no limit"));
+    controls->addWidget(limitBox);
+
+    auto* buttons = new QHBoxLayout;
+    searchButton_ = new QPushButton(QStringLiteral("&Search"));
+    searchButton_->setObjectName(QStringLiteral("searchButton"));
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"));
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setEnabled(false);
+    buttons->addWidget(searchButton_);
+    buttons->addWidget(cancelButton_);
+    controls->addLayout(buttons);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setRange(0, 1000);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    controls->addWidget(progress_);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the longest summary, so the controls above do not move when it appears.
+    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 5);
+    controls->addWidget(status_);
+
+    auto* controlPanel = new QWidget;
+    controlPanel->setLayout(controls);
+    // A fixed width, so the summary appearing below the buttons never moves the plot.
+    controlPanel->setFixedWidth(controlPanel->sizeHint().width() + 40);
+
+    chart_ = new QChart;
+    chart_->setTitle(QStringLiteral("Designs meeting the constraints"));
+    scatter_ = new QScatterSeries;
+    scatter_->setName(QStringLiteral("Designs (thinned)"));
+    scatter_->setMarkerSize(4);
+    scatter_->setBorderColor(Qt::transparent);
+    scatter_->setColor(QColor(120, 150, 200));
+    frontLine_ = new QLineSeries;
+    frontLine_->setName(QStringLiteral("Pareto front"));
+    frontLine_->setColor(QColor(200, 40, 30));
+    frontLine_->setPointsVisible(true);
+    chart_->addSeries(scatter_);
+    chart_->addSeries(frontLine_);
+    auto* xAxis = new QValueAxis;
+    xAxis->setTitleText(QStringLiteral("Diameter (inches)"));
+    xAxis->setLabelFormat(QStringLiteral("%.0f"));
+    xAxis->setRange(0, 100);
+    auto* yAxis = new QValueAxis;
+    yAxis->setTitleText(QStringLiteral("Efficiency (percent)"));
+    yAxis->setRange(0, 100);
+    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    chart_->addAxis(xAxis, Qt::AlignBottom);
+    chart_->addAxis(yAxis, Qt::AlignLeft);
+    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(scatter_), static_cast<QAbstractSeries*>(frontLine_)}) {
+        s->attachAxis(xAxis);
+        s->attachAxis(yAxis);
+    }
+    chartView_ = new QChartView(chart_);
+    chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->setMinimumHeight(260);
+
+    model_ = new ExploreTableModel(this);
+    sorted_ = new QSortFilterProxyModel(this);
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(Qt::UserRole);
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("frontTable"));
+    table_->setModel(sorted_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(ExploreTableModel::DiameterColumn, Qt::AscendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setToolTip(QStringLiteral("Double-click a design to load it into the main window"));
+
+    hover_ = new QLabel(QStringLiteral("Point at a design to see it; double-click it to load it into the main window."));
+    hover_->setObjectName(QStringLiteral("hoverLabel"));
+
+    auto* results = new QSplitter(Qt::Vertical);
+    auto* plot = new QWidget;
+    auto* plotLayout = new QVBoxLayout(plot);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    plotLayout->addWidget(chartView_, 1);
+    plotLayout->addWidget(hover_);
+    results->addWidget(plot);
+    results->addWidget(table_);
+    results->setStretchFactor(0, 3);
+    results->setStretchFactor(1, 2);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(controlPanel);
+    layout->addWidget(results, 1);
+
+    connect(searchButton_, &QPushButton::clicked, this, &TExploreForm::SearchButtonClick);
+    connect(cancelButton_, &QPushButton::clicked, this, &TExploreForm::CancelButtonClick);
+    for (QXYSeries* s : {static_cast<QXYSeries*>(scatter_), static_cast<QXYSeries*>(frontLine_)}) {
+        connect(s, &QXYSeries::hovered, this, [this](const QPointF& point, bool inside) {
+            const QString text = inside ? DescribePoint(point) : QString();
+            if (!text.isEmpty())
+                hover_->setText(text);
+            QToolTip::showText(QCursor::pos(), text, chartView_);
+        });
+    }
+    connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { ChooseRow(index.row()); });
+    // A double-click on the plot takes the nearest point within reach: the series' own signal
+    // wants the press exactly on a four-pixel marker.
+    chartView_->viewport()->installEventFilter(this);
+    ShowFixedInputs();
+}
+
+void TExploreForm::ShowFixedInputs()
+{
+    const tarvex::DesignInputTexts& t = session_.InputTexts();
+    const auto symbol = [this](tarvex::Quantity q) {
+        return QString::fromLatin1(tarvex::UnitSymbol(q, session_.Units()));
+    };
+    fixedLabel_->setText(QStringLiteral("%1 %2 at %3 %4\n%5 %6 at %7 RPM\ntip loss %8")
+                             .arg(QString::fromStdString(t.CruiseAirspeed), symbol(tarvex::Quantity::Airspeed),
+                                  QString::fromStdString(t.CruiseAltitude), symbol(tarvex::Quantity::Altitude),
+                                  QString::fromStdString(t.CruisePower), symbol(tarvex::Quantity::Power),
+                                  QString::fromStdString(t.CruiseRPM),
+                                  t.AllowTipLoss ? QStringLiteral("allowed") : QStringLiteral("not allowed")));
+}
+
+SearchRequest TExploreForm::ReadRequest() const
+{
+    SearchRequest request;
+    // The cruise texts read as the main window reads them, in its units; the search works in
+    // the calculation's own (US) units. The open inputs are set per design.
+    tarvex::ReadDesignInputs(session_.InputTexts(), request.Fixed, DecimalSeparator());
+    request.Fixed = tarvex::InputsToUS(request.Fixed, session_.Units());
+    tarvex::explore::SearchSpace& s = request.Space;
+    for (int i = 0; i < airfoils_->count(); ++i) {
+        if (airfoils_->item(i)->checkState() == Qt::Checked)
+            s.Airfoils.push_back(i);
+    }
+    for (std::size_t i = 0; i < blades_.size(); ++i) {
+        if (blades_[i]->isChecked())
+            s.Blades.push_back(static_cast<int>(i) + 2);
+    }
+    for (std::size_t i = 0; i < planforms_.size(); ++i) {
+        if (planforms_[i]->isChecked())
+            s.Planforms.push_back(static_cast<tarvex::PlanformType>(i));
+    }
+    // Each edit's message names it, as the main window's messages name theirs.
+    const auto read = [](const QLineEdit* edit, const QString& label, auto parse) {
+        try {
+            return parse(edit->text().trimmed().toStdString());
+        } catch (const tarvex::ConvertError& e) {
+            throw tarvex::ConvertError(label.toStdString() + ": " + e.what());
+        }
+    };
+    const auto limit = [&](const QLineEdit* edit, const QString& label) {
+        return read(edit, label, [](const std::string& text) {
+            return text == "none" ? HUGE_VAL : tarvex::StrToFloat(text);
+        });
+    };
+    if (planforms_[1]->isChecked())
+        s.TaperRatios = read(ratios_, QStringLiteral("Tapered ratios"), tarvex::explore::ParseGridText);
+    s.Alphas = read(alphas_, QStringLiteral("Alpha (degrees)"), tarvex::explore::ParseGridText);
+    s.TipSpeeds = read(tipSpeeds_, QStringLiteral("Max tip speed (ft/s)"), tarvex::explore::ParseGridText);
+    request.Constraints.MaxDiameterInches = limit(maxDiameter_, QStringLiteral("Max diameter (in)"));
+    request.Constraints.MinHubChordInches = limit(minHubChord_, QStringLiteral("Min hub chord (in)"));
+    request.Constraints.MaxTipMach = limit(maxTipMach_, QStringLiteral("Max helical tip Mach"));
+    return request;
+}
+
+void TExploreForm::SearchButtonClick()
+{
+    RunHandler([this] {
+        if (searching_)
+            return;
+        SearchRequest request;
+        try {
+            request = ReadRequest();
+        } catch (const tarvex::ConvertError& e) {
+            ShowMessage(this, QString::fromLatin1(tarvex::InvalidInputCaption), QString::fromStdString(e.what()),
+                        MessageIcon::Error);
+            return;
+        }
+        if (const auto problem = tarvex::explore::ValidateSearch(request)) {
+            ShowMessage(this, QString::fromLatin1(tarvex::InvalidInputCaption),
+                        QString::fromStdString(*problem).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        MessageIcon::Error);
+            return;
+        }
+        StopSearch();
+        // The shown result keeps its own grid until the new search ends: hovering or choosing
+        // a point meanwhile still names the design it plots.
+        searchGrid_ = std::make_unique<DesignGrid>(request.Fixed, request.Space);
+        searching_ = true;
+        searchButton_->setEnabled(false);
+        cancelButton_->setEnabled(true);
+        progress_->setValue(0);
+        status_->setText(QStringLiteral("Searching %1 designs...").arg(Count(searchGrid_->Count())));
+
+        tarvex::explore::SearchOptions options;
+        options.ScatterColumns = ScatterColumns;
+        options.ScatterRows = ScatterRows;
+        options.ProgressInterval = std::chrono::milliseconds(50);
+        // Called on the search's thread: only posted to the window, never touching it there.
+        options.Progress = [this](std::uint64_t done, std::uint64_t total) {
+            QMetaObject::invokeMethod(this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+        };
+        stop_ = std::stop_source();
+        worker_ = std::jthread([this, request, options, token = stop_.get_token()] {
+            auto result = std::make_shared<SearchResult>(tarvex::explore::SearchDesigns(request, options, token));
+            QMetaObject::invokeMethod(this, [this, result] { SearchFinished(std::move(*result)); }, Qt::QueuedConnection);
+        });
+    });
+}
+
+void TExploreForm::CancelButtonClick()
+{
+    if (searching_)
+        stop_.request_stop();
+}
+
+void TExploreForm::StopSearch()
+{
+    stop_.request_stop();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void TExploreForm::ShowProgress(std::uint64_t done, std::uint64_t total)
+{
+    if (searching_ && total > 0)
+        progress_->setValue(static_cast<int>(1000 * done / total));
+}
+
+void TExploreForm::SearchFinished(SearchResult result)
+{
+    result_ = std::move(result);
+    grid_ = std::move(searchGrid_);
+    searching_ = false;
+    searchButton_->setEnabled(true);
+    cancelButton_->setEnabled(false);
+    progress_->setValue(result_.Cancelled ? progress_->value() : 1000);
+    ShowResult();
+    emit searchFinished();
+}
+
+void TExploreForm::ShowResult()
+{
+    const SearchResult& r = result_;
+    const auto outcome = [&](tarvex::DesignOutcome o) { return Count(r.Outcomes[static_cast<std::size_t>(o)]); };
+    QString text = r.Cancelled ? QStringLiteral("Cancelled after %1 of %2 designs.").arg(Count(r.Done), Count(r.Total))
+                               : QStringLiteral("%1 designs.").arg(Count(r.Total));
+    text += QStringLiteral(" Successful %1; tip speed too low %2, no lift %3, no thrust %4, no convergence %5.")
+                .arg(outcome(tarvex::DesignOutcome::Success), outcome(tarvex::DesignOutcome::TipSpeedTooLow),
+                     outcome(tarvex::DesignOutcome::NoLift), outcome(tarvex::DesignOutcome::NoThrust),
+                     outcome(tarvex::DesignOutcome::NoConvergence));
+    text += QStringLiteral(" Too wide %1, hub chord too small %2, tip Mach too high %3. Meeting every constraint: %4;"
+                           " on the Pareto front: %5.")
+                .arg(Count(r.TooWide), Count(r.HubChordTooSmall), Count(r.TipMachTooHigh), Count(r.Feasible),
+                     Count(r.Front.size()));
+    status_->setText(text);
+
+    model_->SetFront(*grid_, r.Front);
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(r.Scatter.size()));
+    for (const tarvex::explore::ScatterPoint& p : r.Scatter)
+        points.append(PlotPoint(p.Diameter, p.Efficiency));
+    scatter_->replace(points);
+    QList<QPointF> front;
+    for (const DesignPoint& p : r.Front)
+        front.append(PlotPoint(p.Diameter, p.Efficiency));
+    frontLine_->replace(front);
+
+    // The axis spans the designs shown, not the grid: a tip Mach limit cuts the wide end off.
+    QList<QPointF> shown = points + front;
+    if (!shown.isEmpty()) {
+        const auto [low, high] = std::minmax_element(shown.begin(), shown.end(),
+                                                     [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
+        auto* xAxis = static_cast<QValueAxis*>(chart_->axes(Qt::Horizontal).first());
+        xAxis->setRange(std::floor(low->x()) - 1, std::ceil(high->x()) + 1);
+        xAxis->applyNiceNumbers();
+    }
+}
+
+std::optional<std::uint64_t> TExploreForm::DesignAt(const QPointF& point) const
+{
+    // The series hand back the very points they were given, so the match is exact; the front
+    // comes first, as its points are drawn over the others.
+    const auto near = [&](double diameter, double efficiency) {
+        const QPointF p = PlotPoint(diameter, efficiency);
+        return std::abs(p.x() - point.x()) < 1e-9 && std::abs(p.y() - point.y()) < 1e-9;
+    };
+    for (const DesignPoint& p : result_.Front) {
+        if (near(p.Diameter, p.Efficiency))
+            return p.Index;
+    }
+    for (const tarvex::explore::ScatterPoint& p : result_.Scatter) {
+        if (near(p.Diameter, p.Efficiency))
+            return p.Index;
+    }
+    return std::nullopt;
+}
+
+QString TExploreForm::DescribePoint(const QPointF& point) const
+{
+    const std::optional<std::uint64_t> index = DesignAt(point);
+    if (!index || !grid_)
+        return {};
+    const tarvex::DesignInputs in = grid_->Inputs(*index);
+    QString planform = QString::fromStdString(tarvex::PlanformItems[static_cast<std::size_t>(in.Planform)]);
+    if (in.Planform == tarvex::PlanformType::TaperedChord)
+        planform += QStringLiteral(" %1").arg(QString::fromStdString(tarvex::FloatToStr(in.TipHubChordRatio)));
+    return QStringLiteral("%1, %2 blades, %3, alpha %4 deg, tip speed %5 ft/s: diameter %6 in, efficiency %7 %")
+        .arg(QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name))
+        .arg(in.NumberBlades)
+        .arg(planform, QString::fromStdString(tarvex::FloatToStr(in.Alpha)),
+             QString::fromStdString(tarvex::FloatToStr(in.MaxTipSpeed)),
+             QString::fromStdString(tarvex::FormatFloat("0.0", point.x())),
+             QString::fromStdString(tarvex::FormatFloat("0.0", point.y())));
+}
+
+bool TExploreForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == chartView_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        if (const std::optional<QPointF> point = PointNear(at))
+            ChoosePoint(*point);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<QPointF> TExploreForm::PointNear(const QPointF& viewportPosition) const
+{
+    constexpr double ReachPixels = 6;
+    const QPointF scene = chartView_->mapToScene(viewportPosition.toPoint());
+    std::optional<QPointF> nearest;
+    double best = ReachPixels * ReachPixels;
+    for (const QXYSeries* series : {static_cast<const QXYSeries*>(frontLine_), static_cast<const QXYSeries*>(scatter_)}) {
+        for (const QPointF& p : series->points()) {
+            const QPointF d = chart_->mapToPosition(p, const_cast<QXYSeries*>(series)) - scene;
+            const double squared = d.x() * d.x() + d.y() * d.y();
+            if (squared < best) {
+                best = squared;
+                nearest = p;
+            }
+        }
+    }
+    return nearest;
+}
+
+QWidget* TExploreForm::PlotViewport() const { return chartView_->viewport(); }
+
+QPoint TExploreForm::ViewportPosition(const QPointF& point) const
+{
+    return chartView_->mapFromScene(chart_->mapToPosition(point, frontLine_));
+}
+
+void TExploreForm::ChoosePoint(const QPointF& point)
+{
+    if (const std::optional<std::uint64_t> index = DesignAt(point))
+        LoadDesign(grid_->Inputs(*index));
+}
+
+void TExploreForm::ChooseRow(int row)
+{
+    const QModelIndex source = sorted_->mapToSource(sorted_->index(row, 0));
+    if (source.isValid())
+        LoadDesign(model_->Inputs(source.row()));
+}
+
+void TExploreForm::LoadDesign(const tarvex::DesignInputs& usInputs)
+{
+    RunHandler([&] {
+        // Every input as text, the cruise ones included: the main window may have changed since
+        // the search, and the design loaded must be the one chosen. Grid values read back
+        // exactly from their texts (GridValues), so the calculation repeats the search's design.
+        // In SI the texts are the design's values converted, which read back to within the
+        // last digit of the search's; in US units they read back exactly.
+        const tarvex::DesignInputs in = tarvex::InputsFromUS(usInputs, session_.Units());
+        const std::string sep = DecimalSeparator();
+        tarvex::DesignInputTexts texts = session_.InputTexts();
+        texts.NumberBlades = std::to_string(in.NumberBlades);
+        texts.Airfoil = in.Airfoil;
+        texts.Planform = in.Planform;
+        if (in.Planform == tarvex::PlanformType::TaperedChord)
+            texts.TipHubChordRatio = tarvex::FloatToStr(in.TipHubChordRatio, sep);
+        texts.Alpha = tarvex::FloatToStr(in.Alpha, sep);
+        texts.MaxTipSpeed = tarvex::FloatToStr(in.MaxTipSpeed, sep);
+        texts.AllowTipLoss = in.AllowTipLoss;
+        texts.CruiseAirspeed = tarvex::FloatToStr(in.CruiseAirspeed, sep);
+        texts.CruiseAltitude = tarvex::FloatToStr(in.CruiseAltitude, sep);
+        texts.CruisePower = tarvex::FloatToStr(in.CruisePower, sep);
+        texts.CruiseRPM = tarvex::FloatToStr(in.CruiseRPM, sep);
+        session_.SetInputTexts(texts);
+        session_.RequestCalculation();
+    });
+}
+
+void TExploreForm::showEvent(QShowEvent* event)
+{
+    shown_ = true;
+    ShowFixedInputs();
+    QWidget::showEvent(event);
+}
+
+void TExploreForm::closeEvent(QCloseEvent* event)
+{
+    // A closed window has no one to show its result to.
+    if (searching_)
+        stop_.request_stop();
+    // Its place for the next run; a refused write is shown and the window closes all the same.
+    if (shown_)
+        RunHandler([this] { tarvex::WriteExplorePlace(settingsPath_, {pos().y(), pos().x(), height(), width()}); });
+    QWidget::closeEvent(event);
+}
