@@ -15,7 +15,7 @@ packages=(
   # the Debian package: dependencies from the binaries, manual pages from --help, its check
   dpkg-dev file help2man lintian
   # headless window and report checks, sanitizer and fuzzing runtimes
-  xvfb xauth xdotool imagemagick poppler-utils clang libclang-rt-14-dev
+  xvfb xauth xdotool imagemagick poppler-utils strace clang libclang-rt-14-dev
 )
 
 missing=()
