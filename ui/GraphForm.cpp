@@ -248,8 +248,11 @@ void TGraphForm::mnCloseClick()
 void TGraphForm::mnTableClick()
 {
     RunHandler([this] {
-        currentStation_ = tarvex::FirstShownStation;
-        OpenTableAt(image_->mapFromGlobal(QCursor::pos()));
+        const int index = HitGraph(graphs_, menuPoint_.x(), menuPoint_.y());
+        if (index < 0)
+            return;
+        currentStation_ = StationUnderPointer(*graphs_[static_cast<std::size_t>(index)], menuPoint_.x());
+        OpenTableAt(menuPoint_);
     });
 }
 
@@ -303,6 +306,8 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
 
 void TGraphForm::contextMenuEvent(QContextMenuEvent* event)
 {
+    menuPoint_ = image_->mapFromGlobal(event->globalPos());
+    mnTable_->setEnabled(HitGraph(graphs_, menuPoint_.x(), menuPoint_.y()) >= 0);
     popupMenu_->popup(event->globalPos());
     event->accept();
 }

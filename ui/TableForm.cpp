@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -90,6 +91,7 @@ TTableForm::TTableForm(DesignSession& session, std::string settingsPath, QWidget
     Grid->setShowGrid(true);
     Grid->setCornerButtonEnabled(false);
     Grid->setItemDelegate(new CellDelegate(Grid));
+    Grid->viewport()->installEventFilter(this);
     QPalette gridColours = Grid->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         gridColours.setColor(group, QPalette::Base, gridColours.color(QPalette::Active, QPalette::Window));
@@ -203,6 +205,8 @@ void TTableForm::ShowGraph(int graphIndex, int station)
         SetGraph(series.Name, series.Units, series.Picture, series.Values, station);
         show();
         raise();
+        // Active at once, so that Enter and Esc close it without a click into it first.
+        activateWindow();
     });
 }
 
@@ -289,4 +293,27 @@ void TTableForm::contextMenuEvent(QContextMenuEvent* event)
 {
     PopupMenu->popup(event->globalPos());
     event->accept();
+}
+
+bool TTableForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A right click opens the popup menu only: the grid would otherwise mark the cell under it
+    // as a left click does, and lose the station the graph click marked.
+    if (watched == Grid->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                return true;
+            break;
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::RightButton))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
