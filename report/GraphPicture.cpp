@@ -130,9 +130,18 @@ void DrawGraph(QImage& picture, const CGraph& g)
 
 QImage DrawGraphPicture(const GraphSlots& graphs, qreal devicePixelRatio)
 {
+    QImage picture;
+    DrawGraphPicture(picture, graphs, devicePixelRatio);
+    return picture;
+}
+
+void DrawGraphPicture(QImage& picture, const GraphSlots& graphs, qreal devicePixelRatio)
+{
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    QImage picture(static_cast<int>(std::ceil(GraphImageWidth * ratio)),
-                   static_cast<int>(std::ceil(GraphImageHeight * ratio)), QImage::Format_RGB32);
+    const QSize size(static_cast<int>(std::ceil(GraphImageWidth * ratio)),
+                     static_cast<int>(std::ceil(GraphImageHeight * ratio)));
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32)
+        picture = QImage(size, QImage::Format_RGB32);
     // The painter's titles and fills then take logical coordinates, as the lines do.
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::black);
@@ -140,7 +149,6 @@ QImage DrawGraphPicture(const GraphSlots& graphs, qreal devicePixelRatio)
         if (g)
             DrawGraph(picture, *g);
     }
-    return picture;
 }
 
 QImage GraphPicture(const DesignResults& results) { return DrawGraphPicture(MakeGraphs(results)); }

@@ -32,6 +32,10 @@ void DrawGraph(QImage& picture, const CGraph& g);
 /// sharp on a scaled screen. At 1 every pixel is as the one-pixel drawing rules give it.
 QImage DrawGraphPicture(const GraphSlots& graphs, qreal devicePixelRatio = 1.0);
 
+/// The same into `picture`, whose pixels are reused when it already has the size and ratio:
+/// a window that redraws after every calculation then allocates nothing.
+void DrawGraphPicture(QImage& picture, const GraphSlots& graphs, qreal devicePixelRatio = 1.0);
+
 /// The picture of a design's results.
 QImage GraphPicture(const DesignResults& results);
 

@@ -196,7 +196,7 @@ QRect TGraphForm::ReadoutRect(QPoint anchor, QSize textExtent, int screenRight)
 void TGraphForm::BuildGraphs()
 {
     graphs_ = tarvex::report::MakeGraphs(session_.Results());
-    bitmap_ = tarvex::report::DrawGraphPicture(graphs_, devicePixelRatioF());
+    tarvex::report::DrawGraphPicture(bitmap_, graphs_, devicePixelRatioF());
     image_->update();
 }
 

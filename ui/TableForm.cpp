@@ -189,6 +189,7 @@ void TTableForm::SetGraph(const std::string& name, const std::string& units, con
     graphPicture_ = picture;
     graphValues_ = values;
     tableCaption_ = QString::fromStdString(name) + QStringLiteral(" vs. Prop Radius");
+    setWindowTitle(tableCaption_);
 
     const QPoint cell = StationCell(station);
     const QModelIndex percentCell = Grid->model()->index(cell.y(), cell.x());
@@ -242,7 +243,6 @@ void TTableForm::SetCell(int column, int row, const QString& text)
 
 void TTableForm::FillCells()
 {
-    setWindowTitle(tableCaption_);
     if (!graphValues_)
         return;
     const std::string separator = QLocale().decimalPoint().toStdString();
