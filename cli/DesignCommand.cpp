@@ -3,6 +3,7 @@
 #include "AirfoilData.h"
 #include "CliText.h"
 #include "DesignFlags.h"
+#include "DesignFileFlags.h"
 #include "DesignCalculation.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
@@ -129,11 +130,19 @@ nlohmann::ordered_json JsonDocument(DesignOutcome outcome, const DesignInputs& i
     return doc;
 }
 
-void WriteCsv(std::ostream& out, const DesignResults& r)
+// Machine output is in the units of the run, and names them.
+nlohmann::ordered_json UnitJsonDocument(const DesignRun& run, DesignOutcome outcome, const DesignSummary* summary)
+{
+    auto doc = JsonDocument(outcome, InputsAsGiven(run), ResultsInUnits(run.Results, run.Units), summary);
+    NameUnits(doc, run.Units);
+    return doc;
+}
+
+void WriteCsv(std::ostream& out, const DesignResults& r, UnitSystem units)
 {
     out << "Station,RadiusPercent";
     for (const StationField& f : StationFields)
-        out << ',' << f.Name;
+        out << ',' << CsvColumnName(f.Name, units);
     out << '\n';
     for (int s = 0; s < StationCount; ++s) {
         out << s << ',' << 2 * s;
@@ -145,7 +154,7 @@ void WriteCsv(std::ostream& out, const DesignResults& r)
 
 void WriteText(std::ostream& out, const DesignRun& run)
 {
-    const std::vector<LabelledLine> lines = ReportLabelledLines(run.Inputs.AircraftName, run.Texts, run.Summary);
+    const std::vector<LabelledLine> lines = ReportLabelledLines(run.Inputs.AircraftName, run.Texts, run.Summary, run.Units);
     std::size_t labelWidth = 0;
     for (const LabelledLine& line : lines)
         labelWidth = std::max(labelWidth, line.Label.size());
@@ -168,7 +177,7 @@ void WriteText(std::ostream& out, const DesignRun& run)
         out << text << '\n';
     };
     for (int first : {0, 6}) {
-        const DataTable table = MakeDataTable(run.Results, first, Separator);
+        const DataTable table = MakeDataTable(run.Results, first, Separator, run.Units);
         writeRow(table.Names);
         writeRow(table.Units);
         out << std::string(columnWidth * 8, '-') << '\n';
@@ -185,12 +194,14 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
 {
     DesignRun run;
     DesignFlags flags;
+    DesignFileFlags fileFlags;
     std::string format = "text";
     std::string reportPath;
 
     CLI::App app{"Designs a fixed-pitch aircraft propeller for one cruise condition.", "tarvex-design"};
     app.set_version_flag("--version", std::string("tarvex-design ") + TARVEX_VERSION);
     AddDesignFlags(app, flags);
+    AddDesignFileFlags(app, fileFlags);
     app.add_option("--format", format,
                    "output: text, json or csv. After a failed design json gives the outcome, the inputs and "
                    "the results fixed before the power match; \"stations\" and every later result are null, "
@@ -211,22 +222,24 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     }
 
     DesignInputs& inputs = run.Inputs;
-    if (!ReadDesignFlags(flags, run.Texts, inputs, err))
+    if (!ApplyDesignFile(app, fileFlags, flags, err) || !ReadDesignFlags(flags, run.Texts, inputs, err) ||
+        !SaveDesignFile(fileFlags, flags, run.Texts, err))
         return ExitBadInput;
-
+    run.Units = flags.Units;
     const DesignOutcome outcome = ComputeDesign(inputs, run.Results);
+    const auto json = [&](const DesignSummary* summary) { return UnitJsonDocument(run, outcome, summary).dump(2); };
     if (outcome != DesignOutcome::Success) {
         if (format == "json")
-            out << JsonDocument(outcome, inputs, run.Results, nullptr).dump(2) << '\n';
+            out << json(nullptr) << '\n';
         err << TerminalText(OutcomeMessage(outcome)) << '\n';
         return ExitCalculationFailed;
     }
 
-    run.Summary = SummarizeDesign(run.Results, Separator);
+    run.Summary = SummarizeDesign(run.Results, Separator, run.Units);
     if (format == "json")
-        out << JsonDocument(outcome, inputs, run.Results, &run.Summary).dump(2) << '\n';
+        out << json(&run.Summary) << '\n';
     else if (format == "csv")
-        WriteCsv(out, run.Results);
+        WriteCsv(out, ResultsInUnits(run.Results, run.Units), run.Units);
     else
         WriteText(out, run);
 

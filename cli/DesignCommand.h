@@ -21,6 +21,7 @@ struct DesignRun {
     DesignInputs Inputs;
     DesignResults Results;
     DesignSummary Summary;
+    UnitSystem Units = UnitSystem::US;  ///< of Texts and Summary; Inputs and Results are US
 };
 
 /// Writes the printed report of a design to a file. False after its message has gone to `err`.

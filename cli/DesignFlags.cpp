@@ -29,10 +29,10 @@ void AddDesignFlags(CLI::App& app, DesignFlags& flags)
     app.add_option("--planform", flags.Planform, "rectangular, tapered or elliptical")->capture_default_str();
     app.add_option("--ratio", texts.TipHubChordRatio, "tip/hub chord ratio (tapered planform only)")->capture_default_str();
     app.add_option("--alpha", texts.Alpha, "design angle of attack, degrees")->capture_default_str();
-    app.add_option("--tip-speed", texts.MaxTipSpeed, "maximum tip speed, feet per second")->capture_default_str();
-    app.add_option("--airspeed", texts.CruiseAirspeed, "cruise airspeed, MPH")->capture_default_str();
-    app.add_option("--altitude", texts.CruiseAltitude, "cruise altitude, feet")->capture_default_str();
-    app.add_option("--power", texts.CruisePower, "cruise power, HP")->capture_default_str();
+    app.add_option("--tip-speed", texts.MaxTipSpeed, "maximum tip speed, feet per second (m/s with --units si)")->capture_default_str();
+    app.add_option("--airspeed", texts.CruiseAirspeed, "cruise airspeed, MPH (km/h)")->capture_default_str();
+    app.add_option("--altitude", texts.CruiseAltitude, "cruise altitude, feet (m)")->capture_default_str();
+    app.add_option("--power", texts.CruisePower, "cruise power, HP (kW)")->capture_default_str();
     app.add_option("--rpm", texts.CruiseRPM, "cruise RPM")->capture_default_str();
     app.add_flag("--no-tip-loss", flags.NoTipLoss, "do not allow for tip loss");
     app.add_option("--name", texts.AircraftName, "aircraft or propeller name, for identification")->capture_default_str();
@@ -51,7 +51,8 @@ bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& 
         err << ErrorDisplayText(e.what()) << '\n';
         return false;
     }
-    if (const auto failure = ValidateInputs(inputs, RatioEnabled(texts.Planform), Separator)) {
+    inputs = InputsToUS(inputs, flags.Units);
+    if (const auto failure = ValidateInputs(inputs, RatioEnabled(texts.Planform), Separator, flags.Units)) {
         err << TerminalText(failure->Message) << '\n';
         return false;
     }

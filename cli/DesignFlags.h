@@ -6,6 +6,7 @@
 #include "AirfoilData.h"
 #include "DesignInputTexts.h"
 #include "DesignModel.h"
+#include "Units.h"
 
 namespace CLI {
 class App;
@@ -20,14 +21,17 @@ struct DesignFlags {
     std::string Airfoil = AirfoilTable[DefaultAirfoil].Name;
     std::string Planform = "rectangular";
     bool NoTipLoss = false;
+    /// The units the numbers are typed in (set by --units or a design file).
+    UnitSystem Units = UnitSystem::US;
 };
 
 /// Adds --blades, --airfoil, --planform, --ratio, --alpha, --tip-speed, --airspeed, --altitude,
 /// --power, --rpm, --no-tip-loss and --name to `app`, writing into `flags`.
 void AddDesignFlags(CLI::App& app, DesignFlags& flags);
 
-/// Reads the parsed flags into texts and inputs and checks their ranges as the main window
-/// does. False after writing the message to `err` (the caller exits with ExitBadInput).
+/// Reads the parsed flags into texts (as typed, in flags.Units) and inputs (in US units, as the
+/// calculation takes them) and checks their ranges as the main window does. False after
+/// writing the message to `err` (the caller exits with ExitBadInput).
 bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& inputs, std::ostream& err);
 
 }  // namespace tarvex::cli

@@ -4,6 +4,7 @@
 #include "CliText.h"
 #include "DesignCalculation.h"
 #include "DesignCommand.h"
+#include "DesignFileFlags.h"
 #include "DesignFlags.h"
 #include "DesignReport.h"
 
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
     CLI::App app{"Writes the printed report of a design as a PDF file. tarvex-design --report runs it.",
                  "tarvex-report"};
     AddDesignFlags(app, flags);
+    // The design file and units as tarvex-design takes them; its --save is done by then.
+    DesignFileFlags fileFlags;
+    AddDesignFileFlags(app, fileFlags);
     app.add_option("--report", reportPath, "the PDF file to write")->required();
     // tarvex-design hands on its arguments as they are; the output format is its own business.
     app.add_option("--format", format, "accepted and ignored")->group("");
@@ -50,7 +54,7 @@ int main(int argc, char** argv)
 
     DesignInputTexts texts;
     DesignInputs inputs;
-    if (!ReadDesignFlags(flags, texts, inputs, std::cerr))
+    if (!ApplyDesignFile(app, fileFlags, flags, std::cerr) || !ReadDesignFlags(flags, texts, inputs, std::cerr))
         return ExitBadInput;
     DesignResults results;
     const DesignOutcome outcome = ComputeDesign(inputs, results);
@@ -69,7 +73,8 @@ int main(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     const QGuiApplication application(qtArgc, qtArgv);
     const std::string problem = report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
-                                                          SummarizeDesign(results, Separator), results);
+                                                          SummarizeDesign(results, Separator, flags.Units), results,
+                                                          flags.Units);
     if (!problem.empty()) {
         std::cerr << ErrorDisplayText(problem) << '\n';
         return ExitCalculationFailed;

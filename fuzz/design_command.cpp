@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!current.empty())
         args.push_back(current);
+    // Design files are fuzzed through their own target; here they would read devices and write
+    // files wherever the fuzzer points them.
+    std::erase_if(args, [](const std::string& a) { return a.starts_with("--input") || a.starts_with("--save"); });
     std::vector<const char*> argv;
     for (const std::string& a : args)
         argv.push_back(a.c_str());

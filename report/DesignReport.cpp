@@ -8,9 +8,10 @@
 namespace tarvex::report {
 
 std::string WriteDesignReport(const std::string& path, const std::string& aircraftName, const DesignInputTexts& texts,
-                              const DesignSummary& summary, const DesignResults& results)
+                              const DesignSummary& summary, const DesignResults& results, UnitSystem units)
 {
-    const ReportContent content = MakeReportContent(aircraftName, texts, summary, results, GraphPicture(results));
+    const ReportContent content =
+        MakeReportContent(aircraftName, texts, summary, results, GraphPicture(results, units), ".", units);
     return WriteReportPdf(QString::fromStdString(path), content);
 }
 

@@ -79,15 +79,16 @@ void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour) { DeviceLineTo(i
 
 namespace tarvex::report {
 
-GraphSlots MakeGraphs(const DesignResults& results)
+GraphSlots MakeGraphs(const DesignResults& results, UnitSystem units)
 {
+    const auto& series = GraphSetFor(units);
     GraphSlots graphs;
     int left = FirstGraphLeft;
     int bottom = FirstGraphBottom;
     for (std::size_t k = 0; k < graphs.size(); ++k) {
-        const GraphSeries& series = GraphSet[k];
-        graphs[k] = std::make_unique<CGraph>(series.Name, series.Units, series.Picture, left, bottom, GraphWidth,
-                                             GraphHeight, StationIntervals, results.*series.Values);
+        const GraphSeries& s = series[k];
+        graphs[k] = std::make_unique<CGraph>(s.Name, s.Units, s.Picture, left, bottom, GraphWidth, GraphHeight,
+                                             StationIntervals, results.*s.Values);
         if (k == 5) {
             left += GraphColumnStep;
             bottom = FirstGraphBottom;
@@ -151,6 +152,10 @@ void DrawGraphPicture(QImage& picture, const GraphSlots& graphs, qreal devicePix
     }
 }
 
-QImage GraphPicture(const DesignResults& results) { return DrawGraphPicture(MakeGraphs(results)); }
+QImage GraphPicture(const DesignResults& results, UnitSystem units)
+{
+    const DesignResults shown = ResultsInUnits(results, units);
+    return DrawGraphPicture(MakeGraphs(shown, units));
+}
 
 }  // namespace tarvex::report

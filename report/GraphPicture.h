@@ -5,6 +5,7 @@
 
 #include "CGraph.h"
 #include "DesignModel.h"
+#include "Units.h"
 
 #include <QImage>
 #include <QPoint>
@@ -17,9 +18,10 @@ void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour);
 
 namespace tarvex::report {
 
-/// The twelve graphs of `results` in their places on the picture, two columns of six. They
+/// The twelve graphs of `results` in their places on the picture, two columns of six, with the
+/// titles and pictures of `units`; `results` are already in those units (ResultsInUnits). They
 /// refer to the arrays of `results`, which must outlive them.
-GraphSlots MakeGraphs(const DesignResults& results);
+GraphSlots MakeGraphs(const DesignResults& results, UnitSystem units = UnitSystem::US);
 
 /// Draws the axes, title and curve of `g` into `picture` (made by DrawGraphPicture: black,
 /// Format_RGB32, GraphImageWidth x GraphImageHeight logical pixels at its device pixel ratio).
@@ -36,7 +38,7 @@ QImage DrawGraphPicture(const GraphSlots& graphs, qreal devicePixelRatio = 1.0);
 /// a window that redraws after every calculation then allocates nothing.
 void DrawGraphPicture(QImage& picture, const GraphSlots& graphs, qreal devicePixelRatio = 1.0);
 
-/// The picture of a design's results.
-QImage GraphPicture(const DesignResults& results);
+/// The picture of a design's results (the calculation's own, US) in `units`.
+QImage GraphPicture(const DesignResults& results, UnitSystem units = UnitSystem::US);
 
 }  // namespace tarvex::report

@@ -143,13 +143,13 @@ void PrintDataTable(PrintPage& page, int columnWidth, int& y, const DataTable& t
 
 ReportContent MakeReportContent(const std::string& aircraftName, const DesignInputTexts& texts,
                                 const DesignSummary& summary, const DesignResults& results,
-                                const QImage& graphPicture, std::string_view decimalSeparator)
+                                const QImage& graphPicture, std::string_view decimalSeparator, UnitSystem units)
 {
     ReportContent content;
     content.AircraftName = FromStd(aircraftName);
-    content.Lines = ReportLabelledLines(aircraftName, texts, summary);
-    content.FirstTable = MakeDataTable(results, 0, decimalSeparator);
-    content.SecondTable = MakeDataTable(results, 6, decimalSeparator);
+    content.Lines = ReportLabelledLines(aircraftName, texts, summary, units);
+    content.FirstTable = MakeDataTable(results, 0, decimalSeparator, units);
+    content.SecondTable = MakeDataTable(results, 6, decimalSeparator, units);
     content.GraphPicture = graphPicture;
     return content;
 }

@@ -96,10 +96,12 @@ struct ReportContent {
 };
 
 /// The report of one design: labelled lines from `texts` and `summary`, the two tables from
-/// `results`, and `graphPicture`.
+/// `results` (the calculation's own), and `graphPicture`; labels and tables in `units`, which
+/// `texts` and `summary` are in as well.
 ReportContent MakeReportContent(const std::string& aircraftName, const DesignInputTexts& texts,
                                 const DesignSummary& summary, const DesignResults& results,
-                                const QImage& graphPicture, std::string_view decimalSeparator = ".");
+                                const QImage& graphPicture, std::string_view decimalSeparator = ".",
+                                UnitSystem units = UnitSystem::US);
 
 /// "Tarvex Print for " and the aircraft name.
 QString JobTitle(const QString& aircraftName);

@@ -12,8 +12,12 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
+  # the Debian package: dependencies from the binaries, manual pages from --help, its check
+  dpkg-dev file help2man lintian
   # headless window and report checks, sanitizer and fuzzing runtimes
   xvfb xauth xdotool imagemagick poppler-utils strace clang libclang-rt-14-dev
+  # the design-file type, checked by the program that desktops build their type table with
+  shared-mime-info
 )
 
 missing=()

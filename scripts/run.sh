@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tarvex and starts it.
+# Installs what is missing, builds the two programs (no tests, no benchmarks) and starts the
+# desktop one; build/release/cli/tarvex-design is then ready for the README's examples.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_BENCH=OFF
-cmake --build build/release
-if [ -x build/release/ui/tarvex ]; then
-  exec build/release/ui/tarvex
-else
-  exec build/release/cli/tarvex-design
-fi
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVEX_BUILD_TESTS=OFF -DTARVEX_BUILD_BENCH=OFF
+cmake --build build/release --target tarvex tarvex-design
+exec build/release/ui/tarvex

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tarvex and runs every test: once in an optimised build, once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds Tarvex and runs every test: once in an optimised build (whose
+# Debian package lintian then checks), once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,6 +11,11 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# The Debian package from the same build's install rules: lintian must find no error in it.
+rm -rf build/test/package
+cpack --config build/test/CPackConfig.cmake -B build/test/package
+lintian --fail-on error build/test/package/tarvex_*.deb
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

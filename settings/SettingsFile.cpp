@@ -433,6 +433,11 @@ int ReadSettingInt(const std::string& path, const std::string& section, const st
     return ReadInt(ParsedText(LoadForReading(path)), section, key, defaultValue);
 }
 
+std::optional<std::string> ReadSettingString(const std::string& path, const std::string& section,
+                                             const std::string& key) {
+    return ReadSettingText(LoadForReading(path), section, key);
+}
+
 void WriteSettingString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value) {
     CheckStorable(section, key, value);

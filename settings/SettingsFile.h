@@ -80,6 +80,11 @@ std::optional<std::string> WriteSettingText(std::string_view fileText, std::stri
 int ReadSettingInt(const std::string& path, const std::string& section, const std::string& key,
                    int defaultValue);
 
+/// The text of `key` in `section` of the settings file at `path`, as ReadSettingText gives it;
+/// nothing when the file cannot be read or is larger than SettingsFileSizeLimit. Never fails.
+std::optional<std::string> ReadSettingString(const std::string& path, const std::string& section,
+                                             const std::string& key);
+
 /// Writes one value into the settings file at `path`, creating the file if it does not exist.
 /// The new content goes to a temporary file beside it that then replaces the old one, so the
 /// old file is never left half written. Throws SettingsWriteError when the file cannot be

@@ -1,10 +1,12 @@
 #include "Application.h"
 
+#include "DesignFileCommands.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
 #include "SettingsFile.h"
 
 #include <QFile>
+#include <QFont>
 #include <QIcon>
 
 namespace {
@@ -37,6 +39,13 @@ void SetUpApplication(QApplication& application)
 {
     // The name, not the display name: Qt would append a display name to every window caption.
     application.setApplicationName(QString::fromLatin1(ApplicationTitle));
+    // Menus, message boxes and tooltips are windows of their own: they take the application's
+    // font, not that of the window they belong to, and would fall back to the desktop's face.
+    // The windows' 8 points at 96 dpi, set in pixels as the windows set theirs.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    QApplication::setFont(font);
     if (QFile::exists(IconResource))
         application.setWindowIcon(QIcon(IconResource));
 }
@@ -66,13 +75,15 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
     ConnectTable(GraphForm, TableForm);
 }
 
-int RunForms(QApplication& application)
+int RunForms(QApplication& application, const QString& designFile)
 {
     RunHandler([&] {
         SetUpApplication(application);
         DesignSession session;
         TForms forms(session, tarvex::SettingsFilePath);
         forms.MainForm.show();
+        if (!designFile.isEmpty())
+            forms.MainForm.FileCommands().OpenDesignFile(designFile);
         application.exec();
     });
     return 0;
@@ -81,5 +92,7 @@ int RunForms(QApplication& application)
 int RunApplication(int& argc, char** argv)
 {
     TApplication application(argc, argv);
-    return RunForms(application);
+    // "tarvex FILE.tarvex", as a file manager starts it: the design opens with the window.
+    const QStringList arguments = QCoreApplication::arguments();
+    return RunForms(application, arguments.size() > 1 ? arguments.at(1) : QString());
 }

@@ -27,7 +27,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-/// Title and icon of the application object; the program's windows rely on both.
+/// Title, icon and font of the application object; the program's windows rely on them.
 void SetUpApplication(QApplication& application);
 
 /// A click on a graph of `graph` shows its table in `table`.
@@ -51,9 +51,10 @@ struct TForms {
 
 /// Start-up after the application object exists: title, session and windows, main window shown,
 /// message loop until the main window has been closed, windows destroyed. An error during
-/// start-up is shown by the default error display. Always returns 0.
-int RunForms(QApplication& application);
+/// start-up is shown by the default error display. A `designFile` given is opened once the main
+/// window is shown. Always returns 0.
+int RunForms(QApplication& application, const QString& designFile = QString());
 
-/// The whole program: the application object, then RunForms. Arguments other than Qt's own are
-/// ignored. Returns 0.
+/// The whole program: the application object, then RunForms. The first argument other than
+/// Qt's own is a design file to open at start-up; the rest are ignored. Returns 0.
 int RunApplication(int& argc, char** argv);

@@ -1,6 +1,7 @@
 #include "DesignSession.h"
 
 #include "DesignCalculation.h"
+#include "InputCaptions.h"
 
 DesignSession::DesignSession(QObject* parent) : QObject(parent) {}
 
@@ -12,10 +13,34 @@ void DesignSession::SetInputTexts(const tarvex::DesignInputTexts& texts)
     emit inputsChanged();
 }
 
+void DesignSession::SetUnits(tarvex::UnitSystem units, std::string_view decimalSeparator)
+{
+    if (units == units_)
+        return;
+    const tarvex::UnitSystem from = units_;
+    units_ = units;
+    shownResults_ = tarvex::ResultsInUnits(results_, units_);
+    SetInputTexts(tarvex::ConvertInputTexts(inputTexts_, from, units_, decimalSeparator));
+    emit unitsChanged();
+}
+
+void DesignSession::LoadInputTexts(const tarvex::DesignInputTexts& texts, tarvex::UnitSystem units)
+{
+    const bool newUnits = units != units_;
+    units_ = units;
+    shownResults_ = tarvex::ResultsInUnits(results_, units_);
+    SetInputTexts(texts);
+    if (newUnits)
+        emit unitsChanged();
+}
+
 std::optional<tarvex::RangeFailure> DesignSession::Calculate(std::string_view decimalSeparator)
 {
     tarvex::ReadDesignInputs(inputTexts_, inputs_, decimalSeparator);
-    if (auto failure = tarvex::ValidateInputs(inputs_, tarvex::RatioEnabled(inputTexts_.Planform), decimalSeparator))
+    // The calculation and the range checks take US units; an SI message still names SI bounds.
+    inputs_ = tarvex::InputsToUS(inputs_, units_);
+    if (auto failure = tarvex::ValidateInputs(inputs_, tarvex::RatioEnabled(inputTexts_.Planform), decimalSeparator,
+                                              units_))
         return failure;
 
     // A failed calculation leaves one unfinished pass in its arrays; the graphs and tables keep
@@ -27,6 +52,7 @@ std::optional<tarvex::RangeFailure> DesignSession::Calculate(std::string_view de
         return std::nullopt;
     }
     results_ = results;
+    shownResults_ = tarvex::ResultsInUnits(results_, units_);
     hasResults_ = true;
     emit resultsChanged();
     return std::nullopt;
@@ -36,6 +62,7 @@ void DesignSession::SetResults(const tarvex::DesignInputs& inputs, const tarvex:
 {
     inputs_ = inputs;
     results_ = results;
+    shownResults_ = tarvex::ResultsInUnits(results_, units_);
     hasResults_ = true;
     emit resultsChanged();
 }

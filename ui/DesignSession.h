@@ -3,6 +3,7 @@
 #include "DesignInputTexts.h"
 #include "DesignModel.h"
 #include "InputValidation.h"
+#include "Units.h"
 
 #include <QObject>
 
@@ -24,11 +25,28 @@ public:
     /// results stay until the next calculation: the main window decides what they are worth.
     void SetInputTexts(const tarvex::DesignInputTexts& texts);
 
-    /// Inputs of the last calculation, as far as they were read.
+    /// The units the input texts are typed in and the results are shown in.
+    tarvex::UnitSystem Units() const { return units_; }
+    /// Switches the units: the number texts are converted (as ConvertInputTexts does, so that
+    /// switching back gives what was typed), then inputsChanged() if they changed, and
+    /// unitsChanged(). The results stay; ShownResults() follows.
+    void SetUnits(tarvex::UnitSystem units, std::string_view decimalSeparator);
+    /// Takes the texts and units of a loaded design as they are, without converting; emits
+    /// inputsChanged() and unitsChanged() as far as either changed.
+    void LoadInputTexts(const tarvex::DesignInputTexts& texts, tarvex::UnitSystem units);
+
+    /// Inputs of the last calculation, as far as they were read; in US units once they have
+    /// passed the range checks.
     const tarvex::DesignInputs& Inputs() const { return inputs_; }
     /// Results of the last successful calculation (all zero before any). Their address never
     /// changes, so a graph may keep references into the arrays.
     const tarvex::DesignResults& Results() const { return results_; }
+    /// Results() in Units(), for every window that shows them: Results() itself in US units.
+    /// Its address changes only with the units.
+    const tarvex::DesignResults& ShownResults() const
+    {
+        return units_ == tarvex::UnitSystem::US ? results_ : shownResults_;
+    }
     /// How the last calculation ended; none before the first.
     std::optional<tarvex::DesignOutcome> Outcome() const { return outcome_; }
     /// True once any calculation has succeeded.
@@ -57,11 +75,15 @@ signals:
     /// A calculation ended without a design; the last results stay.
     void calculationFailed(tarvex::DesignOutcome outcome);
     void calculationRequested();
+    /// Units() changed; everything shown in units is to be shown again.
+    void unitsChanged();
 
 private:
     tarvex::DesignInputTexts inputTexts_;
     tarvex::DesignInputs inputs_;
     tarvex::DesignResults results_;
+    tarvex::DesignResults shownResults_;
+    tarvex::UnitSystem units_ = tarvex::UnitSystem::US;
     std::optional<tarvex::DesignOutcome> outcome_;
     bool hasResults_ = false;
 };

@@ -150,6 +150,12 @@ TGraphForm::TGraphForm(DesignSession& session, std::string settingsPath, QWidget
 
     FormCreate();
     connect(&session_, &DesignSession::resultsChanged, this, [this] { RunHandler([this] { BuildGraphs(); }); });
+    connect(&session_, &DesignSession::unitsChanged, this, [this] {
+        RunHandler([this] {
+            if (session_.HasResults())
+                BuildGraphs();
+        });
+    });
     if (session_.HasResults())
         BuildGraphs();
 }
@@ -195,7 +201,7 @@ QRect TGraphForm::ReadoutRect(QPoint anchor, QSize textExtent, int screenRight)
 
 void TGraphForm::BuildGraphs()
 {
-    graphs_ = tarvex::report::MakeGraphs(session_.Results());
+    graphs_ = tarvex::report::MakeGraphs(session_.ShownResults(), session_.Units());
     tarvex::report::DrawGraphPicture(bitmap_, graphs_, devicePixelRatioF());
     image_->update();
 }

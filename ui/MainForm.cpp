@@ -4,17 +4,24 @@
 
 #include "AboutForm.h"
 #include "AirfoilData.h"
+#include "DesignFileCommands.h"
+#include "DocumentSettings.h"
+#include "InputCaptions.h"
 #include "DesignSession.h"
 #include "DesignSummary.h"
 #include "GraphPicture.h"
 #include "MessageSeam.h"
 #include "PrintReport.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLayout>
 #include <QLocale>
 #include <QMouseEvent>
@@ -96,6 +103,7 @@ TMainForm::TMainForm(DesignSession& session, std::string settingsPath, QWidget* 
     FormCreate();
     UpdateTipHubChordRatio();
     ConnectHandlers();
+    AddDocumentMenus();
 }
 
 TMainForm::~TMainForm()
@@ -204,6 +212,67 @@ void TMainForm::ConnectHandlers()
     connect(&session_, &DesignSession::calculationRequested, this, &TMainForm::CalculateButtonClick);
 }
 
+void TMainForm::AddDocumentMenus()
+{
+    fileCommands_ = new TDesignFileCommands(*this, *ui_->File, ui_->PrintAll, session_, settingsPath_);
+
+    auto* view = new QMenu(QStringLiteral("&View"), this);
+    menuBar()->insertMenu(ui_->Calcul->menuAction(), view);
+    QMenu* units = view->addMenu(QStringLiteral("&Units"));
+    auto* group = new QActionGroup(this);
+    usUnitsAction_ = units->addAction(QStringLiteral("&US customary"));
+    siUnitsAction_ = units->addAction(QStringLiteral("&SI"));
+    for (QAction* action : {usUnitsAction_, siUnitsAction_}) {
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    connect(usUnitsAction_, &QAction::triggered, this, [this] { SetUnits(tarvex::UnitSystem::US); });
+    connect(siUnitsAction_, &QAction::triggered, this, [this] { SetUnits(tarvex::UnitSystem::SI); });
+    connect(&session_, &DesignSession::unitsChanged, this, [this] { RunHandler([this] { ShowUnits(); }); });
+
+    // The units of the last run; a design opened later brings its own.
+    if (tarvex::ReadDocumentSettings(settingsPath_).Units == "si")
+        session_.SetUnits(tarvex::UnitSystem::SI, DecimalSeparator());
+    ShowUnits();
+}
+
+void TMainForm::SetUnits(tarvex::UnitSystem units)
+{
+    RunHandler([this, units] {
+        const bool resultsShown = ui_->PrintButton->isEnabled();
+        session_.SetUnits(units, DecimalSeparator());
+        EnableResults(resultsShown);
+        try {
+            tarvex::WriteUnits(settingsPath_, tarvex::UnitSystemName(units));
+        } catch (const tarvex::SettingsWriteError&) {
+            // Reported when the window closes and writes its places, not at every switch.
+        }
+    });
+}
+
+void TMainForm::ShowUnits()
+{
+    const tarvex::UnitSystem units = session_.Units();
+    usUnitsAction_->setChecked(units == tarvex::UnitSystem::US);
+    siUnitsAction_->setChecked(units == tarvex::UnitSystem::SI);
+    for (const tarvex::InputCaption& caption : tarvex::InputCaptions(units)) {
+        QLabel* label = caption.Field == tarvex::InputField::MaxTipSpeed      ? ui_->StaticText10
+                        : caption.Field == tarvex::InputField::CruiseAirspeed ? ui_->StaticText2
+                        : caption.Field == tarvex::InputField::CruiseAltitude ? ui_->StaticText3
+                                                                              : ui_->StaticText4;
+        label->setText(QString::fromUtf8(caption.Caption));
+        EditOf(caption.Field)->setToolTip(QString::fromUtf8(caption.Hint));
+    }
+    const std::array<std::string, 6> labels = tarvex::ResultLabels(units);
+    const std::array<QLabel*, 6> resultLabels = {ui_->StaticText13, ui_->StaticText14, ui_->StaticText15,
+                                                 ui_->StaticText16, ui_->StaticText17, ui_->StaticText18};
+    for (std::size_t row = 0; row < labels.size(); ++row)
+        resultLabels[row]->setText(FromStd(labels[row]));
+    // Results on show are shown again in the new units; emptied ones stay empty.
+    if (session_.HasResults() && !ui_->PitchEdit->text().isEmpty())
+        ShowDesignResults();
+}
+
 void TMainForm::FormCreate()
 {
     const tarvex::MainPlace place = tarvex::ReadMainPlace(settingsPath_);
@@ -295,7 +364,8 @@ void TMainForm::EnableResults(bool enabled)
 
 void TMainForm::ShowDesignResults()
 {
-    const tarvex::DesignSummary summary = tarvex::SummarizeDesign(session_.Results(), DecimalSeparator());
+    const tarvex::DesignSummary summary =
+        tarvex::SummarizeDesign(session_.Results(), DecimalSeparator(), session_.Units());
     ui_->PitchEdit->setText(FromStd(summary.Pitch));
     ui_->DiameterEdit->setText(FromStd(summary.Diameter));
     ui_->HubChordEdit->setText(FromStd(summary.HubChord));
@@ -367,7 +437,8 @@ void TMainForm::PrintButtonClick()
         const tarvex::DesignResults& results = session_.Results();
         const tarvex::report::ReportContent content =
             tarvex::report::MakeReportContent(session_.Inputs().AircraftName, ControlTexts(), shown, results,
-                                              tarvex::report::GraphPicture(results), DecimalSeparator());
+                                              tarvex::report::GraphPicture(results, session_.Units()),
+                                              DecimalSeparator(), session_.Units());
         tarvex::report::PrintReport(*printer, content, PrintLabelRight, PrintY);
     });
 }

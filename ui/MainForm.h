@@ -4,6 +4,7 @@
 #include "DesignModel.h"
 #include "InputValidation.h"
 #include "SettingsFile.h"
+#include "Units.h"
 
 #include <QMainWindow>
 
@@ -11,7 +12,9 @@
 #include <string>
 
 class DesignSession;
+class TDesignFileCommands;
 
+class QAction;
 class QLineEdit;
 class QStyle;
 
@@ -47,6 +50,12 @@ public:
     void ShowDesignResults();
     /// Puts the session's input texts into the controls, unless they already hold them.
     void ShowInputTexts();
+
+    /// New, Open..., Save, Save As... and the recent files of the File menu.
+    TDesignFileCommands& FileCommands() const { return *fileCommands_; }
+    /// View > Units: shows every input and result in `units` from now on, and keeps the choice
+    /// in the settings file. Results shown stay shown: they are the same design.
+    void SetUnits(tarvex::UnitSystem units);
 
     // Commands. Each runs inside RunHandler, so an error stops it and is shown, nothing more.
     void CalculateButtonClick();
@@ -84,6 +93,10 @@ private:
     QLineEdit* EditOf(tarvex::InputField field) const;
     /// The controls' texts into the session, unless the controls are being filled from it.
     void StoreInputTexts();
+    /// The File menu's design-file commands and the View menu.
+    void AddDocumentMenus();
+    /// Captions, hints and results in the session's units.
+    void ShowUnits();
 
     /// The lists' style; the destructor takes it back from them.
     std::unique_ptr<QStyle> comboStyle_;
@@ -91,6 +104,9 @@ private:
     DesignSession& session_;
     const std::string settingsPath_;
     bool showingInputTexts_ = false;
+    TDesignFileCommands* fileCommands_ = nullptr;
+    QAction* usUnitsAction_ = nullptr;
+    QAction* siUnitsAction_ = nullptr;
 
     /// Print All only: the right edge of the printed labels, and the current line's top, in
     /// device pixels of the printable area.

@@ -1,9 +1,12 @@
 #include "MessageSeam.h"
 
+#include "TextFlow.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -38,10 +41,7 @@ QMessageBox::Icon QtIcon(MessageIcon icon)
 
 void ShowMessageBox(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon)
 {
-    // The messages keep the CR LF pairs of their original wording; a label wants plain LF.
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QtIcon(icon), caption, shown, QMessageBox::Ok, parent);
+    QMessageBox box(QtIcon(icon), caption, MessageBoxText(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -86,6 +86,17 @@ void RunWindowModally(QWidget& window)
 }
 
 }  // namespace
+
+QString MessageBoxText(const QString& text)
+{
+    // The messages keep the CR LF pairs of their original wording; a label wants plain LF.
+    QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    // A box no wider than half the screen (at 200 % on a 1280-pixel screen, 320 pixels) wraps
+    // a one-line message; its last word must not be left alone.
+    for (QString& line : lines)
+        KeepLastTwoWordsTogether(line);
+    return lines.join(QLatin1Char('\n'));
+}
 
 void ShowMessage(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon)
 {
@@ -136,4 +147,56 @@ void RunHandler(const std::function<void()>& body)
         // Nothing in the program throws anything else; still, it must not reach the event loop.
         ShowDefaultError(std::runtime_error(std::string()));
     }
+}
+
+namespace {
+
+SaveQuestionHandler& CurrentSaveQuestionHandler()
+{
+    static SaveQuestionHandler handler;
+    return handler;
+}
+
+FileDialogHandler& CurrentFileDialogHandler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+SaveChoice AskSaveChanges(QWidget* parent, const QString& documentName)
+{
+    if (const SaveQuestionHandler& handler = CurrentSaveQuestionHandler())
+        return handler(parent, documentName);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                    QStringLiteral("The design \"%1\" has changes that are not saved.").arg(documentName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setInformativeText(QStringLiteral("Do you want to save them?"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+    }
+}
+
+SaveQuestionHandler SetSaveQuestionHandler(SaveQuestionHandler handler)
+{
+    return std::exchange(CurrentSaveQuestionHandler(), std::move(handler));
+}
+
+QString AskFileName(QWidget* parent, FileDialogKind kind, const QString& caption, const QString& start,
+                    const QString& filter)
+{
+    if (const FileDialogHandler& handler = CurrentFileDialogHandler())
+        return handler(parent, kind, caption, start, filter);
+    return kind == FileDialogKind::Open ? QFileDialog::getOpenFileName(parent, caption, start, filter)
+                                        : QFileDialog::getSaveFileName(parent, caption, start, filter);
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
+{
+    return std::exchange(CurrentFileDialogHandler(), std::move(handler));
 }

@@ -19,6 +19,10 @@ enum class MessageIcon {
 /// Shows a modal box with one OK button. By default a QMessageBox; see SetMessageHandler.
 void ShowMessage(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon);
 
+/// The text as the default box shows it: plain line feeds, and the last two words of every line
+/// held together by no-break spaces.
+QString MessageBoxText(const QString& text);
+
 using MessageHandler =
     std::function<void(QWidget* parent, const QString& caption, const QString& text, MessageIcon icon)>;
 
@@ -46,3 +50,36 @@ void ShowDefaultError(const std::exception& error);
 /// Runs one event handler. An exception that leaves it is shown by the default error display and
 /// goes no further: the handler stops, the program goes on, and nothing crosses Qt's event loop.
 void RunHandler(const std::function<void()>& body);
+
+/// The answers of the question asked before unsaved changes would be lost.
+enum class SaveChoice {
+    Save,
+    Discard,
+    Cancel,
+};
+
+/// Asks whether to save `documentName` before it is closed: Save, Discard or Cancel. By
+/// default a QMessageBox; see SetSaveQuestionHandler.
+SaveChoice AskSaveChanges(QWidget* parent, const QString& documentName);
+
+using SaveQuestionHandler = std::function<SaveChoice(QWidget* parent, const QString& documentName)>;
+
+/// Replaces what AskSaveChanges does; same rules as SetMessageHandler.
+SaveQuestionHandler SetSaveQuestionHandler(SaveQuestionHandler handler);
+
+enum class FileDialogKind {
+    Open,
+    Save,
+};
+
+/// Asks for a file to open or a name to save under, starting at `start` (a folder, or a file
+/// name in a folder), offering `filter`. Empty when the user cancels. By default the platform's
+/// own dialog; see SetFileDialogHandler.
+QString AskFileName(QWidget* parent, FileDialogKind kind, const QString& caption, const QString& start,
+                    const QString& filter);
+
+using FileDialogHandler = std::function<QString(QWidget* parent, FileDialogKind kind, const QString& caption,
+                                                const QString& start, const QString& filter)>;
+
+/// Replaces what AskFileName does; same rules as SetMessageHandler.
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);

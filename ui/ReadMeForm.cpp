@@ -1,15 +1,24 @@
 #include "ReadMeForm.h"
 
+#include "TextFlow.h"
 #include "ui_ReadMeForm.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSvgRenderer>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,9 +38,65 @@ QString LoadText()
     return text;
 }
 
-QImage RenderDrawing()
+/// Prose starts at the left margin; the equations are indented.
+bool IsProse(QStringView line) { return !line.isEmpty() && !line.front().isSpace(); }
+
+/// The widest run of text the layout may not break: a whole equation line, or a paragraph's
+/// word with its neighbour (a line that could not take the neighbour would hold one word).
+qreal WidestUnbreakableRun(const QString& paragraph, const QFontMetricsF& metrics)
 {
-    QImage image(DrawingSize, QImage::Format_RGB32);
+    if (!IsProse(paragraph)) {
+        // The indent takes room; trailing spaces hang past the edge.
+        qsizetype end = paragraph.size();
+        while (end > 0 && paragraph[end - 1].isSpace())
+            --end;
+        return metrics.horizontalAdvance(paragraph.left(end));
+    }
+    // Words as the layout sees them: no-break spaces hold their neighbours together.
+    qreal widest = 0;
+    qsizetype previousStart = -1;
+    qsizetype i = 0;
+    while (i < paragraph.size()) {
+        if (paragraph[i] == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < paragraph.size() && paragraph[i] != QLatin1Char(' '))
+            ++i;
+        const qsizetype from = previousStart < 0 ? start : previousStart;
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph.mid(from, i - from)));
+        previousStart = start;
+    }
+    return widest;
+}
+
+} // namespace
+
+QString FlowReadMeText(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList paragraphs;
+    QString paragraph;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        paragraph += line;
+        const bool runsOn = IsProse(line) && line.endsWith(QLatin1Char(' ')) && i + 1 < lines.size() &&
+                            IsProse(lines[i + 1]);
+        if (runsOn)
+            continue;
+        if (IsProse(paragraph))
+            KeepLastTwoWordsTogether(paragraph);
+        paragraphs.append(paragraph);
+        paragraph.clear();
+    }
+    return paragraphs.join(QLatin1Char('\n'));
+}
+
+QImage RenderReadMeDrawing(qreal devicePixelRatio)
+{
+    QImage image((QSizeF(DrawingSize) * devicePixelRatio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::white);
     QSvgRenderer renderer(QStringLiteral(":/readme-drawing.svg"));
     if (renderer.isValid()) {
@@ -43,7 +108,12 @@ QImage RenderDrawing()
     return image;
 }
 
-} // namespace
+QRect FirstPlaceOnScreen(const QRect& frame, const QRect& available)
+{
+    QRect place(QPoint(0, 0), frame.size().boundedTo(available.size()));
+    place.moveCenter(available.center());
+    return place;
+}
 
 const char* const TReadMeForm::HintText = "grab splitter above drawing to resize; click on drawing to close";
 
@@ -65,12 +135,15 @@ TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent), ui(std::make_unique
     ui->Splitter->setStretchFactor(0, 0);
     ui->Splitter->setStretchFactor(1, 1);
 
-    ui->RichEdit->setPlainText(LoadText());
+    // Whole words only: a word cut in two is worse than one that moves down a line.
+    ui->RichEdit->setWordWrapMode(QTextOption::WordWrap);
+    ui->RichEdit->setPlainText(FlowReadMeText(LoadText()));
+    SetNarrowestTextWidth();
     ui->RichEdit->setToolTip(QString::fromLatin1(HintText));
     ui->RichEdit->installEventFilter(this);
     ui->RichEdit->viewport()->installEventFilter(this);
 
-    ui->Image->setPixmap(QPixmap::fromImage(RenderDrawing()));
+    ShowDrawingSharp();
     ui->Image->setToolTip(QString::fromLatin1(HintText));
     ui->Image->installEventFilter(this);
 
@@ -84,6 +157,28 @@ TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent), ui(std::make_unique
 }
 
 TReadMeForm::~TReadMeForm() = default;
+
+void TReadMeForm::SetNarrowestTextWidth()
+{
+    const QFontMetricsF metrics(ui->RichEdit->font());
+    qreal widest = 0;
+    const QTextDocument* document = ui->RichEdit->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        widest = std::max(widest, WidestUnbreakableRun(block.text(), metrics));
+    // The text is laid out inside the document's margins, beside the scroll bar that a narrow
+    // window shows; the extra pixel absorbs the rounding of fractional advances.
+    const int margins = static_cast<int>(std::ceil(2 * document->documentMargin())) + 2 * ui->RichEdit->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->RichEdit->verticalScrollBar());
+    ui->RichEdit->setMinimumWidth(static_cast<int>(std::ceil(widest)) + 1 + margins + scrollBar);
+}
+
+void TReadMeForm::ShowDrawingSharp()
+{
+    // Drawn for the screen's pixels: a picture drawn at 100 % and enlarged would be blurred.
+    const qreal ratio = devicePixelRatio();
+    if (ui->Image->pixmap().isNull() || ui->Image->pixmap().devicePixelRatio() != ratio)
+        ui->Image->setPixmap(QPixmap::fromImage(RenderReadMeDrawing(ratio)));
+}
 
 void TReadMeForm::FormClick() { hide(); }
 
@@ -163,12 +258,15 @@ void TReadMeForm::contextMenuEvent(QContextMenuEvent* event)
 
 void TReadMeForm::showEvent(QShowEvent* event)
 {
+    ShowDrawingSharp();  // the window may have moved to a screen of another scale since
     // Centred the first time only; afterwards it opens where the user left it.
     if (!PlacedOnScreen) {
         if (const QScreen* where = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(where->availableGeometry().center());
-            move(frame.topLeft());
+            const QRect frame = frameGeometry();
+            const QRect place = FirstPlaceOnScreen(frame, where->availableGeometry());
+            if (place.size() != frame.size())
+                resize(size() - (frame.size() - place.size()));
+            move(place.topLeft());
         }
         PlacedOnScreen = true;
     }

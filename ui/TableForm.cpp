@@ -122,6 +122,18 @@ TTableForm::TTableForm(DesignSession& session, std::string settingsPath, QWidget
 
     FormCreate();
     connect(&session_, &DesignSession::resultsChanged, this, &TTableForm::Repaint);
+    // The graph shown stays; its units and picture become those of the new units.
+    connect(&session_, &DesignSession::unitsChanged, this, [this] {
+        RunHandler([this] {
+            for (const tarvex::GraphSeries& series : tarvex::GraphSetFor(session_.Units())) {
+                if (graphValues_ && series.Values == graphValues_) {
+                    graphUnits_ = series.Units;
+                    graphPicture_ = series.Picture;
+                }
+            }
+            Repaint();
+        });
+    });
 }
 
 TTableForm::~TTableForm() = default;
@@ -202,7 +214,7 @@ void TTableForm::SetGraph(const std::string& name, const std::string& units, con
 void TTableForm::ShowGraph(int graphIndex, int station)
 {
     RunHandler([&] {
-        const tarvex::GraphSeries& series = tarvex::GraphSet.at(static_cast<std::size_t>(graphIndex));
+        const tarvex::GraphSeries& series = tarvex::GraphSetFor(session_.Units()).at(static_cast<std::size_t>(graphIndex));
         SetGraph(series.Name, series.Units, series.Picture, series.Values, station);
         show();
         raise();
@@ -253,7 +265,7 @@ void TTableForm::FillCells()
         SetCell(percentColumn, 0, QStringLiteral("  %"));
         SetCell(valueColumn, 0, RightJustified(QString::fromStdString(graphUnits_), valueColumn));
         for (int row = 1; row < RowCount; ++row, ++station) {
-            const double value = (session_.Results().*graphValues_)[static_cast<std::size_t>(station)];
+            const double value = (session_.ShownResults().*graphValues_)[static_cast<std::size_t>(station)];
             SetCell(percentColumn, row,
                     RightJustified(QString::fromStdString(tarvex::FormatFloat("###", 2.0 * station, separator)),
                                    percentColumn));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTest>
 #include <QUrl>
 
@@ -141,6 +142,18 @@ TEST_F(AboutFormTest, FillsItsLabelsFromTheProgramsVersionBlock)
         "and the tip velocity, which affects the prop diameter.  Several blade planforms are also provided "
         "for variety.  In addition, an effort is made to allow for degradation due to tip-loss.  ")));
     EXPECT_TRUE(paragraphs[1].endsWith(QStringLiteral("aerodynamic textbooks.")));
+}
+
+TEST_F(AboutFormTest, ThePortCreditIsThisProgramsOwnAndNamesTheAuthorsAsAWhole)
+{
+    const TAboutForm form;
+    const QString credit = LabelText(form, "PortedLabel");
+    EXPECT_TRUE(credit.contains(QStringLiteral("the Tarvex authors"))) << credit.toStdString();
+#ifndef Q_OS_WIN
+    // The credit of the Windows port belongs to the ReadMe's history, not to this program.
+    EXPECT_FALSE(credit.contains(QStringLiteral("Windows"))) << credit.toStdString();
+    EXPECT_TRUE(credit.contains(QSysInfo::kernelType(), Qt::CaseInsensitive)) << credit.toStdString();
+#endif
 }
 
 TEST_F(AboutFormTest, AsksForTheValuesInItsOrderAndShowsAMissingKeyAsEmpty)

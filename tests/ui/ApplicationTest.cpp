@@ -5,19 +5,29 @@
 
 #include "DesignSession.h"
 #include "MessageRecorder.h"
+#include "MessageSeam.h"
 #include "NumberFormat.h"
 #include "SettingsFile.h"
 
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +97,50 @@ TEST(Application, TheTitleIsTarvex)
     EXPECT_EQ(QCoreApplication::applicationName(), "Tarvex");
 }
 
+/// The face and size that the font resolves to on this machine, not merely the one asked for.
+std::pair<std::string, int> Resolved(const QWidget& widget)
+{
+    const QFontInfo info(widget.font());
+    return {info.family().toStdString(), info.pixelSize()};
+}
+
+TEST(Application, MenusMessageBoxesAndTooltipsUseTheWindowsFont)
+{
+    // The windows' own 8-point Liberation Sans, 11 pixels at 96 dpi.
+    const std::pair<std::string, int> windows = {"Liberation Sans", 11};
+
+    // A popup menu is a window of its own: it takes the application's font, not its parent's.
+    QMenu menu;
+    menu.addAction(QStringLiteral("&Close"));
+    menu.popup(QPoint(10, 10));
+    EXPECT_EQ(Resolved(menu), windows);
+    menu.close();
+
+    QMenuBar bar;
+    QMenu* file = bar.addMenu(QStringLiteral("&File"));
+    EXPECT_EQ(Resolved(*file), windows);
+
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tarvex"), QStringLiteral("Something failed."),
+                    QMessageBox::Ok);
+    box.show(); // not exec(): nothing may wait for a click here
+    const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Resolved(*text), windows);
+    EXPECT_EQ(Resolved(*box.button(QMessageBox::Ok)), windows);
+    box.close();
+
+    QWidget owner;
+    owner.setGeometry(0, 0, 100, 100);
+    owner.show();
+    QToolTip::showText(owner.mapToGlobal(QPoint(50, 50)), QStringLiteral("a hint"), &owner);
+    const QWidgetList windowsShown = QApplication::topLevelWidgets();
+    const auto tip = std::find_if(windowsShown.begin(), windowsShown.end(),
+                                  [](const QWidget* w) { return w->inherits("QTipLabel") && w->isVisible(); });
+    ASSERT_NE(tip, windowsShown.end());
+    EXPECT_EQ(Resolved(**tip), windows);
+    QToolTip::hideText();
+}
+
 TEST(Application, RunsWithOnlyTheMainWindowShownUntilItIsClosed)
 {
     MessageRecorder recorder;
@@ -137,6 +191,26 @@ TEST(DefaultErrorDisplay, AddsAFullStopAfterACharacterAboveIt)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DefaultErrorText(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown)) << c.Message;
+}
+
+TEST(MessageBoxText, EndsLinesWithLineFeedsAndKeepsTheLastTwoWordsOfEachTogether)
+{
+    struct Case {
+        const char* Message;
+        const char* Shown;  // U+00A0 is the no-break space
+    };
+    constexpr std::array cases = {
+        Case{"Click on a Graph to display a corresponding table of data.",
+             "Click on a Graph to display a corresponding table of\u00a0data."},
+        Case{"The program is unable to calculate.\r\nTry other inputs.",
+             "The program is unable to\u00a0calculate.\nTry other\u00a0inputs."},
+        Case{"first line\r\n\r\nafter an empty one", "first\u00a0line\n\nafter an empty\u00a0one"},
+        Case{"'x' is not a valid floating point value.", "'x' is not a valid floating point\u00a0value."},
+        Case{"Word", "Word"},
+        Case{"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageBoxText(QString::fromUtf8(c.Message)).toStdString(), c.Shown) << c.Message;
 }
 
 TEST(DefaultErrorDisplay, AnErrorInAHandlerIsShownAndStopsOnlyThatHandler)

@@ -1,9 +1,11 @@
-// The ReadMe window: its fixed text line by line, the drawing and the program icon, every way of
+// The ReadMe window: its fixed text line by line and laid out as flowing paragraphs, the drawing and the program icon, every way of
 // closing it (each only hides it) and what it keeps from one showing to the next.
 
 #include "ReadMeForm.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -15,10 +17,14 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -90,20 +96,20 @@ constexpr std::array ReadMeLines = {
     LineCase{35, Match::Exact, "ported to Windows:"},
 };
 
-QStringList Lines(const QPlainTextEdit& edit)
+/// The file's lines, as the spec of the window's text counts them.
+QStringList SourceLines()
 {
-    QStringList lines;
-    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
-        lines.append(block.text());
-    return lines;
+    QFile file(QStringLiteral(":/ReadMe.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.endsWith(QLatin1Char('\n')));
+    text.chop(1);
+    return text.split(QLatin1Char('\n'));
 }
 
-TEST(ReadMeTextTest, HoldsTheThirtyEightLinesWithTheirSpaces)
+TEST(ReadMeTextTest, TheFileHoldsTheThirtyEightLinesWithTheirSpaces)
 {
-    const TReadMeForm form;
-    const auto* edit = form.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit"));
-    ASSERT_NE(edit, nullptr);
-    const QStringList lines = Lines(*edit);
+    const QStringList lines = SourceLines();
     ASSERT_EQ(lines.size(), 38);
     for (const LineCase& row : ReadMeLines) {
         SCOPED_TRACE(row.line);
@@ -126,6 +132,63 @@ TEST(ReadMeTextTest, HoldsTheThirtyEightLinesWithTheirSpaces)
         EXPECT_FALSE(lines[line - 1].trimmed().isEmpty()) << line;
         EXPECT_FALSE(lines[line - 1].contains(QLatin1Char('@'))) << line;
     }
+}
+
+// The lines of the file that the window joins into one paragraph, counted from 1; every other
+// line is shown as a paragraph of its own.
+struct LineRun {
+    int first;
+    int last;
+};
+constexpr std::array ParagraphRuns = {LineRun{3, 9}, LineRun{25, 29}};
+
+TEST(ReadMeTextTest, TheWindowJoinsTheLinesOfEachParagraphAndKeepsEveryOtherLine)
+{
+    const QStringList lines = SourceLines();
+    QStringList expected;
+    for (int line = 1; line <= lines.size(); ++line) {
+        const auto* run = std::find_if(ParagraphRuns.begin(), ParagraphRuns.end(),
+                                       [line](const LineRun& r) { return r.first == line; });
+        if (run == ParagraphRuns.end()) {
+            expected.append(lines[line - 1]);
+            continue;
+        }
+        expected.append(lines.mid(run->first - 1, run->last - run->first + 1).join(QString()));
+        line = run->last;
+    }
+    const TReadMeForm form;
+    const auto* edit = form.findChild<QPlainTextEdit*>(QStringLiteral("RichEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->document()->blockCount(), expected.size());
+    // Plain text, as a copy gives it: the no-break spaces that hold last words together read
+    // as the spaces they stand for, so every word and space of the file is there unchanged.
+    EXPECT_EQ(edit->toPlainText(), expected.join(QLatin1Char('\n')));
+}
+
+struct FlowCase {
+    const char* name;
+    const char* text;
+    const char* shown; // U+00A0 is the no-break space
+};
+
+TEST(ReadMeTextTest, FlowsProseLinesEndingInASpaceAndKeepsTheLastTwoWordsTogether)
+{
+    constexpr std::array cases = {
+        FlowCase{"a line ending in a space runs on", "one two \nthree four", "one two three\u00a0four"},
+        FlowCase{"a line without a trailing space keeps its break", "one two\nthree four",
+                 "one\u00a0two\nthree\u00a0four"},
+        FlowCase{"an empty line ends the paragraph", "one two \n\nthree", "one\u00a0two \n\nthree"},
+        FlowCase{"the last line of the text", "last words ", "last\u00a0words "},
+        FlowCase{"indented lines stay as they are", "  a = b c \n  d = e ", "  a = b c \n  d = e "},
+        FlowCase{"prose does not run on into an indented line", "where: \n  a = b", "where: \n  a = b"},
+        FlowCase{"an indented line does not run on into prose", "  a = b \nnext line", "  a = b \nnext\u00a0line"},
+        FlowCase{"a sentence gap is held whole", "It ends.  Then", "It ends.\u00a0\u00a0Then"},
+        FlowCase{"a lone word", "5-14-99", "5-14-99"},
+        FlowCase{"a blank line of spaces", "        ", "        "},
+        FlowCase{"nothing", "", ""},
+    };
+    for (const FlowCase& row : cases)
+        EXPECT_EQ(FlowReadMeText(Text(row.text)), Text(row.shown)) << row.name;
 }
 
 // ---- the window ---------------------------------------------------------------------------------
@@ -313,6 +376,78 @@ TEST_F(ReadMeFormTest, IsCentredOnlyTheFirstTimeAndKeepsWhatTheUserLeft)
     EXPECT_EQ(edit->verticalScrollBar()->value(), scrolled);
 }
 
+/// Words in a piece of text; no-break spaces part words as ordinary spaces do.
+int WordCount(QStringView text)
+{
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            inWord = false;
+        else if (!inWord) {
+            inWord = true;
+            ++words;
+        }
+    }
+    return words;
+}
+
+TEST_F(ReadMeFormTest, NoLineOfAParagraphHoldsOneWordAloneAtAnyWidth)
+{
+    const int narrowest = form->minimumWidth();
+    ASSERT_GT(narrowest, 0);
+    ASSERT_LT(narrowest, 578) << "the window still opens at its own size";
+    form->resize(narrowest / 2, form->height());
+    QApplication::processEvents();
+    EXPECT_EQ(form->width(), narrowest);
+
+    QTextDocument* document = edit->document();
+    QStringList faults;
+    for (int width = narrowest; width <= 1280; ++width) {
+        form->resize(width, form->height());
+        QApplication::processEvents();
+        ASSERT_EQ(form->width(), width);
+        ASSERT_TRUE(edit->verticalScrollBar()->isVisible());
+        const qreal room = edit->viewport()->width() - 2 * document->documentMargin();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            document->documentLayout()->blockBoundingRect(block); // lays the block out at this width
+            const QTextLayout* layout = block.layout();
+            const bool equation = block.text().startsWith(QLatin1Char(' '));
+            if (equation && layout->lineCount() > 1)
+                faults.append(QStringLiteral("%1 px: an equation wraps: %2").arg(width).arg(block.text()));
+            const bool paragraph = WordCount(block.text()) > 1;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString shown = block.text().mid(line.textStart(), line.textLength());
+                if (line.naturalTextWidth() > room)
+                    faults.append(QStringLiteral("%1 px: runs under the scroll bar: %2").arg(width).arg(shown));
+                if (paragraph && WordCount(shown) < 2)
+                    faults.append(QStringLiteral("%1 px: one word alone: %2").arg(width).arg(shown));
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString();
+}
+
+TEST(ReadMeFirstPlaceTest, IsCentredInTheFreeAreaAndCutDownToIt)
+{
+    struct PlaceCase {
+        const char* name;
+        QRect frame;
+        QRect available;
+        QRect place;
+    };
+    const std::array cases = {
+        PlaceCase{"fits", QRect(0, 0, 586, 572), QRect(0, 0, 1280, 1024), QRect(347, 226, 586, 572)},
+        PlaceCase{"fits below a panel", QRect(10, 10, 586, 572), QRect(0, 30, 1280, 994), QRect(347, 241, 586, 572)},
+        PlaceCase{"too tall at 200 %", QRect(0, 0, 586, 572), QRect(0, 0, 640, 512), QRect(27, 0, 586, 512)},
+        PlaceCase{"too wide and too tall", QRect(0, 0, 586, 572), QRect(0, 20, 500, 400), QRect(0, 20, 500, 400)},
+        PlaceCase{"second screen", QRect(0, 0, 586, 572), QRect(1280, 0, 640, 480), QRect(1307, 0, 586, 480)},
+    };
+    for (const PlaceCase& row : cases)
+        EXPECT_EQ(FirstPlaceOnScreen(row.frame, row.available), row.place) << row.name;
+}
+
 // ---- the pictures -------------------------------------------------------------------------------
 
 TEST_F(ReadMeFormTest, ShowsTheDrawingAtItsNaturalSizeBlackOnWhite)
@@ -356,6 +491,41 @@ TEST(ProgramIconTest, IsAValid32PixelPictureOfGreyBladesAndADarkRedHub)
     EXPECT_LE(blade.hslSaturation(), 10);
     EXPECT_GT(blade.lightness(), 100);
     EXPECT_EQ(icon.pixelColor(1, 1).alpha(), 0) << "the corners stay clear";
+}
+
+TEST(ReadMeDrawingTest, IsDrawnForTheScreensPixelsNotEnlarged)
+{
+    const QImage once = RenderReadMeDrawing(1.0);
+    for (const qreal ratio : {1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const QImage drawing = RenderReadMeDrawing(ratio);
+        EXPECT_EQ(drawing.devicePixelRatio(), ratio);
+        EXPECT_EQ(drawing.size(), (QSizeF(581, 400) * ratio).toSize());
+        // The same picture: brought back to 100 %, it differs little from the one drawn there.
+        const QImage back = drawing.scaled(once.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double difference = 0;
+        for (int y = 0; y < once.height(); ++y)
+            for (int x = 0; x < once.width(); ++x)
+                difference += std::abs(qGray(back.pixel(x, y)) - qGray(once.pixel(x, y)));
+        EXPECT_LT(difference / (once.width() * once.height()), 8.0) << "mean grey difference";
+    }
+    // Not the 100 % picture enlarged: at twice the pixels, edges fall inside the 2 x 2 blocks
+    // that an enlargement would fill with one grey.
+    const QImage twice = RenderReadMeDrawing(2.0);
+    int splitBlocks = 0;
+    for (int y = 0; y + 1 < twice.height(); y += 2)
+        for (int x = 0; x + 1 < twice.width(); x += 2) {
+            const int grey = qGray(twice.pixel(x, y));
+            if (std::abs(qGray(twice.pixel(x + 1, y)) - grey) > 64 || std::abs(qGray(twice.pixel(x, y + 1)) - grey) > 64)
+                ++splitBlocks;
+        }
+    EXPECT_GT(splitBlocks, 2000);
+}
+
+TEST_F(ReadMeFormTest, ShowsTheDrawingForItsScreensPixelRatio)
+{
+    EXPECT_EQ(image->pixmap().devicePixelRatio(), form->devicePixelRatio());
+    EXPECT_EQ(image->pixmap().deviceIndependentSize(), QSizeF(581, 400));
 }
 
 TEST(ReadMeDrawingTest, IsDrawnForItsNaturalSize)

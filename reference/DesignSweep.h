@@ -34,6 +34,8 @@ void ForEachSweepInput(const SweepGrid& grid, Visit visit)
                                          {PlanformType::TaperedChord, 1},     {PlanformType::TaperedChord, 5},
                                          {PlanformType::EllipticalChord, 0}};
     DesignInputs in;
+    // One loop nest over ten dimensions, read as a list rather than a staircase.
+    // clang-format off
     for (int airfoil = 0; airfoil < AirfoilCount; ++airfoil)
     for (double alpha : grid.Alphas)
     for (int blades : grid.Blades)
@@ -57,6 +59,7 @@ void ForEachSweepInput(const SweepGrid& grid, Visit visit)
         in.AllowTipLoss = tipLoss;
         visit(in);
     }
+    // clang-format on
 }
 
 /// Empty when a successful design is a propeller: power matched, efficiency between 0 and 1,

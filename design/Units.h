@@ -1,0 +1,96 @@
+#pragma once
+
+#include "DesignModel.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Units of measure. The calculation works in US customary units throughout (feet, pounds,
+// slugs, horsepower); a user who prefers SI sees and types metric values, and they are
+// converted here, where they enter and where they leave, never inside the calculation.
+
+namespace tarvex {
+
+/// The units a user sees and types. US is the program as it has always been.
+enum class UnitSystem {
+    US,
+    SI,
+};
+
+/// "us" or "si": the word the design file and the command line use.
+const char* UnitSystemName(UnitSystem units);
+
+/// The system named "us" or "si" (any case); nothing for another word.
+std::optional<UnitSystem> ParseUnitSystem(std::string_view text);
+
+/// The definitions every factor below is built from, all exact by international agreement.
+namespace unit_definitions {
+inline constexpr double MetresPerFoot = 0.3048;                ///< international foot, 1959
+inline constexpr double KilogramsPerPound = 0.45359237;        ///< international pound, 1959
+inline constexpr double StandardGravity = 9.80665;             ///< m/s^2, CGPM 1901
+inline constexpr double NewtonsPerPoundForce = 4.4482216152605;  ///< KilogramsPerPound * StandardGravity
+inline constexpr double FeetPerMile = 5280;
+inline constexpr double InchesPerFoot = 12;
+inline constexpr double FootPoundsPerSecondPerHorsepower = 550;  ///< mechanical horsepower
+/// 550 ft lbf/s in watts, written out so that no product rounds it.
+inline constexpr double WattsPerHorsepower = 745.69987158227022;
+}  // namespace unit_definitions
+
+/// What a number measures, as far as its unit is concerned. Quantities without a unit, or
+/// whose unit is the same in both systems (degrees, RPM, percent, radians per second), are None.
+enum class Quantity {
+    None,
+    Airspeed,         ///< miles per hour | kilometres per hour
+    Altitude,         ///< feet | metres
+    Power,            ///< horsepower | kilowatts
+    Speed,            ///< feet per second | metres per second
+    Length,           ///< feet | metres
+    ShortLength,      ///< inches | millimetres
+    Force,            ///< pounds (force) | newtons
+    Torque,           ///< foot-pounds | newton-metres
+    ForcePerLength,   ///< pounds per foot | newtons per metre
+    TorquePerLength,  ///< foot-pounds per foot | newton-metres per metre
+    MechanicalPower,  ///< foot-pounds per second | watts
+    Density,          ///< slugs per cubic foot | kilograms per cubic metre
+};
+
+/// One row of the conversion table.
+struct UnitRow {
+    Quantity What;
+    const char* USSymbol;  ///< "ft", "lbf", ...
+    const char* SISymbol;  ///< "m", "N", ...
+    double SIPerUS;        ///< one US unit in SI units
+};
+
+/// The row of `quantity`; None has factor 1 and empty symbols.
+const UnitRow& UnitOf(Quantity quantity);
+
+/// The symbol of `quantity` in `units` ("mm", "in", ...); empty for None.
+const char* UnitSymbol(Quantity quantity, UnitSystem units);
+
+/// A US value in `units`: unchanged for US, multiplied by the factor for SI.
+double FromUS(Quantity quantity, double usValue, UnitSystem units);
+
+/// A value given in `units` in US units: unchanged for US, divided by the factor for SI.
+double ToUS(Quantity quantity, double value, UnitSystem units);
+
+/// The inputs that have a unit, with their quantities.
+Quantity InputQuantity(double DesignInputs::*field);
+
+/// `inputs` read in `units` as the calculation takes them (US).
+DesignInputs InputsToUS(const DesignInputs& inputs, UnitSystem units);
+
+/// `usInputs` as shown in `units`.
+DesignInputs InputsFromUS(const DesignInputs& usInputs, UnitSystem units);
+
+/// The quantity of the DesignResults field that machine output names `name` ("Diameter",
+/// "StationThrust", ...); None for the dimensionless ones and those in degrees, radians per
+/// second or fractions, which read the same in both systems.
+Quantity ResultQuantity(std::string_view name);
+
+/// `results` of a successful calculation (angles in degrees, chords in inches) in `units`:
+/// every field with a unit converted, the rest copied.
+DesignResults ResultsInUnits(const DesignResults& results, UnitSystem units);
+
+}  // namespace tarvex
