@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -24,12 +26,12 @@ QFont TitleFont()
     return font;
 }
 
-}  // namespace
-
-void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour)
+/// Bresenham's line from `from` up to, not including, `to`, painting a `width` x `width` square
+/// of device pixels with its top left at each point; `width` 1 is a line-to's one-pixel line.
+void DeviceLineTo(QImage& image, QPoint from, QPoint to, QRgb colour, int width)
 {
-    const int width = image.width();
-    const int height = image.height();
+    const int imageWidth = image.width();
+    const int imageHeight = image.height();
     const int dx = std::abs(to.x() - from.x());
     const int dy = -std::abs(to.y() - from.y());
     const int stepX = from.x() < to.x() ? 1 : -1;
@@ -38,8 +40,13 @@ void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour)
     int x = from.x();
     int y = from.y();
     while (x != to.x() || y != to.y()) {
-        if (x >= 0 && x < width && y >= 0 && y < height)
-            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
+        for (int row = y; row < y + width; ++row) {
+            if (row < 0 || row >= imageHeight)
+                continue;
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int column = std::max(x, 0); column < std::min(x + width, imageWidth); ++column)
+                line[column] = colour;
+        }
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
@@ -51,6 +58,24 @@ void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour)
         }
     }
 }
+
+/// A line between logical points of `picture`, at its device pixel ratio.
+void PictureLineTo(QImage& picture, QPoint from, QPoint to, QRgb colour)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    if (ratio == 1.0) {
+        LineTo(picture, from, to, colour);
+        return;
+    }
+    const auto device = [ratio](QPoint p) {
+        return QPoint(static_cast<int>(std::lround(p.x() * ratio)), static_cast<int>(std::lround(p.y() * ratio)));
+    };
+    DeviceLineTo(picture, device(from), device(to), colour, std::max(1, static_cast<int>(std::lround(ratio))));
+}
+
+}  // namespace
+
+void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour) { DeviceLineTo(image, from, to, colour, 1); }
 
 namespace tarvex::report {
 
@@ -78,8 +103,8 @@ void DrawGraph(QImage& picture, const CGraph& g)
 {
     const QRgb white = qRgb(255, 255, 255);
     const QRgb yellow = qRgb(255, 255, 0);
-    LineTo(picture, {g.Left, g.Bottom}, {g.Left + g.Width, g.Bottom}, white);
-    LineTo(picture, {g.Left, g.Bottom}, {g.Left, g.Bottom - g.Height}, white);
+    PictureLineTo(picture, {g.Left, g.Bottom}, {g.Left + g.Width, g.Bottom}, white);
+    PictureLineTo(picture, {g.Left, g.Bottom}, {g.Left, g.Bottom - g.Height}, white);
 
     {
         QPainter painter(&picture);
@@ -99,20 +124,32 @@ void DrawGraph(QImage& picture, const CGraph& g)
     QPoint from(g.StationX(FirstShownStation), g.StationY(FirstShownStation));
     for (int station = FirstShownStation + 1; station < StationCount; ++station) {
         const QPoint to(g.StationX(station), g.StationY(station));
-        LineTo(picture, from, to, yellow);
+        PictureLineTo(picture, from, to, yellow);
         from = to;
     }
 }
 
-QImage DrawGraphPicture(const GraphSlots& graphs)
+QImage DrawGraphPicture(const GraphSlots& graphs, qreal devicePixelRatio)
 {
-    QImage picture(GraphImageWidth, GraphImageHeight, QImage::Format_RGB32);
+    QImage picture;
+    DrawGraphPicture(picture, graphs, devicePixelRatio);
+    return picture;
+}
+
+void DrawGraphPicture(QImage& picture, const GraphSlots& graphs, qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QSize size(static_cast<int>(std::ceil(GraphImageWidth * ratio)),
+                     static_cast<int>(std::ceil(GraphImageHeight * ratio)));
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32)
+        picture = QImage(size, QImage::Format_RGB32);
+    // The painter's titles and fills then take logical coordinates, as the lines do.
+    picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::black);
     for (const auto& g : graphs) {
         if (g)
             DrawGraph(picture, *g);
     }
-    return picture;
 }
 
 QImage GraphPicture(const DesignResults& results, UnitSystem units)

@@ -38,7 +38,8 @@ public:
     GraphImage(const QImage& bitmap, QWidget* parent) : QWidget(parent), bitmap_(bitmap)
     {
         setObjectName(QStringLiteral("Image"));
-        setFixedSize(bitmap.size());
+        // Logical pixels: the bitmap holds as many device pixels per logical one as the screen.
+        setFixedSize(GraphImageWidth, GraphImageHeight);
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -47,7 +48,10 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.drawImage(event->rect().topLeft(), bitmap_, event->rect());
+        const QRect area = event->rect();
+        const qreal ratio = bitmap_.devicePixelRatio();
+        painter.drawImage(area, bitmap_,
+                          QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     }
 
 private:
@@ -198,7 +202,7 @@ QRect TGraphForm::ReadoutRect(QPoint anchor, QSize textExtent, int screenRight)
 void TGraphForm::BuildGraphs()
 {
     graphs_ = tarvex::report::MakeGraphs(session_.ShownResults(), session_.Units());
-    bitmap_ = tarvex::report::DrawGraphPicture(graphs_);
+    tarvex::report::DrawGraphPicture(bitmap_, graphs_, devicePixelRatioF());
     image_->update();
 }
 
@@ -254,14 +258,17 @@ void TGraphForm::mnCloseClick()
 void TGraphForm::mnTableClick()
 {
     RunHandler([this] {
-        currentStation_ = tarvex::FirstShownStation;
-        OpenTableAt(image_->mapFromGlobal(QCursor::pos()));
+        const int index = HitGraph(graphs_, menuPoint_.x(), menuPoint_.y());
+        if (index < 0)
+            return;
+        currentStation_ = StationUnderPointer(*graphs_[static_cast<std::size_t>(index)], menuPoint_.x());
+        OpenTableAt(menuPoint_);
     });
 }
 
 void TGraphForm::UpdateMaximumSize()
 {
-    setMaximumSize(size() - scrollArea_->viewport()->size() + bitmap_.size());
+    setMaximumSize(size() - scrollArea_->viewport()->size() + QSize(GraphImageWidth, GraphImageHeight));
 }
 
 bool TGraphForm::event(QEvent* event)
@@ -272,6 +279,10 @@ bool TGraphForm::event(QEvent* event)
         readoutHint_->ReleaseHint();
     if (event->type() == QEvent::Show)
         everShown_ = true;
+    // On a screen of another scale the picture is drawn anew for it, with the same layout.
+    if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) && graphs_[0] &&
+        bitmap_.devicePixelRatio() != devicePixelRatioF())
+        RunHandler([this] { BuildGraphs(); });
     return QWidget::event(event);
 }
 
@@ -309,6 +320,8 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
 
 void TGraphForm::contextMenuEvent(QContextMenuEvent* event)
 {
+    menuPoint_ = image_->mapFromGlobal(event->globalPos());
+    mnTable_->setEnabled(HitGraph(graphs_, menuPoint_.x(), menuPoint_.y()) >= 0);
     popupMenu_->popup(event->globalPos());
     event->accept();
 }

@@ -63,7 +63,7 @@ public:
     /// What the window shows, and what the printed report prints on its last page.
     const QImage& Bitmap() const { return bitmap_; }
     const GraphSlots& Graphs() const { return graphs_; }
-    /// Station of the last read-out, 11 to 50; 11 after the popup menu's Table; 0 before any.
+    /// Station of the last read-out, or of the popup menu's Table, 11 to 50; 0 before any.
     int CurrentStation() const { return currentStation_; }
     TReadoutHint* ReadoutHint() const { return readoutHint_; }
 
@@ -114,6 +114,9 @@ private:
     QAction* mnClose_ = nullptr;
     QAction* mnTable_ = nullptr;
     bool pressedOnImage_ = false;
+    /// Image point where the popup menu was last opened: its Table command belongs there, not
+    /// wherever the pointer is once it has travelled to the menu item.
+    QPoint menuPoint_{-1, -1};
     GraphWindowPlace readPlace_;
     bool everShown_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -90,6 +91,7 @@ TTableForm::TTableForm(DesignSession& session, std::string settingsPath, QWidget
     Grid->setShowGrid(true);
     Grid->setCornerButtonEnabled(false);
     Grid->setItemDelegate(new CellDelegate(Grid));
+    Grid->viewport()->installEventFilter(this);
     QPalette gridColours = Grid->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         gridColours.setColor(group, QPalette::Base, gridColours.color(QPalette::Active, QPalette::Window));
@@ -199,6 +201,7 @@ void TTableForm::SetGraph(const std::string& name, const std::string& units, con
     graphPicture_ = picture;
     graphValues_ = values;
     tableCaption_ = QString::fromStdString(name) + QStringLiteral(" vs. Prop Radius");
+    setWindowTitle(tableCaption_);
 
     const QPoint cell = StationCell(station);
     const QModelIndex percentCell = Grid->model()->index(cell.y(), cell.x());
@@ -215,6 +218,8 @@ void TTableForm::ShowGraph(int graphIndex, int station)
         SetGraph(series.Name, series.Units, series.Picture, series.Values, station);
         show();
         raise();
+        // Active at once, so that Enter and Esc close it without a click into it first.
+        activateWindow();
     });
 }
 
@@ -250,7 +255,6 @@ void TTableForm::SetCell(int column, int row, const QString& text)
 
 void TTableForm::FillCells()
 {
-    setWindowTitle(tableCaption_);
     if (!graphValues_)
         return;
     const std::string separator = QLocale().decimalPoint().toStdString();
@@ -301,4 +305,27 @@ void TTableForm::contextMenuEvent(QContextMenuEvent* event)
 {
     PopupMenu->popup(event->globalPos());
     event->accept();
+}
+
+bool TTableForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A right click opens the popup menu only: the grid would otherwise mark the cell under it
+    // as a left click does, and lose the station the graph click marked.
+    if (watched == Grid->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                return true;
+            break;
+        case QEvent::MouseMove:
+            if (static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::RightButton))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

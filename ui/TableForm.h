@@ -59,10 +59,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
-    /// Caption and cells from the stored graph and the session's results.
+    /// The cells from the stored graph and the session's results.
     void FillCells();
     void SetCell(int column, int row, const QString& text);
     /// Leading spaces until the text is as wide as its column less 10 pixels.

@@ -18,7 +18,7 @@ if ldd "$report" | grep -q 'libQt6Svg'; then echo "tarvex-report loads Qt Svg"; 
 printf '[Main]\nTop=1\n' > Tarvex.ini
 before=$(cksum < Tarvex.ini)
 if command -v strace >/dev/null 2>&1 && strace -f -qq -o /dev/null true 2>/dev/null; then
-  # LeakSanitizer cannot work under ptrace: a sanitizer build checks leaks in the runs below.
+  # LeakSanitizer cannot work under ptrace; the untraced run below keeps that check.
   strace -f -qq -e trace=openat,open,creat,rename,unlink,execve -o trace.txt \
     env -u DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$design" --name "quote ' \" \$HOME; x" --report "my report.pdf" >out.txt 2>err.txt
   status=$?
@@ -31,6 +31,9 @@ fi
 [ "$status" -eq 0 ] || { echo "--report ended with $status: $(cat err.txt)"; fail=1; }
 [ "$(cksum < Tarvex.ini)" = "$before" ] || { echo "Tarvex.ini changed"; fail=1; }
 [ -s err.txt ] && { echo "unexpected messages: $(cat err.txt)"; fail=1; }
+env -u DISPLAY -u QT_QPA_PLATFORM "$design" --report untraced.pdf >/dev/null 2>err2.txt
+status=$?
+[ "$status" -eq 0 ] && [ ! -s err2.txt ] || { echo "untraced --report: $status $(cat err2.txt)"; fail=1; }
 # The design is printed as without --report, and the name reached the report unharmed.
 "$design" --name "quote ' \" \$HOME; x" > plain.txt
 cmp -s out.txt plain.txt || { echo "standard output differs with --report"; fail=1; }

@@ -431,6 +431,17 @@ TEST_F(GraphFormTest, AClickOpensTheTableAtTheStationUnderThePointer)
     QTest::mouseClick(Image(), Qt::LeftButton, {}, onPhi);
     ASSERT_TRUE(TableForm->isVisible());
     EXPECT_EQ(TableForm->windowTitle(), "Phi vs. Prop Radius");
+    // The table comes to the front active, so Enter and Esc reach it at once; also when it was
+    // open already behind the graph window.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(TableForm));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(Image(), Qt::LeftButton, {}, onPhi);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(TableForm));
+    EXPECT_EQ(QApplication::activeWindow(), TableForm);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : TableForm, Qt::Key_Escape);
+    EXPECT_FALSE(TableForm->isVisible()) << "Esc closes the table at once";
+    QTest::mouseClick(Image(), Qt::LeftButton, {}, onPhi);
     EXPECT_EQ(TableSelection(), (std::vector<QPoint>{{2, 5}, {3, 5}}));
     EXPECT_EQ(form->CurrentStation(), 25);
 
@@ -441,25 +452,37 @@ TEST_F(GraphFormTest, AClickOpensTheTableAtTheStationUnderThePointer)
     Popup()->hide();
 }
 
-TEST_F(GraphFormTest, TableFromThePopupMenuOpensAtStation11)
+TEST_F(GraphFormTest, TableFromThePopupMenuBelongsToWhereTheMenuWasOpened)
 {
     ShowWithGraphs(Ramp());
-    const QPoint onBeta = On(8, 100, 30);
-    QTest::mouseMove(Image(), onBeta);
-    ASSERT_EQ(form->CurrentStation(), 41);
+    const auto openMenuAt = [this](QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, Image()->mapToGlobal(at));
+        QCoreApplication::sendEvent(Image(), &event);
+        EXPECT_TRUE(Popup()->isVisible());
+    };
 
-    // The pointer has moved off the graphs by the time the command runs: no table.
-    QCursor::setPos(Image()->mapToGlobal(On(8, -40, 30)));
+    // Opened beside the graphs: Table does nothing, wherever the pointer goes on its way.
+    openMenuAt(On(8, -40, 30));
+    EXPECT_FALSE(Item("mnTable")->isEnabled());
+    Popup()->hide();
+    QTest::mouseMove(Image(), On(2, 60, 10));
     form->mnTableClick();
     EXPECT_FALSE(TableForm->isVisible());
-    EXPECT_EQ(form->CurrentStation(), 11);
 
-    QCursor::setPos(Image()->mapToGlobal(onBeta));
+    // Opened over Beta at 82 percent; the pointer then crosses other graphs and leaves the
+    // image on its way to the item: the table is still Beta's, at 82 percent.
+    const QPoint onBeta = On(8, 100, 30);
+    ASSERT_EQ(StationUnderPointer(Graph(8), onBeta.x()), 41);
+    openMenuAt(onBeta);
+    EXPECT_TRUE(Item("mnTable")->isEnabled());
+    QTest::mouseMove(Image(), On(2, 20, 10));
+    QCursor::setPos(Image()->mapToGlobal(QPoint(-50, -50)));
     Item("mnTable")->trigger();
+    Popup()->hide();
     ASSERT_TRUE(TableForm->isVisible());
     EXPECT_EQ(TableForm->windowTitle(), "Beta vs. Prop Radius");
-    EXPECT_EQ(TableSelection(), (std::vector<QPoint>{{0, 1}, {1, 1}}));
-    EXPECT_EQ(form->CurrentStation(), 11);
+    EXPECT_EQ(TableSelection(), (std::vector<QPoint>{{6, 1}, {7, 1}}));
+    EXPECT_EQ(form->CurrentStation(), 41);
 }
 
 }  // namespace

@@ -590,6 +590,57 @@ TEST_F(MainFormTest, AFailedCalculationAfterASuccessLeavesTheResultsEmpty)
     EXPECT_EQ(form->Results().Pitch, pitch) << "kept from the last success";
 }
 
+TEST_F(MainFormTest, TheSessionHoldsTheControlsTextsAndShowsTextsLoadedIntoIt)
+{
+    // Every edit reaches the session, and the session says so.
+    QSignalSpy inputs(&session, &DesignSession::inputsChanged);
+    SetText("CruisePowerMaskEdit", "150");
+    EXPECT_EQ(session.InputTexts().CruisePower, "150");
+    SetText("AircraftNameMaskEdit", "renamed");
+    EXPECT_EQ(session.InputTexts().AircraftName, "renamed");
+    EXPECT_EQ(inputs.count(), 2);
+
+    // Texts loaded from elsewhere (a design file, say) appear in the controls as one change,
+    // and a requested calculation runs as Calculate does.
+    form->CalculateButtonClick();
+    ASSERT_TRUE(ResultsEnabled());
+    tarvex::DesignInputTexts loaded;
+    loaded.AircraftName = "loaded prop";
+    loaded.NumberBlades = "3";
+    loaded.Planform = tarvex::PlanformType::TaperedChord;
+    loaded.TipHubChordRatio = "0.5";
+    loaded.CruiseRPM = "2500";
+    inputs.clear();
+    session.SetInputTexts(loaded);
+    EXPECT_EQ(inputs.count(), 1) << "the controls were filled without storing half of the texts";
+    EXPECT_EQ(form->ControlTexts(), loaded);
+    EXPECT_EQ(session.InputTexts(), loaded);
+    EXPECT_TRUE(Edit("TipHubChordRatioMaskEdit")->isEnabled());
+    EXPECT_FALSE(ResultsEnabled()) << "the results belong to the texts before";
+
+    QSignalSpy results(&session, &DesignSession::resultsChanged);
+    session.RequestCalculation();
+    EXPECT_TRUE(recorder.Messages.empty());
+    EXPECT_EQ(results.count(), 1);
+    EXPECT_TRUE(ResultsEnabled());
+    EXPECT_EQ(form->Inputs().NumberBlades, 3);
+    EXPECT_EQ(form->Inputs().TipHubChordRatio, 0.5);
+    EXPECT_EQ(form->Inputs().CruiseRPM, 2500.0);
+    EXPECT_EQ(session.Outcome(), tarvex::DesignOutcome::Success);
+
+    // A failure is announced, and the last design stays.
+    QSignalSpy failed(&session, &DesignSession::calculationFailed);
+    const double pitch = session.Results().Pitch;
+    SetText("MaxTipSpeedMaskEdit", "300");
+    session.RequestCalculation();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(results.count(), 1);
+    EXPECT_EQ(session.Outcome(), tarvex::DesignOutcome::TipSpeedTooLow);
+    EXPECT_EQ(session.Results().Pitch, pitch);
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Caption, "Unable to Calculate");
+}
+
 TEST_F(MainFormTest, EnterRunsCalculateUnlessAnotherButtonHasTheFocus)
 {
     struct EnterCase {

@@ -9,6 +9,8 @@
 #include "NumberFormat.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -232,6 +234,28 @@ TEST_F(TableFormTest, EveryWayOfClosingOnlyHidesIt)
         EXPECT_FALSE(table->isVisible()) << c.What;
     }
     EXPECT_EQ(table->TableCaption(), "Lift vs. Prop Radius");
+}
+
+TEST_F(TableFormTest, ARightClickOpensTheMenuAndLeavesTheMarkedStation)
+{
+    table->SetGraph("Lift", "pounds", "0", Lift, 30);
+    table->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+    const std::vector<QPoint> marked = {{2, 10}, {3, 10}};
+    ASSERT_EQ(Selection(), marked);
+    const QPoint otherCell = grid->visualRect(grid->model()->index(3, 2)).center();
+    auto* menu = table->findChild<QMenu*>(QStringLiteral("PopupMenu"));
+
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, otherCell);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, otherCell, grid->viewport()->mapToGlobal(otherCell));
+    QCoreApplication::sendEvent(grid->viewport(), &event);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+    EXPECT_EQ(Selection(), marked);
+
+    // The same click with the left button does reach the grid.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, otherCell);
+    EXPECT_NE(Selection(), marked);
 }
 
 TEST_F(TableFormTest, FollowsANewCalculationWhileOpen)
