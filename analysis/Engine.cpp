@@ -190,6 +190,42 @@ double ZeroThrustAirspeed(const Blade& blade, const Air& air, const ModelOptions
     return 0;
 }
 
+double SweepTopSpeed(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
+                     double limit, double deltaBetaRad)
+{
+    MatchedPoint last = MatchEngine(blade, air, options, engine, 0, deltaBetaRad);
+    if (!last.Matched)
+        return 0;
+    // Positive while the sweep may go on: the smaller of the thrust's and the tip Mach
+    // number's margins, each scaled to its value at brake release.
+    const double thrust0 = std::max(std::fabs(last.Point.Thrust), 1e-9);
+    const auto margin = [&](const MatchedPoint& m) {
+        return std::min(m.Point.Thrust / thrust0, (MachLimit - m.Point.TipMach) / MachLimit);
+    };
+    if (margin(last) <= 0)
+        return 0;
+    double a = 0, fa = margin(last);
+    constexpr int Steps = 40;
+    for (int k = 1; k <= Steps; ++k) {
+        const double b = limit * k / Steps;
+        MatchedPoint m = MatchEngine(blade, air, options, engine, b, deltaBetaRad, &last);
+        if (!m.Matched)
+            return a;
+        const double fb = margin(m);
+        if (fb <= 0) {
+            const auto f = [&](double v) {
+                const MatchedPoint mv = MatchEngine(blade, air, options, engine, v, deltaBetaRad, &last);
+                return mv.Matched ? margin(mv) : -1.0;
+            };
+            return FallingRoot(f, a, fa, b, fb, 1e-9 * limit);
+        }
+        a = b;
+        fa = fb;
+        last = std::move(m);
+    }
+    return limit;
+}
+
 double ZeroThrustAdvanceRatio(const Blade& blade, const Air& air, const ModelOptions& options, double rpm,
                               double jLimit, double deltaBetaRad)
 {

@@ -56,6 +56,12 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
 double ZeroThrustAirspeed(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
                           double limit, double deltaBetaRad = 0);
 
+/// Where a full-throttle sweep ends: the airspeed at which the thrust falls to zero or the
+/// helical tip Mach number reaches MachLimit, whichever comes first (beyond that the section
+/// model no longer holds); `limit` if neither happens below it.
+double SweepTopSpeed(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
+                     double limit, double deltaBetaRad = 0);
+
 /// The advance ratio at which the thrust falls to zero at a fixed RPM; 0 if none below `jLimit`.
 double ZeroThrustAdvanceRatio(const Blade& blade, const Air& air, const ModelOptions& options, double rpm,
                               double jLimit = 5, double deltaBetaRad = 0);
