@@ -172,33 +172,49 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
     const double radius = radiusGiven ? blades[1] : 0;
 
     QpropPolarData& p = prop.DefaultPolar;
-    const auto [l3, lift] = fixedLine("CL0 and CL_a", 2, 2);
-    p.CL0 = lift[0];
-    p.CLa = lift[1];
-    const auto [l4, limits] = fixedLine("CLmin and CLmax", 2, 2);
-    p.CLmin = limits[0];
-    p.CLmax = limits[1];
-    const auto [l5, drag] = fixedLine("CD0, CD2u, CD2l and CLCD0", 4, 4);
-    p.CD0 = drag[0];
-    p.CD2u = drag[1];
-    p.CD2l = drag[2];
-    p.CLCD0 = drag[3];
-    const auto [l6, re] = fixedLine("REref and REexp", 2, 2);
-    p.REref = re[0];
-    p.REexp = re[1];
-    const auto checkPolar = [](const QpropPolarData& q, int line) {
+    // Each check names the line of the values it concerns (a station line for its own values).
+    const auto checkLift = [](const QpropPolarData& q, int line) {
         if (!(q.CLa > 0))
             Fail(line, "CL_a must be above 0");
+    };
+    const auto checkLimits = [](const QpropPolarData& q, int line) {
         if (!(q.CLmin < q.CLmax))
             Fail(line, "CLmin must be below CLmax");
+    };
+    const auto checkDrag = [](const QpropPolarData& q, int line) {
         if (q.CD0 < 0 || q.CD2u < 0 || q.CD2l < 0)
             Fail(line, "CD0, CD2u and CD2l must not be negative");
+    };
+    const auto checkReynolds = [](const QpropPolarData& q, int line) {
         if (!(q.REref > 0))
             Fail(line, "REref must be above 0");
         if (std::fabs(q.REexp) > 5)
             Fail(line, "REexp must lie between -5 and 5");
     };
-    checkPolar(p, l6.Number);
+    const auto checkPolar = [&](const QpropPolarData& q, int line) {
+        checkLift(q, line);
+        checkLimits(q, line);
+        checkDrag(q, line);
+        checkReynolds(q, line);
+    };
+    const auto [l3, lift] = fixedLine("CL0 and CL_a", 2, 2);
+    p.CL0 = lift[0];
+    p.CLa = lift[1];
+    checkLift(p, l3.Number);
+    const auto [l4, limits] = fixedLine("CLmin and CLmax", 2, 2);
+    p.CLmin = limits[0];
+    p.CLmax = limits[1];
+    checkLimits(p, l4.Number);
+    const auto [l5, drag] = fixedLine("CD0, CD2u, CD2l and CLCD0", 4, 4);
+    p.CD0 = drag[0];
+    p.CD2u = drag[1];
+    p.CD2l = drag[2];
+    p.CLCD0 = drag[3];
+    checkDrag(p, l5.Number);
+    const auto [l6, re] = fixedLine("REref and REexp", 2, 2);
+    p.REref = re[0];
+    p.REexp = re[1];
+    checkReynolds(p, l6.Number);
     const auto [l7, factors] = fixedLine("Rfac, Cfac and Bfac", 3, 3);
     const auto [l8, adds] = fixedLine("Radd, Cadd and Badd", 3, 3);
 
@@ -232,8 +248,8 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
             Fail(line.Number, "the radius must not be negative");
         if (!std::isfinite(s.Chord) || !(s.Chord > 0))
             Fail(line.Number, "the chord must be above 0");
-        if (!(std::fabs(betaDegrees) < 90))
-            Fail(line.Number, "the blade angle must lie between -90 and 90 degrees");
+        if (!(std::fabs(betaDegrees) < 180))
+            Fail(line.Number, "the blade angle must lie between -180 and 180 degrees");
         if (!prop.Stations.empty() && !(s.Radius > prop.Stations.back().Radius))
             Fail(line.Number, "the radii must increase from station to station");
         prop.Stations.push_back(s);
