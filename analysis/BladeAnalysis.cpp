@@ -225,6 +225,7 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
     const std::size_t n = blade.Elements.size();
     p.Stations.resize(n);
     const bool useWarm = warm && warm->Solved && warm->Stations.size() == n;
+    const double warmOmega = useWarm ? warm->Rpm * Pi / 30 : 0;
 
     double thrust = 0, torque = 0, torqueOmega = 0;
     // Offsets psi - phi0 of the last three solved elements: neighbours differ little, so the
@@ -255,8 +256,10 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         const double phi0 = std::atan2(s.Ua, s.Ut);
         const double lo = -phi0, hi = Pi - phi0 - 1e-9;
         double guess;
-        if (useWarm)
-            guess = phi0 + warm->Stations[i].PsiOffset;
+        if (useWarm) {
+            const StationResult& w = warm->Stations[i];
+            guess = w.Psi + w.PsiPerAirspeed * (airspeed - warm->Airspeed) + w.PsiPerOmega * (omega - warmOmega);
+        }
         else if (solvedInRow >= 3)
             guess = phi0 + 3 * offset1 - 3 * offset2 + offset3;
         else if (solvedInRow == 2)
@@ -285,7 +288,6 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         StationResult& st = p.Stations[i];
         st.Radius = el.Radius;
         st.Psi = psi;
-        st.PsiOffset = psi - phi0;
         st.AlphaRad = e.Alpha;
         st.PhiRad = s.Beta - e.Alpha;
         st.CL = e.Lift.CL;
@@ -306,14 +308,18 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         thrust += st.ThrustPerSpan * el.Weight;
         torque += st.TorquePerSpan * el.Weight;
 
-        // dQ'/domega, with psi following omega so that the residual stays zero; this serves
-        // the engine match's Newton steps.
+        // How psi follows omega and the airspeed with the residual held at zero: the engine
+        // match's Newton steps, and the first-order start of a nearby point.
         if (s.U > 0 && e.ResPsi != 0) {
             const double uOmega = s.Ut * el.Radius / s.U;
             const double sp = e.SinPsi, cp = e.CosPsi;
             const double waOmega = 0.5 * uOmega * sp, wtOmega = 0.5 * (el.Radius + uOmega * cp);
             const double resOmega = e.ResWa * waOmega + e.ResWt * wtOmega + e.ResVt * (el.Radius - wtOmega);
             const double psiOmega = -resOmega / e.ResPsi;
+            const double uVel = s.Ua / s.U;
+            const double waVel = 0.5 * (1 + uVel * sp), wtVel = 0.5 * uVel * cp;
+            st.PsiPerOmega = psiOmega;
+            st.PsiPerAirspeed = -(e.ResWa * waVel + (e.ResWt - e.ResVt) * wtVel) / e.ResPsi;
             const double dWa = waOmega + 0.5 * s.U * cp * psiOmega;
             const double dWt = wtOmega - 0.5 * s.U * sp * psiOmega;
             const double w2 = e.W * e.W;

@@ -22,7 +22,8 @@ inline constexpr double MachLimit = 0.95;
 struct StationResult {
     double Radius = 0;
     double Psi = 0;            ///< the solution variable (angle on the velocity circle)
-    double PsiOffset = 0;      ///< psi less the geometric flow angle: what a warm start carries over
+    double PsiPerOmega = 0;    ///< dpsi/domega at this airspeed: a warm start's first-order step
+    double PsiPerAirspeed = 0; ///< dpsi/dV at this RPM
     double AlphaRad = 0;
     double PhiRad = 0;         ///< flow angle at the blade, from the disk plane
     double CL = 0, CD = 0;
@@ -61,7 +62,8 @@ struct PointResult {
 /// blade-element/vortex relation (QPROP formulation, Drela 2006): the velocity at the blade is
 /// W = U/2 + (U/2)(cos psi, sin psi) on the circle through the geometric velocity U and
 /// the origin, and psi is the one unknown, solved by a safeguarded Newton iteration to machine
-/// precision. `warm`, a solution of the same blade, starts the iteration from its angles.
+/// precision. `warm`, a solution of the same blade nearby, starts each element from its angle
+/// moved to first order to this airspeed and RPM.
 PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
                          double deltaBetaRad = 0, const PointResult* warm = nullptr);
 

@@ -118,11 +118,23 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
         const MatchedPoint* previous = k > 0 && points[k - 1].Matched ? &points[k - 1] : nullptr;
         double rpmGuess = 0;
         if (previous && k > 1 && points[k - 2].Matched) {
-            // The RPM changes smoothly with airspeed: continue the line through the last two.
+            // The RPM changes smoothly with airspeed: continue the line through the last two,
+            // or the parabola through the last three.
             const PointResult& a = points[k - 2].Point;
             const PointResult& b = previous->Point;
-            if (b.Airspeed != a.Airspeed)
-                rpmGuess = b.Rpm + (b.Rpm - a.Rpm) * (v - b.Airspeed) / (b.Airspeed - a.Airspeed);
+            const double va = a.Airspeed, vb = b.Airspeed;
+            if (vb != va)
+                rpmGuess = b.Rpm + (b.Rpm - a.Rpm) * (v - vb) / (vb - va);
+            if (k > 2 && points[k - 3].Matched) {
+                const PointResult& c = points[k - 3].Point;
+                const double vc = c.Airspeed;
+                if (va != vc && vb != vc && va != vb) {
+                    // Lagrange form through (vc, c), (va, a), (vb, b).
+                    rpmGuess = c.Rpm * (v - va) * (v - vb) / ((vc - va) * (vc - vb)) +
+                               a.Rpm * (v - vc) * (v - vb) / ((va - vc) * (va - vb)) +
+                               b.Rpm * (v - vc) * (v - va) / ((vb - vc) * (vb - va));
+                }
+            }
             if (!(rpmGuess > 0.5 * b.Rpm && rpmGuess < 2 * b.Rpm))
                 rpmGuess = 0;
         }
