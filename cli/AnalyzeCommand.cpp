@@ -8,6 +8,7 @@
 #include "DesignCommand.h"
 #include "DesignFlags.h"
 #include "Engine.h"
+#include "Exports.h"
 #include "NumberFormat.h"
 #include "PropFiles.h"
 
@@ -34,7 +35,6 @@ constexpr double WattsPerHp = 745.69987158227022;
 constexpr double NewtonsPerPound = 4.4482216152605;
 constexpr double NewtonMetresPerFootPound = 1.3558179483314004;
 constexpr double MetresPerSecondPerMph = 0.44704;
-constexpr double KgM2PerSlugFt2 = 1.3558179483314004;
 constexpr int SweepPoints = 41;
 
 /// Bad input: the message names the flag or the file line.
@@ -178,18 +178,6 @@ std::vector<std::pair<double, double>> ReadEngineTable(const std::string& path, 
     if (rows.empty())
         throw BadInput{"--engine " + Printable(path) + ": the table has no rows of RPM and power"};
     return rows;
-}
-
-/// Thickness ratio from the section's name ("NACA 4415/Clark Y": 15 %); 12 % if it has none.
-double ThicknessRatio(const std::string& name)
-{
-    const std::size_t p = name.find("NACA ");
-    if (p != std::string::npos && p + 9 <= name.size()) {
-        const std::string digits = name.substr(p + 5, 4);
-        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return std::stoi(digits.substr(2)) / 100.0;
-    }
-    return 0.12;
 }
 
 struct Run {
@@ -456,31 +444,11 @@ nlohmann::ordered_json JsonDocument(const Run& r)
 /// The blade as a QPROP propeller file describes it: stations with their own polars.
 QpropPropeller BladeAsQprop(const Run& r)
 {
-    QpropPropeller q;
-    if (r.Prop) {
-        q = *r.Prop;
-        for (QpropPropeller::Station& s : q.Stations)
-            s.BetaRad += r.DeltaBeta;
-        return q;
-    }
-    q.Name = r.Analysed.Name.empty() ? "Tarvex design" : r.Analysed.Name;
-    q.BladeCount = r.Analysed.BladeCount;
-    q.TipRadius = r.Analysed.TipRadius;
-    const AirfoilCoefficients c = LookUpAirfoil(r.Inputs.Airfoil);
-    for (int j = 1; j < StationCount; ++j) {
-        QpropPropeller::Station s;
-        s.Radius = r.Results.Radius[j] * MetresPerFoot;
-        s.Chord = r.Results.Chord[j] * 0.0254;
-        s.BetaRad = r.Results.Beta[j] * Pi / 180 + r.DeltaBeta;
-        if (!(s.Chord > 0))
-            continue;  // an elliptical tip's zero chord is no station for QPROP
-        const double reRef = r.Atmosphere.Density * r.Results.Vr0[j] * MetresPerFoot * s.Chord / r.Atmosphere.Viscosity;
-        const TarvexSectionPolar section(c, r.CLmin, r.CLmax, reRef);
-        s.Polar = FitQpropPolar(section);
-        q.Stations.push_back(s);
-    }
-    if (!q.Stations.empty())
-        q.DefaultPolar = q.Stations[q.Stations.size() / 2].Polar;
+    if (!r.Prop)
+        return DesignAsQprop(r.Inputs, r.Results, r.Atmosphere, r.CLmin, r.CLmax, r.DeltaBeta);
+    QpropPropeller q = *r.Prop;
+    for (QpropPropeller::Station& s : q.Stations)
+        s.BetaRad += r.DeltaBeta;
     return q;
 }
 
@@ -768,43 +736,20 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         status = std::max(status, WriteOut("--csv", csvPath, CsvText(r), err));
     if (!writePropPath.empty()) {
         std::vector<std::string> comment = {"Written by tarvex-analyze."};
-        if (r.Designed) {
-            comment.push_back("Each station's polar is the QPROP parametric polar fitted to Tarvex's section (" +
-                              std::string(AirfoilTable[static_cast<std::size_t>(r.Inputs.Airfoil)].Name) +
-                              ") over its attached range, CLmin to CLmax; REref is the station's Reynolds number at the "
-                              "design point.");
-        }
+        if (r.Designed)
+            comment.push_back(DesignQpropComment(r.Inputs));
         if (r.DeltaBeta != 0)
             comment.push_back("Blade angles re-pitched by " + Fixed(r.DeltaBeta * 180 / Pi, 3) + " degrees.");
         status = std::max(status, WriteOut("--write-prop", writePropPath, WriteQpropPropeller(BladeAsQprop(r), u.Us, comment), err));
     }
     if (!jsbsimPath.empty()) {
-        JsbsimPropeller j;
-        j.Name = r.Analysed.Name.empty() ? "tarvex" : r.Analysed.Name;
-        j.DiameterInches = 2 * r.Analysed.TipRadius / 0.0254;
-        j.BladeCount = r.Analysed.BladeCount;
-        j.GearRatio = r.Motor.GearRatio;
         const double thickness =
-            r.Designed ? ThicknessRatio(AirfoilTable[static_cast<std::size_t>(r.Inputs.Airfoil)].Name) : 0.12;
-        j.IxxSlugFt2 = BladeInertia(r.Analysed, thickness) / KgM2PerSlugFt2 * 1.0;
+            r.Designed ? SectionThicknessRatio(AirfoilTable[static_cast<std::size_t>(r.Inputs.Airfoil)].Name) : 0.12;
         const double rpm = r.Motor.RatedRpm > 0 ? r.Motor.RatedRpm / r.Motor.GearRatio : r.DesignRpm;
-        const double jZero = ZeroThrustAdvanceRatio(r.Analysed, r.Atmosphere, r.Options, rpm, 5, r.DeltaBeta);
-        const double jEnd = (jZero > 0 ? jZero : 2) * 1.1;
-        const double nD = rpm / 60 * 2 * r.Analysed.TipRadius;
         bool complete = true;
-        for (double adv : Spaced(0, jEnd, 31)) {
-            const PointResult p = AnalyzePoint(r.Analysed, r.Atmosphere, r.Options, adv * nD, rpm, r.DeltaBeta);
-            complete = complete && p.Solved;
-            if (!p.Solved)
-                continue;
-            j.J.push_back(adv);
-            j.CThrust.push_back(p.CT);
-            j.CPower.push_back(p.CP);
-        }
-        j.Comment = {"Written by tarvex-analyze: " + std::to_string(j.BladeCount) + " blades, thrust and power coefficients at " +
-                         Fixed(rpm, 0) + " propeller RPM, C_THRUST = T/(rho n^2 D^4), C_POWER = P/(rho n^3 D^5).",
-                     "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + Fixed(thickness * 100, 0) +
-                         " %) in wood of " + Fixed(WoodDensity, 0) + " kg/m^3 (laminated birch or maple); hub not counted."};
+        JsbsimPropeller j = JsbsimTables(r.Analysed, r.Atmosphere, r.Options, rpm, thickness, r.Motor.GearRatio,
+                                         r.DeltaBeta, complete);
+        j.Comment.front().replace(0, std::string("Written by Tarvex").size(), "Written by tarvex-analyze");
         status = std::max(status, WriteOut("--jsbsim", jsbsimPath, WriteJsbsimPropeller(j), err));
         if (!complete) {
             err << "--jsbsim: some advance ratios had no solution and are left out of the tables\n";
