@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   # the desktop program
   qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins fonts-liberation libsimpleini-dev
+  # the performance window's plots
+  qt6-charts-dev
   # the command-line designer
   libcli11-dev nlohmann-json3-dev
   # tests and benchmarks

@@ -6,6 +6,7 @@
 #include "AboutForm.h"
 #include "GraphForm.h"
 #include "MainForm.h"
+#include "PerformanceForm.h"
 #include "ReadMeForm.h"
 #include "TableForm.h"
 
@@ -47,6 +48,7 @@ struct TForms {
     TGraphForm GraphForm;
     TTableForm TableForm;
     TReadMeForm ReadMeForm;
+    TPerformanceForm PerformanceForm;
 };
 
 /// Start-up after the application object exists: title, session and windows, main window shown,
