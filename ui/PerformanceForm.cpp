@@ -327,8 +327,10 @@ void TPerformanceForm::Draw()
     for (std::size_t c = 0; c < airspeedViews_.size(); ++c) {
         QChart* chart = airspeedViews_[c]->chart();
         chart->removeAllSeries();
-        for (QAbstractAxis* axis : chart->axes())
-            chart->removeAxis(axis);
+        for (QAbstractAxis* axis : chart->axes()) {
+            chart->removeAxis(axis);  // hands the axis back to us
+            delete axis;
+        }
         chart->setTitle(QString::fromLatin1(AirspeedCurves[c].Title));
         chart->legend()->hide();
         if (!ready_)
@@ -361,8 +363,10 @@ void TPerformanceForm::Draw()
     }
     QChart* chart = advanceView_->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(QStringLiteral("CT, CP and efficiency at the rated RPM"));
     if (!ready_)
         return;
