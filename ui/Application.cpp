@@ -57,7 +57,8 @@ void ConnectTable(TGraphForm& graph, TTableForm& table)
 
 TForms::TForms(DesignSession& session, const std::string& settingsPath)
     : MainForm(session, settingsPath), GraphForm(session, settingsPath), TableForm(session, settingsPath),
-      ExploreForm(session, settingsPath)
+      ExploreForm(session, settingsPath),
+      PerformanceForm(session, settingsPath)
 {
     KeepFromQuitting(ExploreForm);
     QObject::connect(&MainForm, &TMainForm::exploreWindowRequested, &ExploreForm, [this] { ShowInFront(ExploreForm); });
@@ -70,8 +71,18 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
     KeepFromQuitting(GraphForm);
     KeepFromQuitting(TableForm);
     KeepFromQuitting(ReadMeForm);
+    KeepFromQuitting(PerformanceForm);
     QObject::connect(&MainForm, &TMainForm::graphWindowRequested, &GraphForm, [this] { ShowInFront(GraphForm); });
     QObject::connect(&MainForm, &TMainForm::readMeWindowRequested, &ReadMeForm, [this] { ShowInFront(ReadMeForm); });
+    QObject::connect(&MainForm, &TMainForm::performanceWindowRequested, &PerformanceForm,
+                     [this] { ShowInFront(PerformanceForm); });
+    // The performance window's place has a section of its own, written beside the others'.
+    QObject::connect(&MainForm, &TMainForm::settingsWritten, &PerformanceForm, [this, settingsPath] {
+        const PerformanceWindowPlace place = PerformanceForm.SavedPlace();
+        for (const auto& [key, value] : {std::pair{"Top", place.Top}, std::pair{"Left", place.Left},
+                                          std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
+            tarvex::WriteSettingString(settingsPath, "Performance", key, std::to_string(value));
+    });
     QObject::connect(&MainForm, &TMainForm::settingsWanted, &GraphForm,
                      [this](tarvex::WindowPlaces& places, std::string& versionText) {
                          const GraphWindowPlace graph = GraphForm.SavedPlace();

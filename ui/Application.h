@@ -7,6 +7,7 @@
 #include "ExploreForm.h"
 #include "GraphForm.h"
 #include "MainForm.h"
+#include "PerformanceForm.h"
 #include "ReadMeForm.h"
 #include "TableForm.h"
 
@@ -49,6 +50,7 @@ struct TForms {
     TTableForm TableForm;
     TReadMeForm ReadMeForm;
     TExploreForm ExploreForm;
+    TPerformanceForm PerformanceForm;
 };
 
 /// Start-up after the application object exists: title, session and windows, main window shown,

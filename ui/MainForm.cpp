@@ -187,6 +187,7 @@ void TMainForm::ConnectHandlers()
     connect(ui_->Graph, &QAction::triggered, this, &TMainForm::GraphButtonClick);
     connect(ui_->Table, &QAction::triggered, this, &TMainForm::TableClick);
     connect(ui_->Explore, &QAction::triggered, this, &TMainForm::exploreWindowRequested);
+    connect(ui_->Performance, &QAction::triggered, this, [this] { RunHandler([this] { emit performanceWindowRequested(); }); });
     connect(ui_->ReadMe, &QAction::triggered, this, &TMainForm::ReadMeButtonClick);
     connect(ui_->About, &QAction::triggered, this, &TMainForm::AboutButtonClick);
 
@@ -299,6 +300,7 @@ void TMainForm::FormClose()
     // A refused write reaches the default error display through RunHandler; the close goes on
     // all the same, so an unwritable directory can never keep the program from ending.
     tarvex::WriteAllSettings(settingsPath_, places, version);
+    emit settingsWritten();
 }
 
 const tarvex::DesignInputs& TMainForm::Inputs() const { return session_.Inputs(); }
@@ -358,6 +360,7 @@ void TMainForm::EnableResults(bool enabled)
     ui_->GraphButton->setEnabled(enabled);
     ui_->PrintAll->setEnabled(enabled);
     ui_->Graph->setEnabled(enabled);
+    ui_->Performance->setEnabled(enabled);
     for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
                             ui_->ThrustEdit, ui_->EfficiencyEdit})
         edit->setEnabled(enabled);

@@ -70,12 +70,17 @@ public:
 
 signals:
     void graphWindowRequested();
+    /// Calculate > Performance: the performance window of the design.
+    void performanceWindowRequested();
     void readMeWindowRequested();
     void exploreWindowRequested();
     /// Emitted as the window closes, before the settings file is written: `places` holds this
     /// window's place and, for the graph and table windows, the places as the file has them;
     /// whoever owns those windows and the version text puts theirs in.
     void settingsWanted(tarvex::WindowPlaces& places, std::string& versionText);
+    /// Emitted once the whole settings file has been written as the window closes: windows with
+    /// sections of their own write them now.
+    void settingsWritten();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -77,7 +77,7 @@ public:
     TTableForm* TableForm = nullptr;
 };
 
-TEST_F(SettingsTest, NoFileGivesTheDefaultsAndCreatesAllElevenKeys)
+TEST_F(SettingsTest, NoFileGivesTheDefaultsAndCreatesEveryKey)
 {
     CreateForms();
     EXPECT_EQ(MainForm->pos(), QPoint(10, 10));
@@ -103,7 +103,13 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndCreatesAllElevenKeys)
                          "\n"
                          "[Table]\n"
                          "Top=50\n"
-                         "Left=50\n");
+                         "Left=50\n"
+                         "\n"
+                         "[Performance]\n"  // written after the others, by the performance window
+                         "Top=70\n"
+                         "Left=70\n"
+                         "Height=620\n"
+                         "Width=760\n");
 }
 
 TEST_F(SettingsTest, ValuesAreReadKeyByKeyWithDefaultsForTheRest)

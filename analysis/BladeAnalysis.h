@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Air.h"
+#include "Blade.h"
+
+#include <vector>
+
+namespace tarvex::analysis {
+
+/// Switches of the section model.
+struct ModelOptions {
+    bool Compressibility = true;       ///< Prandtl-Glauert on lift
+    bool ReynoldsCorrection = true;    ///< scaling of parametric drag with the Reynolds number
+};
+
+/// The local Mach number is held below this in the Prandtl-Glauert factor, which grows
+/// without bound at 1.
+inline constexpr double MachLimit = 0.95;
+
+/// The flow at one element once its circulation matches its section's lift. SI units, angles
+/// in radians.
+struct StationResult {
+    double Radius = 0;
+    double Psi = 0;            ///< the solution variable (angle on the velocity circle)
+    double PsiPerOmega = 0;    ///< dpsi/domega at this airspeed: a warm start's first-order step
+    double PsiPerAirspeed = 0; ///< dpsi/dV at this RPM
+    double AlphaRad = 0;
+    double PhiRad = 0;         ///< flow angle at the blade, from the disk plane
+    double CL = 0, CD = 0;
+    double Reynolds = 0, Mach = 0;
+    double Circulation = 0;    ///< m^2/s, per blade
+    double AxialInduced = 0;   ///< m/s at the blade
+    double SwirlInduced = 0;   ///< m/s at the blade
+    double TipLossFactor = 1;
+    double ThrustPerSpan = 0;  ///< N/m, all blades
+    double TorquePerSpan = 0;  ///< N m/m, all blades
+    bool Stalled = false;
+};
+
+/// One operating point: the blade at an airspeed and a rotational speed.
+struct PointResult {
+    bool Solved = false;
+    int UnsolvedElement = -1;  ///< first element without a solution
+    double Airspeed = 0;       ///< m/s
+    double Rpm = 0;
+    double DeltaBetaRad = 0;
+    double Thrust = 0;         ///< N
+    double Torque = 0;         ///< N m
+    double Power = 0;          ///< W
+    double Efficiency = 0;     ///< thrust power over shaft power; 0 when either is not positive
+    double AdvanceRatio = 0;   ///< J = V / (n D)
+    double CT = 0;             ///< T / (rho n^2 D^4)
+    double CP = 0;             ///< P / (rho n^3 D^5)
+    double TipMach = 0;        ///< helical Mach number of the tip, sqrt(V^2 + (omega R)^2) / a
+    double TorquePerOmega = 0; ///< dQ/domega at this airspeed, N m s (for engine matching)
+    int StalledElements = 0;
+    std::vector<StationResult> Stations;
+};
+
+/// Solves every element of `blade` at `airspeed` (m/s, 0 for static) and `rpm` (above 0) with
+/// every blade angle changed by `deltaBetaRad`. Each element's circulation is found from the
+/// blade-element/vortex relation (QPROP formulation, Drela 2006): the velocity at the blade is
+/// W = U/2 + (U/2)(cos psi, sin psi) on the circle through the geometric velocity U and
+/// the origin, and psi is the one unknown, solved by a safeguarded Newton iteration to machine
+/// precision. `warm`, a solution of the same blade nearby, starts each element from its angle
+/// moved to first order to this airspeed and RPM.
+PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
+                         double deltaBetaRad = 0, const PointResult* warm = nullptr);
+
+}  // namespace tarvex::analysis

@@ -1,0 +1,296 @@
+#include "Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::analysis {
+
+namespace {
+constexpr double Pi = 3.141592653589793;
+constexpr double RadiansPerSecondPerRpm = Pi / 30;
+}  // namespace
+
+double Engine::PowerAt(double engineRpm, double* slope) const
+{
+    double s = 0, p = RatedPower;
+    switch (Kind) {
+    case EngineKind::ConstantTorque:
+        s = RatedPower / RatedRpm;
+        p = s * engineRpm;
+        break;
+    case EngineKind::ConstantPower:
+        break;
+    case EngineKind::Table:
+        if (Table.empty()) {
+            p = 0;
+        } else if (engineRpm <= Table.front().first) {
+            p = Table.front().second;
+        } else if (engineRpm >= Table.back().first) {
+            p = Table.back().second;
+        } else {
+            std::size_t i = 1;
+            while (Table[i].first < engineRpm)
+                ++i;
+            const auto& [r0, p0] = Table[i - 1];
+            const auto& [r1, p1] = Table[i];
+            s = (p1 - p0) / (r1 - r0);
+            p = p0 + s * (engineRpm - r0);
+        }
+        break;
+    }
+    if (slope)
+        *slope = s;
+    return p;
+}
+
+double Engine::TorqueAtPropeller(double propRpm, double* slope) const
+{
+    const double omega = propRpm * RadiansPerSecondPerRpm;
+    double powerSlope = 0;
+    const double power = PowerAt(propRpm * GearRatio, &powerSlope);
+    // Q = P / omega at the propeller (the gear passes the power and multiplies the torque).
+    if (slope) {
+        const double dPdOmega = powerSlope * GearRatio / RadiansPerSecondPerRpm;
+        *slope = dPdOmega / omega - power / (omega * omega);
+    }
+    return power / omega;
+}
+
+MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
+                         double airspeed, double deltaBetaRad, const MatchedPoint* guess, double rpmGuess)
+{
+    MatchedPoint m;
+    const bool warm = guess && guess->Matched;
+    double rpm = rpmGuess > 0 ? rpmGuess : warm ? guess->Point.Rpm : engine.RatedRpm / engine.GearRatio;
+    const PointResult* start = warm ? &guess->Point : nullptr;
+    // Bracket on the propeller RPM: below, the propeller takes less torque than the engine gives.
+    double low = 0, high = 0;
+    bool haveLow = false, haveHigh = false;
+    PointResult p;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        p = AnalyzePoint(blade, air, options, airspeed, rpm, deltaBetaRad, start);
+        if (!p.Solved)
+            return m;
+        start = &p;
+        double engineSlope = 0;
+        const double engineTorque = engine.TorqueAtPropeller(rpm, &engineSlope);
+        const double residual = p.Torque - engineTorque;
+        // The propeller's torque itself is exact to about 1e-12; 1e-10 is a balance well inside
+        // anything a user can see.
+        if (std::fabs(residual) <= 1e-10 * std::fabs(engineTorque)) {
+            m.Matched = true;
+            m.EngineTorque = engineTorque;
+            break;
+        }
+        if (residual < 0) {
+            low = rpm;
+            haveLow = true;
+        } else {
+            high = rpm;
+            haveHigh = true;
+        }
+        const double slope = (p.TorquePerOmega - engineSlope) * RadiansPerSecondPerRpm;  // per RPM
+        double next = slope > 0 ? rpm - residual / slope : (residual < 0 ? 2 * rpm : 0.5 * rpm);
+        // Never more than double or halve the speed in one step.
+        next = std::clamp(next, 0.5 * rpm, 2 * rpm);
+        if (haveLow && haveHigh && !(next > low && next < high))
+            next = 0.5 * (low + high);
+        if (std::fabs(next - rpm) <= 1e-14 * rpm || (haveLow && haveHigh && high - low <= 1e-13 * high)) {
+            m.Matched = true;
+            m.EngineTorque = engineTorque;
+            break;
+        }
+        rpm = next;
+    }
+    m.Point = std::move(p);
+    m.EngineRpm = m.Point.Rpm * engine.GearRatio;
+    return m;
+}
+
+std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, const ModelOptions& options,
+                                            const Engine& engine, const std::vector<double>& airspeeds,
+                                            double deltaBetaRad)
+{
+    std::vector<MatchedPoint> points;
+    points.reserve(airspeeds.size());
+    for (double v : airspeeds) {
+        const std::size_t k = points.size();
+        const MatchedPoint* previous = k > 0 && points[k - 1].Matched ? &points[k - 1] : nullptr;
+        double rpmGuess = 0;
+        if (previous && k > 1 && points[k - 2].Matched) {
+            // The RPM changes smoothly with airspeed: continue the line through the last two,
+            // or the parabola through the last three.
+            const PointResult& a = points[k - 2].Point;
+            const PointResult& b = previous->Point;
+            const double va = a.Airspeed, vb = b.Airspeed;
+            if (vb != va)
+                rpmGuess = b.Rpm + (b.Rpm - a.Rpm) * (v - vb) / (vb - va);
+            if (k > 2 && points[k - 3].Matched) {
+                const PointResult& c = points[k - 3].Point;
+                const double vc = c.Airspeed;
+                if (va != vc && vb != vc && va != vb) {
+                    // Lagrange form through (vc, c), (va, a), (vb, b).
+                    rpmGuess = c.Rpm * (v - va) * (v - vb) / ((vc - va) * (vc - vb)) +
+                               a.Rpm * (v - vc) * (v - vb) / ((va - vc) * (va - vb)) +
+                               b.Rpm * (v - vc) * (v - va) / ((vb - vc) * (vb - va));
+                }
+            }
+            if (!(rpmGuess > 0.5 * b.Rpm && rpmGuess < 2 * b.Rpm))
+                rpmGuess = 0;
+        }
+        points.push_back(MatchEngine(blade, air, options, engine, v, deltaBetaRad, previous, rpmGuess));
+    }
+    return points;
+}
+
+namespace {
+
+/// Root of a function that falls through zero between a and b (f(a) > 0 > f(b)), by the
+/// Illinois variant of regula falsi.
+template <typename F>
+double FallingRoot(F f, double a, double fa, double b, double fb, double tolerance)
+{
+    int side = 0;
+    for (int i = 0; i < 200 && std::fabs(b - a) > tolerance; ++i) {
+        const double c = (a * fb - b * fa) / (fb - fa);
+        const double fc = f(c);
+        if (fc == 0)
+            return c;
+        if ((fc > 0) == (fa > 0)) {
+            a = c;
+            fa = fc;
+            if (side == -1)
+                fb *= 0.5;
+            side = -1;
+        } else {
+            b = c;
+            fb = fc;
+            if (side == 1)
+                fa *= 0.5;
+            side = 1;
+        }
+    }
+    return 0.5 * (a + b);
+}
+
+}  // namespace
+
+double ZeroThrustAirspeed(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
+                          double limit, double deltaBetaRad)
+{
+    MatchedPoint last = MatchEngine(blade, air, options, engine, 0, deltaBetaRad);
+    if (!last.Matched || last.Point.Thrust <= 0)
+        return 0;
+    // March up in steps of a tenth of the limit until the thrust changes sign.
+    double a = 0, fa = last.Point.Thrust;
+    for (int k = 1; k <= 10; ++k) {
+        const double b = limit * k / 10;
+        MatchedPoint m = MatchEngine(blade, air, options, engine, b, deltaBetaRad, &last);
+        if (!m.Matched)
+            return 0;
+        if (m.Point.Thrust <= 0) {
+            const auto thrust = [&](double v) {
+                const MatchedPoint mv = MatchEngine(blade, air, options, engine, v, deltaBetaRad, &last);
+                return mv.Matched ? mv.Point.Thrust : 0.0;
+            };
+            return FallingRoot(thrust, a, fa, b, m.Point.Thrust, 1e-9 * limit);
+        }
+        a = b;
+        fa = m.Point.Thrust;
+        last = std::move(m);
+    }
+    return 0;
+}
+
+double SweepTopSpeed(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
+                     double limit, double deltaBetaRad)
+{
+    MatchedPoint last = MatchEngine(blade, air, options, engine, 0, deltaBetaRad);
+    if (!last.Matched)
+        return 0;
+    // Positive while the sweep may go on: the smaller of the thrust's and the tip Mach
+    // number's margins, each scaled to its value at brake release.
+    const double thrust0 = std::max(std::fabs(last.Point.Thrust), 1e-9);
+    const auto margin = [&](const MatchedPoint& m) {
+        return std::min(m.Point.Thrust / thrust0, (MachLimit - m.Point.TipMach) / MachLimit);
+    };
+    if (margin(last) <= 0)
+        return 0;
+    double a = 0, fa = margin(last);
+    constexpr int Steps = 40;
+    for (int k = 1; k <= Steps; ++k) {
+        const double b = limit * k / Steps;
+        MatchedPoint m = MatchEngine(blade, air, options, engine, b, deltaBetaRad, &last);
+        if (!m.Matched)
+            return a;
+        const double fb = margin(m);
+        if (fb <= 0) {
+            const auto f = [&](double v) {
+                const MatchedPoint mv = MatchEngine(blade, air, options, engine, v, deltaBetaRad, &last);
+                return mv.Matched ? margin(mv) : -1.0;
+            };
+            return FallingRoot(f, a, fa, b, fb, 1e-9 * limit);
+        }
+        a = b;
+        fa = fb;
+        last = std::move(m);
+    }
+    return limit;
+}
+
+double ZeroThrustAdvanceRatio(const Blade& blade, const Air& air, const ModelOptions& options, double rpm,
+                              double jLimit, double deltaBetaRad)
+{
+    const double nD = rpm / 60 * 2 * blade.TipRadius;
+    const auto thrust = [&](double j) {
+        const PointResult p = AnalyzePoint(blade, air, options, j * nD, rpm, deltaBetaRad);
+        return p.Solved ? p.Thrust : 0.0;
+    };
+    double a = 0, fa = thrust(0);
+    if (fa <= 0)
+        return 0;
+    for (int k = 1; k <= 50; ++k) {
+        const double b = jLimit * k / 50;
+        const double fb = thrust(b);
+        if (fb <= 0)
+            return FallingRoot(thrust, a, fa, b, fb, 1e-12);
+        a = b;
+        fa = fb;
+    }
+    return 0;
+}
+
+std::vector<double> Spaced(double first, double last, int count)
+{
+    std::vector<double> v;
+    if (count == 1)
+        v.push_back(first);
+    for (int i = 0; i < count && count > 1; ++i)
+        v.push_back(first + (last - first) * i / (count - 1));
+    return v;
+}
+
+RepitchResult Repitch(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
+                      double airspeed, double targetRpm)
+{
+    RepitchResult result;
+    // More blade angle loads the propeller and slows it: the RPM falls with delta-beta.
+    const auto excess = [&](double dBeta, MatchedPoint* keep) {
+        MatchedPoint m = MatchEngine(blade, air, options, engine, airspeed, dBeta);
+        const double e = m.Matched ? m.Point.Rpm - targetRpm : std::nan("");
+        if (keep)
+            *keep = std::move(m);
+        return e;
+    };
+    constexpr double Degree = Pi / 180;
+    double a = -15 * Degree, b = 15 * Degree;
+    double fa = excess(a, nullptr), fb = excess(b, nullptr);
+    if (!(fa > 0) || !(fb < 0))
+        return result;
+    const double root = FallingRoot([&](double d) { return excess(d, nullptr); }, a, fa, b, fb, 1e-12);
+    result.DeltaBetaRad = root;
+    result.Found = std::isfinite(excess(root, &result.Point)) && result.Point.Matched;
+    return result;
+}
+
+}  // namespace tarvex::analysis

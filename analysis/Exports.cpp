@@ -1,0 +1,98 @@
+#include "Exports.h"
+
+#include "AirfoilData.h"
+#include "Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tarvex::analysis {
+
+namespace {
+constexpr double Pi = 3.141592653589793;
+constexpr double KgM2PerSlugFt2 = 1.3558179483314004;
+
+std::string Fixed(double v, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    return buffer;
+}
+}  // namespace
+
+QpropPropeller DesignAsQprop(const DesignInputs& in, const DesignResults& r, const Air& air, double clmin,
+                             double clmax, double deltaBetaRad)
+{
+    QpropPropeller q;
+    q.Name = in.AircraftName.empty() ? "Tarvex design" : in.AircraftName;
+    q.BladeCount = in.NumberBlades;
+    q.TipRadius = r.TipRadius * MetresPerFoot;
+    const AirfoilCoefficients c = LookUpAirfoil(in.Airfoil);
+    for (int j = 1; j < StationCount; ++j) {
+        QpropPropeller::Station s;
+        s.Radius = r.Radius[j] * MetresPerFoot;
+        s.Chord = r.Chord[j] * 0.0254;
+        s.BetaRad = r.Beta[j] * Pi / 180 + deltaBetaRad;
+        if (!(s.Chord > 0))
+            continue;  // an elliptical tip's zero chord is no station for QPROP
+        const double reRef = air.Density * r.Vr0[j] * MetresPerFoot * s.Chord / air.Viscosity;
+        s.Polar = FitQpropPolar(TarvexSectionPolar(c, clmin, clmax, reRef));
+        q.Stations.push_back(s);
+    }
+    if (!q.Stations.empty())
+        q.DefaultPolar = q.Stations[q.Stations.size() / 2].Polar;
+    return q;
+}
+
+std::string DesignQpropComment(const DesignInputs& in)
+{
+    return "Each station's polar is the QPROP parametric polar fitted to Tarvex's section (" +
+           std::string(AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name) +
+           ") over its attached range, CLmin to CLmax; REref is the station's Reynolds number at the design point.";
+}
+
+double SectionThicknessRatio(const std::string& name)
+{
+    const std::size_t p = name.find("NACA ");
+    if (p != std::string::npos && p + 9 <= name.size()) {
+        const std::string digits = name.substr(p + 5, 4);
+        if (std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            return std::stoi(digits.substr(2)) / 100.0;
+    }
+    return 0.12;
+}
+
+JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOptions& options, double propRpm,
+                             double thicknessRatio, double gearRatio, double deltaBetaRad, bool& complete)
+{
+    JsbsimPropeller j;
+    j.Name = blade.Name.empty() ? "tarvex" : blade.Name;
+    j.DiameterInches = 2 * blade.TipRadius / 0.0254;
+    j.BladeCount = blade.BladeCount;
+    j.GearRatio = gearRatio;
+    j.IxxSlugFt2 = BladeInertia(blade, thicknessRatio) / KgM2PerSlugFt2;
+    const double jZero = ZeroThrustAdvanceRatio(blade, air, options, propRpm, 5, deltaBetaRad);
+    const double jEnd = (jZero > 0 ? jZero : 2) * 1.1;
+    const double nD = propRpm / 60 * 2 * blade.TipRadius;
+    complete = true;
+    const PointResult* previous = nullptr;
+    PointResult last;
+    for (double adv : Spaced(0, jEnd, 31)) {
+        PointResult p = AnalyzePoint(blade, air, options, adv * nD, propRpm, deltaBetaRad, previous);
+        complete = complete && p.Solved;
+        if (!p.Solved)
+            continue;
+        j.J.push_back(adv);
+        j.CThrust.push_back(p.CT);
+        j.CPower.push_back(p.CP);
+        last = std::move(p);
+        previous = &last;
+    }
+    j.Comment = {"Written by Tarvex: " + std::to_string(j.BladeCount) + " blades, thrust and power coefficients at " +
+                     Fixed(propRpm, 0) + " propeller RPM, C_THRUST = T/(rho n^2 D^4), C_POWER = P/(rho n^3 D^5).",
+                 "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + Fixed(thicknessRatio * 100, 0) +
+                     " %) in wood of " + Fixed(WoodDensity, 0) + " kg/m^3 (laminated birch or maple); hub not counted."};
+    return j;
+}
+
+}  // namespace tarvex::analysis

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Air.h"
+#include "BladeAnalysis.h"
+#include "DesignModel.h"
+#include "PropFiles.h"
+
+#include <string>
+
+namespace tarvex::analysis {
+
+/// The designed blade as a QPROP propeller file holds it: stations 1 to 50 (a zero chord at an
+/// elliptical tip left out), each with the QPROP polar fitted to Tarvex's section between
+/// `clmin` and `clmax` and its Reynolds number at the design point in `air`; every blade angle
+/// changed by `deltaBetaRad`.
+QpropPropeller DesignAsQprop(const DesignInputs& inputs, const DesignResults& results, const Air& air, double clmin,
+                             double clmax, double deltaBetaRad = 0);
+
+/// The comment line saying how such a file's polars were made.
+std::string DesignQpropComment(const DesignInputs& inputs);
+
+/// Thickness ratio from a section's name ("NACA 4415/Clark Y": 0.15); 0.12 for any other.
+double SectionThicknessRatio(const std::string& name);
+
+/// A JSBSim propeller for the blade: thrust and power coefficients at `propRpm` over 31 advance
+/// ratios from 0 to a tenth beyond zero thrust, the moment of inertia from the chord with
+/// `thicknessRatio` in wood, and comment lines saying so. `complete` is false when some
+/// advance ratio had no solution (it is then left out).
+JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOptions& options, double propRpm,
+                             double thicknessRatio, double gearRatio, double deltaBetaRad, bool& complete);
+
+}  // namespace tarvex::analysis

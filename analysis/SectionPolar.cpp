@@ -1,0 +1,211 @@
+#include "SectionPolar.h"
+
+#include "AirfoilData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvex::analysis {
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.29577951308232;
+
+double StallDragRise(double angleBeyondRad)
+{
+    const double s = std::sin(angleBeyondRad);
+    return 2 * s * s;
+}
+
+double StallDragRiseSlope(double angleBeyondRad)
+{
+    return 2 * std::sin(2 * angleBeyondRad);
+}
+
+double ReynoldsFactor(double reynolds, double reRef, double reExp)
+{
+    if (reRef <= 0 || reynolds <= 0 || reExp == 0)
+        return 1;
+    return std::pow(reynolds / reRef, reExp);
+}
+
+}  // namespace
+
+TarvexSectionPolar::TarvexSectionPolar(const AirfoilCoefficients& c, double clmin, double clmax, double reynoldsRef,
+                                       double reynoldsExp)
+    : clmin_(clmin), clmax_(clmax), reRef_(reynoldsRef), reExp_(reynoldsExp)
+{
+    // Alpha 0 gives the attached polar's factor and exponent without its design values.
+    const AirfoilPolar polar = DeriveAirfoilPolar(c, 0);
+    cl0_ = c.CL0;
+    slope_ = polar.LiftSlope * DegreesPerRadian;
+    cdmin_ = c.CDMIN;
+    factor_ = polar.PolarFactor;
+    exponent_ = polar.PolarExponent;
+}
+
+SectionLift TarvexSectionPolar::Lift(double alphaRad, double, double pg) const
+{
+    SectionLift l;
+    l.CL = (cl0_ + slope_ * alphaRad) * pg;
+    l.CLAlpha = slope_ * pg;
+    l.CLPg = cl0_ + slope_ * alphaRad;
+    if (l.CL > clmax_ || l.CL < clmin_) {
+        l.CL = l.CL > clmax_ ? clmax_ : clmin_;
+        l.StallAlphaRad = (l.CL / pg - cl0_) / slope_;
+        l.StallAlphaPg = -l.CL / (pg * pg * slope_);
+        l.CLAlpha = 0;
+        l.CLPg = 0;
+        l.Stalled = true;
+    }
+    return l;
+}
+
+double TarvexSectionPolar::AttachedDrag(double cl) const
+{
+    return cdmin_ + factor_ * std::pow(std::fabs(cl - cl0_), exponent_);
+}
+
+SectionDrag TarvexSectionPolar::Drag(double alphaRad, const SectionLift& lift, double reynolds,
+                                     bool reynoldsCorrection) const
+{
+    SectionDrag d;
+    const double distance = std::fabs(lift.CL - cl0_);
+    const double rise = factor_ * std::pow(distance, exponent_);
+    d.CD = cdmin_ + rise;
+    if (distance > 0) {
+        const double cdCl = exponent_ * rise / distance * (lift.CL > cl0_ ? 1 : -1);
+        d.CDAlpha = cdCl * lift.CLAlpha;
+        d.CDPg = cdCl * lift.CLPg;
+    }
+    if (lift.Stalled) {
+        // Measured from the zero-lift angle, as a flat plate's, and taken from its value at the
+        // stall angle so that the drag is continuous there.
+        const double zeroLift = -cl0_ / slope_;
+        d.CD += StallDragRise(alphaRad - zeroLift) - StallDragRise(lift.StallAlphaRad - zeroLift);
+        d.CDAlpha += StallDragRiseSlope(alphaRad - zeroLift);
+        d.CDPg -= StallDragRiseSlope(lift.StallAlphaRad - zeroLift) * lift.StallAlphaPg;
+    }
+    if (reynoldsCorrection && reRef_ > 0 && reynolds > 0 && reExp_ != 0) {
+        const double f = ReynoldsFactor(reynolds, reRef_, reExp_);
+        d.CD *= f;
+        d.CDAlpha *= f;
+        d.CDPg *= f;
+        d.CDReynolds = d.CD * reExp_ / reynolds;
+    }
+    return d;
+}
+
+SectionLift QpropPolar::Lift(double alphaRad, double, double pg) const
+{
+    SectionLift l;
+    l.CL = (d_.CL0 + d_.CLa * alphaRad) * pg;
+    l.CLAlpha = d_.CLa * pg;
+    l.CLPg = d_.CL0 + d_.CLa * alphaRad;
+    if (l.CL > d_.CLmax || l.CL < d_.CLmin) {
+        l.CL = l.CL > d_.CLmax ? d_.CLmax : d_.CLmin;
+        l.CLAlpha = 0;
+        l.CLPg = 0;
+        l.Stalled = true;
+    }
+    return l;
+}
+
+SectionDrag QpropPolar::Drag(double alphaRad, const SectionLift& lift, double reynolds, bool reynoldsCorrection) const
+{
+    SectionDrag r;
+    const double d = lift.CL - d_.CLCD0;
+    const double cd2 = lift.CL >= d_.CLCD0 ? d_.CD2u : d_.CD2l;
+    r.CD = d_.CD0 + cd2 * d * d;
+    r.CDAlpha = 2 * cd2 * d * lift.CLAlpha;
+    r.CDPg = 2 * cd2 * d * lift.CLPg;
+    if (reynoldsCorrection && d_.REref > 0 && reynolds > 0 && d_.REexp != 0) {
+        const double f = ReynoldsFactor(reynolds, d_.REref, d_.REexp);
+        r.CD *= f;
+        r.CDAlpha *= f;
+        r.CDPg *= f;
+        r.CDReynolds = r.CD * d_.REexp / reynolds;
+    }
+    if (lift.Stalled) {
+        const double zeroDrag = (d_.CLCD0 - d_.CL0) / d_.CLa;
+        r.CD += StallDragRise(alphaRad - zeroDrag);
+        r.CDAlpha += StallDragRiseSlope(alphaRad - zeroDrag);
+    }
+    return r;
+}
+
+TabulatedPolar::TabulatedPolar(std::vector<PolarTable> tables) : tables_(std::move(tables))
+{
+    std::sort(tables_.begin(), tables_.end(),
+              [](const PolarTable& a, const PolarTable& b) { return a.Reynolds < b.Reynolds; });
+}
+
+TabulatedPolar::Sample TabulatedPolar::At(const PolarTable& t, double a)
+{
+    const std::vector<double>& x = t.AlphaRad;
+    const std::size_t n = x.size();
+    if (n == 1)
+        return {t.CL[0], 0, t.CD[0] + StallDragRise(a - x[0]), StallDragRiseSlope(a - x[0]), a != x[0]};
+    if (a <= x.front())
+        return {t.CL.front(), 0, t.CD.front() + StallDragRise(a - x.front()), StallDragRiseSlope(a - x.front()),
+                a < x.front()};
+    if (a >= x.back())
+        return {t.CL.back(), 0, t.CD.back() + StallDragRise(a - x.back()), StallDragRiseSlope(a - x.back()),
+                a > x.back()};
+    const std::size_t i = static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), a) - x.begin()) - 1;
+    const double h = x[i + 1] - x[i];
+    const double u = (a - x[i]) / h;
+    const double slope = (t.CL[i + 1] - t.CL[i]) / h;
+    return {t.CL[i] + u * (t.CL[i + 1] - t.CL[i]), slope, t.CD[i] + u * (t.CD[i + 1] - t.CD[i]),
+            (t.CD[i + 1] - t.CD[i]) / h, false};
+}
+
+void TabulatedPolar::Bracket(double reynolds, std::size_t& lo, std::size_t& hi, double& weight) const
+{
+    lo = hi = 0;
+    weight = 0;
+    if (tables_.size() == 1 || reynolds <= tables_.front().Reynolds)
+        return;
+    if (reynolds >= tables_.back().Reynolds) {
+        lo = hi = tables_.size() - 1;
+        return;
+    }
+    hi = 1;
+    while (tables_[hi].Reynolds < reynolds)
+        ++hi;
+    lo = hi - 1;
+    weight = std::log(reynolds / tables_[lo].Reynolds) / std::log(tables_[hi].Reynolds / tables_[lo].Reynolds);
+}
+
+SectionLift TabulatedPolar::Lift(double alphaRad, double reynolds, double pg) const
+{
+    std::size_t lo = 0, hi = 0;
+    double w = 0;
+    Bracket(reynolds, lo, hi, w);
+    const Sample a = At(tables_[lo], alphaRad);
+    const Sample b = At(tables_[hi], alphaRad);
+    const double pgRef = 1 / std::sqrt(1 - tables_[lo].Mach * tables_[lo].Mach);
+    const double scale = pg / pgRef;
+    SectionLift l;
+    const double cl = a.CL + w * (b.CL - a.CL);
+    l.CL = cl * scale;
+    l.CLAlpha = (a.CLAlpha + w * (b.CLAlpha - a.CLAlpha)) * scale;
+    l.CLPg = cl / pgRef;
+    l.Stalled = a.Outside || b.Outside;
+    return l;
+}
+
+SectionDrag TabulatedPolar::Drag(double alphaRad, const SectionLift&, double reynolds, bool) const
+{
+    std::size_t lo = 0, hi = 0;
+    double w = 0;
+    Bracket(reynolds, lo, hi, w);
+    const Sample a = At(tables_[lo], alphaRad);
+    const Sample b = At(tables_[hi], alphaRad);
+    SectionDrag d;
+    d.CD = a.CD + w * (b.CD - a.CD);
+    d.CDAlpha = a.CDAlpha + w * (b.CDAlpha - a.CDAlpha);
+    return d;
+}
+
+}  // namespace tarvex::analysis

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "DesignModel.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvex::analysis {
+
+/// Lift of a section at one angle of attack, with what the blade solver needs for its Newton
+/// steps: the slope in the angle and in the compressibility factor.
+struct SectionLift {
+    double CL = 0;
+    double CLAlpha = 0;  ///< dCL/dalpha, per radian
+    double CLPg = 0;     ///< dCL/d(Prandtl-Glauert factor)
+    bool Stalled = false;
+    double StallAlphaRad = 0;  ///< where the lift line met the limit, when stalled
+    double StallAlphaPg = 0;   ///< its slope in the Prandtl-Glauert factor
+};
+
+/// Drag of a section at one angle, with its slopes for the engine match's Newton steps.
+struct SectionDrag {
+    double CD = 0;
+    double CDAlpha = 0;     ///< dCD/dalpha, per radian, through the lift too
+    double CDReynolds = 0;  ///< dCD/dRe
+    double CDPg = 0;        ///< dCD/d(Prandtl-Glauert factor)
+};
+
+/// Lift and drag of one blade section. Angles are radians from the section's datum line (the
+/// line the blade angle is measured to). `pg` is the Prandtl-Glauert factor 1/sqrt(1-M^2), 1
+/// when compressibility is off.
+class SectionPolar {
+public:
+    virtual ~SectionPolar() = default;
+    virtual SectionLift Lift(double alphaRad, double reynolds, double pg) const = 0;
+    /// Drag coefficient at the same angle, given the lift found there. `reynoldsCorrection`
+    /// switches the scaling of a parametric drag law with the Reynolds number.
+    virtual SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds, bool reynoldsCorrection) const = 0;
+};
+
+/// Default stall limits of Tarvex's sections (see the README: typical maximum and minimum lift
+/// of cambered NACA four-digit sections at propeller Reynolds numbers).
+inline constexpr double DefaultCLmax = 1.4;
+inline constexpr double DefaultCLmin = -0.6;
+/// Drag falls with the Reynolds number about as a turbulent skin friction does.
+inline constexpr double TarvexReynoldsExponent = -0.2;
+
+/// One of Tarvex's fifteen sections: the design's lift line and drag polar, with stall.
+///
+/// Attached flow: CL = (CL0 + slope * alpha) * pg, the design's straight lift line through
+/// (0 deg, CL0) and (8 deg, CL8), and CD = CDMIN + factor * |CL - CL0|^exponent, the design's
+/// drag polar. Beyond CLmax (or below CLmin) the lift is held at the limit, and the drag grows
+/// from its value at the limit as a flat plate's does, 2 sin^2 of the angle from zero lift,
+/// counted from the stall angle: 2 sin^2(alpha - alpha_0) - 2 sin^2(alpha_stall - alpha_0).
+/// Broadside on that is close to the flat plate's 2; lift and drag stay continuous through the
+/// stall, so the performance curves have no jumps.
+/// Drag scales with (Re / ReRef)^ReExp when the correction is on; ReRef is the Reynolds number
+/// at which the section's coefficients hold (for a designed blade, the station's own at the
+/// design point, so the design point keeps the design's drag).
+class TarvexSectionPolar final : public SectionPolar {
+public:
+    TarvexSectionPolar(const AirfoilCoefficients& coefficients, double clmin, double clmax, double reynoldsRef,
+                       double reynoldsExp = TarvexReynoldsExponent);
+    SectionLift Lift(double alphaRad, double reynolds, double pg) const override;
+    SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds, bool reynoldsCorrection) const override;
+
+    double CL0() const { return cl0_; }
+    double SlopePerRad() const { return slope_; }
+    double CLmin() const { return clmin_; }
+    double CLmax() const { return clmax_; }
+    double CDmin() const { return cdmin_; }
+    double ReynoldsRef() const { return reRef_; }
+    double ReynoldsExp() const { return reExp_; }
+    /// The attached drag law alone, at a lift coefficient.
+    double AttachedDrag(double cl) const;
+    double PolarFactor() const { return factor_; }
+    double PolarExponent() const { return exponent_; }
+
+private:
+    double cl0_, slope_, clmin_, clmax_, cdmin_, factor_, exponent_, reRef_, reExp_;
+};
+
+/// The parametric section of a QPROP propeller file, as its user guide defines it:
+/// CL = (CL0 + CL_a alpha) / sqrt(1 - M^2) clipped to CLmin..CLmax;
+/// CD = [CD0 + CD2 (CL - CLCD0)^2] (Re/REref)^REexp with CD2 = CD2u above CLCD0, CD2l below;
+/// when the lift is clipped, CD grows by 2 sin^2(alpha - aCD0), aCD0 = (CLCD0 - CL0)/CL_a.
+struct QpropPolarData {
+    double CL0 = 0.5, CLa = 5.8, CLmin = -0.3, CLmax = 1.2;
+    double CD0 = 0.028, CD2u = 0.050, CD2l = 0.020, CLCD0 = 0.5;
+    double REref = 70000, REexp = -0.7;
+};
+
+class QpropPolar final : public SectionPolar {
+public:
+    explicit QpropPolar(const QpropPolarData& data) : d_(data) {}
+    SectionLift Lift(double alphaRad, double reynolds, double pg) const override;
+    SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds, bool reynoldsCorrection) const override;
+    const QpropPolarData& Data() const { return d_; }
+
+private:
+    QpropPolarData d_;
+};
+
+/// One polar table as XFOIL's PACC command or XFLR5's export writes it: one Reynolds number.
+struct PolarTable {
+    double Reynolds = 0;
+    double Mach = 0;
+    std::vector<double> AlphaRad, CL, CD;  ///< alpha strictly increasing
+};
+
+/// Tabulated section data, one table per Reynolds number: interpolated linearly in the angle
+/// and in the logarithm of the Reynolds number, held at the nearest table outside the range.
+/// Outside a table's angles the lift is held at its end value and the drag grows by
+/// 2 sin^2 of the angle beyond the end, as for the parametric sections. The tables were
+/// computed at their own Mach number; the lift is scaled by the ratio of the local
+/// Prandtl-Glauert factor to the table's. Their Reynolds dependence is data, so the switch of
+/// the drag correction does not apply to them.
+class TabulatedPolar final : public SectionPolar {
+public:
+    explicit TabulatedPolar(std::vector<PolarTable> tables);  ///< tables need not be sorted
+    SectionLift Lift(double alphaRad, double reynolds, double pg) const override;
+    SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds, bool reynoldsCorrection) const override;
+    const std::vector<PolarTable>& Tables() const { return tables_; }
+
+private:
+    struct Sample {
+        double CL, CLAlpha, CD, CDAlpha;
+        bool Outside;
+    };
+    static Sample At(const PolarTable& t, double alphaRad);
+    void Bracket(double reynolds, std::size_t& lo, std::size_t& hi, double& weight) const;
+    std::vector<PolarTable> tables_;
+};
+
+}  // namespace tarvex::analysis

@@ -1,0 +1,71 @@
+// Speed of the off-design analysis on the designed start-up propeller: one operating point of
+// its 51-station blade, and the 41-point full-throttle sweep with the engine matched at each.
+#include "BladeAnalysis.h"
+#include "DesignCalculation.h"
+#include "Engine.h"
+#include "TestInputs.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tarvex;
+using namespace tarvex::analysis;
+
+struct StartUp {
+    DesignInputs Inputs = testing::StartUpInputs();
+    DesignResults Results;
+    Air Cruise;
+    Blade Prop;
+    Engine FullThrottle;
+    StartUp()
+    {
+        ComputeDesign(Inputs, Results);
+        Cruise = DesignAir(Inputs.CruiseAltitude);
+        Prop = BladeFromDesign(Inputs, Results, DefaultCLmin, DefaultCLmax, Cruise.Density, Cruise.Viscosity);
+        FullThrottle.RatedPower = Inputs.CruisePower * 745.69987158227022;
+        FullThrottle.RatedRpm = Inputs.CruiseRPM;
+    }
+};
+
+const StartUp& Prop()
+{
+    static const StartUp p;
+    return p;
+}
+
+void BM_OnePoint(benchmark::State& state)
+{
+    const StartUp& p = Prop();
+    const double v = p.Inputs.CruiseAirspeed * 0.44704;
+    for (auto _ : state) {
+        PointResult r = AnalyzePoint(p.Prop, p.Cruise, {}, v, p.Inputs.CruiseRPM);
+        benchmark::DoNotOptimize(r.Thrust);
+    }
+}
+BENCHMARK(BM_OnePoint)->Unit(benchmark::kMicrosecond);
+
+void BM_StaticPoint(benchmark::State& state)
+{
+    const StartUp& p = Prop();
+    for (auto _ : state) {
+        PointResult r = AnalyzePoint(p.Prop, p.Cruise, {}, 0, p.Inputs.CruiseRPM);
+        benchmark::DoNotOptimize(r.Thrust);
+    }
+}
+BENCHMARK(BM_StaticPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_FullThrottleSweep41(benchmark::State& state)
+{
+    const StartUp& p = Prop();
+    const std::vector<double> speeds = Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * 0.44704, 41);
+    for (auto _ : state) {
+        std::vector<MatchedPoint> sweep = FullThrottleSweep(p.Prop, p.Cruise, {}, p.FullThrottle, speeds);
+        benchmark::DoNotOptimize(sweep.back().Point.Rpm);
+    }
+}
+BENCHMARK(BM_FullThrottleSweep41)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

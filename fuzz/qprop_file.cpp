@@ -1,0 +1,36 @@
+// The QPROP propeller-file reader on arbitrary bytes: a file is either refused with a message
+// naming its line, or read into a blade the analysis can take, stations in order, chords
+// positive; that blade is then analysed at one point, which must end either way.
+#include "BladeAnalysis.h"
+#include "PropFiles.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace tarvex::analysis;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    QpropPropeller prop;
+    try {
+        prop = ReadQpropPropeller(text);
+    } catch (const FileFormatError& e) {
+        if (std::string_view(e.what()).substr(0, 5) != "line ")
+            std::abort();
+        return 0;
+    }
+    if (prop.Stations.size() < 2 || !(prop.TipRadius >= prop.Stations.back().Radius))
+        std::abort();
+    for (std::size_t i = 0; i < prop.Stations.size(); ++i) {
+        if (!(prop.Stations[i].Chord > 0) || (i > 0 && !(prop.Stations[i].Radius > prop.Stations[i - 1].Radius)))
+            std::abort();
+    }
+    const Blade blade = QpropBlade(prop);
+    const PointResult p = AnalyzePoint(blade, Air{}, {}, 5, 5000);
+    if (p.Solved && (!std::isfinite(p.Thrust) || !std::isfinite(p.Torque)))
+        std::abort();
+    return 0;
+}

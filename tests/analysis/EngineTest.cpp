@@ -1,0 +1,71 @@
+// Engine models, the engine match, the solver's reach from static to windmilling, re-pitch.
+#include "DesignedProp.h"
+#include "TestInputs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tarvex::analysis {
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+
+TEST(Engine, PowerAndTorqueOfTheThreeModels)
+{
+    Engine e;
+    e.RatedPower = 100000;
+    e.RatedRpm = 2700;
+    EXPECT_DOUBLE_EQ(e.PowerAt(1350), 50000);  // constant torque: power in proportion to RPM
+    e.GearRatio = 2;
+    // Through a 2:1 reduction the propeller turns at 1350 with twice the engine's torque.
+    EXPECT_NEAR(e.TorqueAtPropeller(1350), 100000 / (2700 * Pi / 30) * 2, 1e-9);
+    e.Kind = EngineKind::ConstantPower;
+    EXPECT_DOUBLE_EQ(e.PowerAt(1000), 100000);
+    e.Kind = EngineKind::Table;
+    e.Table = {{2000, 60000}, {3000, 100000}};
+    EXPECT_DOUBLE_EQ(e.PowerAt(2500), 80000);
+    EXPECT_DOUBLE_EQ(e.PowerAt(1000), 60000);
+    EXPECT_DOUBLE_EQ(e.PowerAt(4000), 100000);
+}
+
+TEST(BladeAnalysis, FromStaticToWindmilling)
+{
+    const testing::DesignedProp d(testing::StartUpInputs());
+    const double rpm = 2700;
+    // Static, a climb, the design point and far beyond: the propeller turns the engine.
+    for (double v : {0.0, 30.0, 89.4, 200.0, 300.0}) {
+        const PointResult p = AnalyzePoint(d.Prop, d.Cruise, {}, v, rpm);
+        ASSERT_TRUE(p.Solved) << v;
+        if (v >= 200) {
+            EXPECT_LT(p.Thrust, 0) << v;
+            EXPECT_LT(p.Power, 0) << v;  // windmilling: the air drives the shaft
+        } else {
+            EXPECT_GT(p.Thrust, 0) << v;
+        }
+        // A start from another solution lands on the same one.
+        const PointResult warm = AnalyzePoint(d.Prop, d.Cruise, {}, v, rpm, 0, &p);
+        EXPECT_NEAR(warm.Thrust, p.Thrust, 1e-9 * std::fabs(p.Thrust));
+    }
+}
+
+TEST(Repitch, ReachesTheTargetRpm)
+{
+    const testing::DesignedProp d(testing::StartUpInputs());
+    const MatchedPoint before = MatchEngine(d.Prop, d.Cruise, {}, d.FullThrottle, 0);
+    ASSERT_TRUE(before.Matched);
+    for (double target : {before.Point.Rpm + 200, before.Point.Rpm - 200}) {
+        const RepitchResult r = Repitch(d.Prop, d.Cruise, {}, d.FullThrottle, 0, target);
+        ASSERT_TRUE(r.Found) << target;
+        EXPECT_NEAR(r.Point.Point.Rpm, target, 1e-6 * target);
+        // A faster static RPM wants a finer pitch.
+        EXPECT_EQ(r.DeltaBetaRad < 0, target > before.Point.Rpm);
+    }
+    // Full throttle at cruise: the cruise-RPM target is met at the design's airspeed.
+    const RepitchResult cruise = Repitch(d.Prop, d.Cruise, {}, d.FullThrottle, d.CruiseSpeed, 2700);
+    ASSERT_TRUE(cruise.Found);
+    EXPECT_NEAR(cruise.Point.Point.Rpm, 2700, 1e-3);
+}
+
+}  // namespace
+}  // namespace tarvex::analysis

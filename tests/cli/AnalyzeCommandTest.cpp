@@ -1,0 +1,193 @@
+#include "AnalyzeCommand.h"
+
+#include "Cam6x3.h"
+#include "DesignCommand.h"
+#include "PropFiles.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <vector>
+
+namespace tarvex::cli {
+namespace {
+
+struct CommandRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+CommandRun RunWith(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "tarvex-analyze");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunAnalyzeCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+class AnalyzeCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("tarvex-analyze-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(AnalyzeCommand, FullThrottleSweepOfTheStartUpDesign)
+{
+    const CommandRun run = RunWith({"--format", "json"});
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    const nlohmann::json doc = nlohmann::json::parse(run.Out);
+    EXPECT_EQ(doc["mode"], "sweep");
+    EXPECT_EQ(doc["units"]["Thrust"], "lb");
+    ASSERT_EQ(doc["points"].size(), 41u);
+    EXPECT_EQ(doc["points"][0]["Airspeed"], 0.0);
+    EXPECT_GT(doc["points"][0]["Thrust"].get<double>(), 0);
+    // The design point, both ways: without compressibility the design's 120 hp within 1 %.
+    const nlohmann::json& dp = doc["designPoint"];
+    EXPECT_NEAR(dp["AnalysisWithoutCompressibility"]["Power"].get<double>() / 120, 1, 0.01);
+    EXPECT_GT(dp["Analysis"]["Power"].get<double>(), dp["AnalysisWithoutCompressibility"]["Power"].get<double>());
+    EXPECT_NEAR(dp["DesignThrust"].get<double>(), 200.4, 0.1);
+
+    const CommandRun text = RunWith({});
+    ASSERT_EQ(text.Status, ExitDesigned);
+    for (const char* part : {"Design point   200.0 mph, 2700 RPM", "analysis without compressibility", "Static ",
+                             "Top speed ", "   Airspeed        RPM"})
+        EXPECT_NE(text.Out.find(part), std::string::npos) << part;
+}
+
+TEST_F(AnalyzeCommand, QpropFileAtFixedPointsInSi)
+{
+    const std::string prop = Write("cam6x3", testing::Cam6x3File());
+    const CommandRun run = RunWith({"--prop", prop, "--at-airspeed", "0.01,5", "--at-rpm", "14020", "--units", "si",
+                                    "--density", "1.225", "--viscosity", "1.81e-5", "--speed-of-sound", "340",
+                                    "--format", "json"});
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    const nlohmann::json doc = nlohmann::json::parse(run.Out);
+    ASSERT_EQ(doc["points"].size(), 2u);
+    EXPECT_NEAR(doc["points"][0]["Thrust"].get<double>() / 3.273, 1, 0.015);
+    EXPECT_NEAR(doc["points"][1]["Thrust"].get<double>() / 2.644, 1, 0.015);
+    EXPECT_NEAR(doc["points"][1]["Torque"].get<double>() / 0.02880, 1, 0.015);
+    EXPECT_EQ(doc["points"][1]["Stations"].size(), 25u);
+
+    const CommandRun csv = RunWith({"--prop", prop, "--at-airspeed", "0:10:5", "--at-rpm", "14020", "--units", "si",
+                                    "--format", "csv"});
+    ASSERT_EQ(csv.Status, ExitDesigned) << csv.Err;
+    EXPECT_EQ(csv.Out.substr(0, csv.Out.find('\n')),
+              "Solved,Airspeed_m/s,RPM,Thrust_N,Torque_N_m,Power_W,Efficiency,AdvanceRatio,CT,CP,TipMach,StalledElements");
+    EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 4);
+}
+
+TEST_F(AnalyzeCommand, BadInputNamesTheFlagOrTheLine)
+{
+    std::string broken = testing::Cam6x3File();
+    broken.replace(broken.find(" 1.50    0.63"), 13, " 0.50    0.63");
+    const std::string prop = Write("broken", broken);
+    const std::string good = Write("cam6x3", testing::Cam6x3File());
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {{"--prop", prop, "--rated-power", "100", "--rated-rpm", "14000"}, "line 18: the radii must increase"},
+        {{"--prop", good, "--blades", "3"}, "design flag --blades"},
+        {{"--prop", good}, "--rated-power and --rated-rpm"},
+        {{"--prop", (dir_ / "missing").string()}, "--prop: cannot read"},
+        {{"--at-airspeed", "10:0:5"}, "--at-airspeed: a range needs"},
+        {{"--at-rpm", "2x00"}, "--at-rpm: '2x00' is not a valid floating point value."},
+        {{"--rated-power", "-5"}, "--rated-power: '-5' must be above 0"},
+        {{"--repitch", "static=2300"}, "--repitch: static-rpm=N or cruise-rpm=N"},
+        {{"--clmax", "0.2", "--clmin", "0.5"}, "--clmax/--clmin"},
+        {{"--rpm", "1199"}, "Cruise RPM"},
+        {{"--polar", prop}, "--polar"},
+        {{"--at-rpm", "2000", "--engine", "power"}, "--engine: fixed points"},
+        {{"--units", "imperial"}, "--units"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = RunWith(c.Args);
+        EXPECT_EQ(run.Status, ExitBadInput) << c.Message;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    }
+    // A control character in a file name is shown, not sent to the terminal.
+    const CommandRun hostile = RunWith({"--prop", (dir_ / "a\x1b[2Jb").string()});
+    EXPECT_EQ(hostile.Status, ExitBadInput);
+    EXPECT_EQ(hostile.Err.find('\x1b'), std::string::npos);
+    EXPECT_NE(hostile.Err.find("\\x1B"), std::string::npos);
+}
+
+TEST_F(AnalyzeCommand, FilesWrittenWholeAndReadBack)
+{
+    const std::string prop = (dir_ / "design.prop").string();
+    const std::string jsb = (dir_ / "design.xml").string();
+    const std::string csv = (dir_ / "sweep.csv").string();
+    const CommandRun run = RunWith({"--write-prop", prop, "--jsbsim", jsb, "--csv", csv, "--repitch", "static-rpm=2300"});
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    EXPECT_NE(run.Out.find("Re-pitch       static-rpm 2300: every blade angle -"), std::string::npos) << run.Out;
+    const analysis::QpropPropeller back = analysis::ReadQpropPropeller(Read(prop));
+    EXPECT_EQ(back.Stations.size(), 50u);
+    EXPECT_NEAR(back.TipRadius * 2 / 0.0254, 67.9, 0.05);
+    const std::string xml = Read(jsb);
+    EXPECT_NE(xml.find("<table name=\"C_POWER\" type=\"internal\">"), std::string::npos);
+    EXPECT_NE(xml.find("650 kg/m^3"), std::string::npos);
+    const std::string table = Read(csv);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 42);
+
+    // The written file analyses as a propeller file.
+    const CommandRun again = RunWith({"--prop", prop, "--at-airspeed", "200", "--at-rpm", "2700", "--altitude", "7500"});
+    EXPECT_EQ(again.Status, ExitDesigned) << again.Err;
+
+    // A file that cannot be written: exit 3, the reason named, stdout still complete.
+    const CommandRun refused = RunWith({"--jsbsim", (dir_ / "no" / "such" / "dir.xml").string()});
+    EXPECT_EQ(refused.Status, ExitCalculationFailed);
+    EXPECT_NE(refused.Err.find("--jsbsim: cannot write"), std::string::npos) << refused.Err;
+    EXPECT_NE(refused.Out.find("Top speed"), std::string::npos);
+}
+
+TEST_F(AnalyzeCommand, OutputThatCannotBeWrittenIsAnError)
+{
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    const char* argv[] = {"tarvex-analyze", "--at-rpm", "2700"};
+    EXPECT_EQ(RunAnalyzeCommand(3, argv, out, err), ExitCalculationFailed);
+    EXPECT_EQ(err.str(), "write error\n");
+}
+
+TEST_F(AnalyzeCommand, DesignFailureIsReportedAsTarvexDesignDoes)
+{
+    const CommandRun run = RunWith({"--tip-speed", "300"});
+    EXPECT_EQ(run.Status, ExitCalculationFailed);
+    EXPECT_FALSE(run.Err.empty());
+}
+
+}  // namespace
+}  // namespace tarvex::cli
