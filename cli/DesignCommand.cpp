@@ -1,6 +1,7 @@
 #include "DesignCommand.h"
 
 #include "AirfoilData.h"
+#include "BuildSheetOutput.h"
 #include "CliText.h"
 #include "DesignFlags.h"
 #include "DesignCalculation.h"
@@ -179,6 +180,7 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     DesignFlags flags;
     std::string format = "text";
     std::string reportPath;
+    BuildSheetFlags buildSheet;
 
     CLI::App app{"Designs a fixed-pitch aircraft propeller for one cruise condition.", "tarvex-design"};
     app.set_version_flag("--version", std::string("tarvex-design ") + TARVEX_VERSION);
@@ -186,6 +188,7 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     app.add_option("--format", format, "output: text, json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
+    AddBuildSheetFlags(app, buildSheet);
     if (reportWriter)
         app.add_option("--report", reportPath, "also write the printed report to this PDF file");
 
@@ -217,6 +220,8 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         WriteCsv(out, run.Results);
     else
         WriteText(out, run);
+    if (const int status = WriteBuildSheetOutputs(buildSheet, run, format == "text", out, err); status != ExitDesigned)
+        return status;
 
     if (!reportPath.empty()) {
         const std::string problem = reportWriter(reportPath, run);
