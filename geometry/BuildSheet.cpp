@@ -15,16 +15,24 @@ constexpr double RadiansPerDegree = std::numbers::pi / 180;
 
 BladeShape::BladeShape(const DesignResults& r)
 {
-    std::vector<double> radius, chordSquared, beta;
-    for (int i = 1; i < StationCount; ++i) {
-        radius.push_back(r.Radius[static_cast<std::size_t>(i)] * InchesPerFoot);
-        const double c = r.Chord[static_cast<std::size_t>(i)];
+    std::vector<double> radius, chordSquared, phi, inducedRadius, inducedPerChord;
+    for (std::size_t i = 1; i < std::size_t{StationCount}; ++i) {
+        radius.push_back(r.Radius[i] * InchesPerFoot);
+        const double c = r.Chord[i];
         chordSquared.push_back(c * c);
-        beta.push_back(r.Beta[static_cast<std::size_t>(i)]);
+        phi.push_back(r.Phi[i]);
+        // Where the chord is zero (an elliptical tip) so is theta; the ratio there comes from
+        // the spline through its neighbours.
+        if (c > 0) {
+            inducedRadius.push_back(radius.back());
+            inducedPerChord.push_back(std::tan(r.Theta[i] * RadiansPerDegree) / c);
+        }
     }
+    alphaDegrees_ = r.Beta[1] - r.Phi[1] - r.Theta[1];
     tipInches_ = radius.back();
     chordSquared_ = CubicSpline(radius, std::move(chordSquared));
-    beta_ = CubicSpline(std::move(radius), std::move(beta));
+    phi_ = CubicSpline(std::move(radius), std::move(phi));
+    inducedPerChord_ = CubicSpline(std::move(inducedRadius), std::move(inducedPerChord));
 }
 
 double BladeShape::ChordInches(double radiusInches) const
@@ -32,11 +40,15 @@ double BladeShape::ChordInches(double radiusInches) const
     return std::sqrt(std::max(0.0, chordSquared_(radiusInches)));
 }
 
-double BladeShape::BetaDegrees(double radiusInches) const { return beta_(radiusInches); }
+double BladeShape::BetaDegrees(double radiusInches) const
+{
+    const double theta = std::atan(inducedPerChord_(radiusInches) * ChordInches(radiusInches)) / RadiansPerDegree;
+    return phi_(radiusInches) + theta + alphaDegrees_;
+}
 
 double BladeShape::StationRadiusInches(int station) const
 {
-    return beta_.Knots().at(static_cast<std::size_t>(station - 1));
+    return phi_.Knots().at(static_cast<std::size_t>(station - 1));
 }
 
 BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& section, double radiusInches)
@@ -77,8 +89,10 @@ std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& resu
     sheet.TipInches = blade.TipRadiusInches();
     sheet.HubEndInches =
         options.HubEndInches > 0 ? options.HubEndInches : blade.StationRadiusInches(FirstShownStation);
-    if (sheet.HubEndInches < blade.StationRadiusInches(1) || sheet.HubEndInches >= sheet.TipInches)
-        return "The hub end of the blade must lie between the innermost design station and the tip";
+    // Inside a tenth of the radius the flow angle turns too fast for the design's stations to
+    // pin it down, and no propeller has blade there.
+    if (sheet.HubEndInches < MinHubEndFraction * sheet.TipInches || sheet.HubEndInches >= sheet.TipInches)
+        return "The hub end of the blade must lie between 10 % of the radius and the tip";
 
     std::vector<double> radii;
     if (std::string problem = BuildStationRadii(options.Stations, sheet.HubEndInches, sheet.TipInches, radii);

@@ -13,13 +13,18 @@ namespace tarvex::geometry {
 /// The blade of a successful design as a continuous shape: chord and blade angle at any radius
 /// between the innermost design station and the tip.
 ///
-/// Both come from not-a-knot cubic splines through the design's stations 1 to 50. The chord is
-/// interpolated through its square: for each planform the square of the chord is a polynomial
-/// of degree two or less in the radius (constant, a squared straight taper, the ellipse
-/// c^2 = c_hub^2 (1 - (r/R)^2)), so the spline returns the design's own planform between
-/// stations and an elliptical tip runs to exactly zero with the ellipse's own shape, where a
-/// spline through the chord itself would ripple against the infinite slope at the tip. The
-/// blade angle is a smooth function of the radius and is splined as it is.
+/// Both come from not-a-knot cubic splines through the design's stations 1 to 50 (a spline that
+/// reproduces any cubic exactly, unlike a natural spline with its forced zero curvature at the
+/// ends), each through a quantity that is smooth along the whole blade:
+/// - the chord through its square: for each planform the square of the chord is a polynomial of
+///   degree two or less in the radius (constant, a squared straight taper, the ellipse
+///   c^2 = c_hub^2 (1 - (r/R)^2)), so the spline returns the design's own planform between
+///   stations, and an elliptical tip runs to exactly zero along the ellipse where a spline
+///   through the chord itself would ripple against its infinite slope;
+/// - the blade angle in the design's own three parts, beta = phi + theta + alpha: the flow
+///   angle phi, smooth; alpha, constant; and the induced angle theta through tan(theta) / chord,
+///   which the lifting line makes independent of the chord. theta itself follows the square
+///   root of an elliptical tip, which no cubic follows.
 class BladeShape {
 public:
     BladeShape() = default;
@@ -34,16 +39,21 @@ public:
 
 private:
     CubicSpline chordSquared_;
-    CubicSpline beta_;
+    CubicSpline phi_;             // degrees
+    CubicSpline inducedPerChord_; // tan(theta) per inch of chord
+    double alphaDegrees_ = 0;
     double tipInches_ = 0;
 };
 
 /// How the sections sit on the blade. The sections are flat, cut square to the blade's radial
 /// axis at their radius, the way templates are held against a carved blank.
+/// Innermost hub end, as a fraction of the tip radius.
+inline constexpr double MinHubEndFraction = 0.1;
+
 struct BuildSheetOptions {
     StationSpec Stations;
-    /// Radius where the blade meets the hub, inches; 0 takes the design's first shown station
-    /// (22 percent of the tip radius).
+    /// Radius where the blade meets the hub, inches, at least MinHubEndFraction of the tip
+    /// radius; 0 takes the design's first shown station (22 percent of the tip radius).
     double HubEndInches = 0;
     /// Chord fraction from the leading edge that lies on the pitch axis: the stacking line.
     double StackingChordFraction = 0.25;
