@@ -54,11 +54,20 @@ double ToInches(const Length& length, double tipInches)
     }
 }
 
+/// 'text', built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted += '\'';
+    return quoted;
+}
+
 }  // namespace
 
 std::string ParseStationSpec(std::string_view text, StationSpec& spec)
 {
-    const std::string quoted = "'" + std::string(text) + "'";
+    const std::string quoted = Quoted(text);
     if (text.find(',') == std::string_view::npos) {
         Length step;
         if (!ReadLength(text, step))
@@ -78,7 +87,7 @@ std::string ParseStationSpec(std::string_view text, StationSpec& spec)
         const std::string_view entry = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
         Length length;
         if (!ReadLength(entry, length))
-            return "'" + std::string(entry) + "' in the station list is not a radius such as 30%, 8in or 250mm";
+            return Quoted(entry) + " in the station list is not a radius such as 30%, 8in or 250mm";
         list.Entries.emplace_back(entry);
         if (comma == std::string_view::npos)
             break;
@@ -100,7 +109,7 @@ std::string BuildStationRadii(const StationSpec& spec, double hubEndInches, doub
             // Rounding of a typed millimetre or percent value must not refuse the tip itself.
             const double slack = 1e-9 * tipInches;
             if (r < hubEndInches - slack || r > tipInches + slack)
-                return "The station '" + entry + "' lies off the blade, which runs from " +
+                return "The station " + Quoted(entry) + " lies off the blade, which runs from " +
                        InchText(hubEndInches) + " to " + InchText(tipInches) + " inches";
             radii.push_back(std::clamp(r, hubEndInches, tipInches));
         }

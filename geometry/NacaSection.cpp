@@ -70,8 +70,10 @@ Point2 SurfacePoint(const NacaFourDigit& s, double x, double side)
 {
     const double yc = NacaMeanLine(s, x);
     const double yt = NacaHalfThickness(s, x);
-    const double theta = std::atan(NacaMeanLineSlope(s, x));
-    return {x - side * yt * std::sin(theta), yc + side * yt * std::cos(theta)};
+    // sin and cos of theta = atan(slope), without the three calls.
+    const double slope = NacaMeanLineSlope(s, x);
+    const double cosTheta = 1 / std::sqrt(1 + slope * slope);
+    return {x - side * yt * slope * cosTheta, yc + side * yt * cosTheta};
 }
 
 }  // namespace
@@ -108,13 +110,12 @@ double Cross(const Point2& o, const Point2& a, const Point2& b)
     return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
 }
 
-/// Lower convex hull of the points, left to right (Andrew's monotone chain).
-std::vector<Point2> LowerHull(std::vector<Point2> points)
+/// Lower convex hull of points already in increasing x (Andrew's monotone chain, no sort).
+std::vector<Point2> LowerHull(const std::vector<Point2>& points, std::size_t from, std::size_t to)
 {
-    std::sort(points.begin(), points.end(),
-              [](const Point2& a, const Point2& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
     std::vector<Point2> hull;
-    for (const Point2& p : points) {
+    for (std::size_t i = from; i < to; ++i) {
+        const Point2& p = points[i];
         while (hull.size() >= 2 && Cross(hull[hull.size() - 2], hull.back(), p) <= 0)
             hull.pop_back();
         hull.push_back(p);
@@ -133,7 +134,7 @@ double HeightAbove(const Point2& a, const Point2& b, const Point2& p)
 
 SectionProperties MeasureSection(const NacaFourDigit& s)
 {
-    constexpr int fine = 4000;
+    constexpr int fine = 2000;
     const std::vector<Point2> outline = NacaOutline(s, fine);
     SectionProperties props;
     props.Area = PolygonArea(outline);
@@ -157,7 +158,14 @@ SectionProperties MeasureSection(const NacaFourDigit& s)
         }
     }
 
-    const std::vector<Point2> hull = LowerHull(outline);
+    // Under the section lie only the nose and the lower surface: from the leftmost point (on the
+    // upper surface just ahead of the leading edge) round the nose and aft along the lower
+    // surface, x only increases.
+    const std::size_t leftmost = static_cast<std::size_t>(
+        std::min_element(outline.begin(), outline.begin() + fine + 1,
+                         [](const Point2& a, const Point2& b) { return a.X < b.X; }) -
+        outline.begin());
+    const std::vector<Point2> hull = LowerHull(outline, leftmost, outline.size());
     std::size_t edge = 0;
     while (edge + 2 < hull.size() && hull[edge + 1].X < 0.5)
         ++edge;

@@ -14,6 +14,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   # headless window and report checks, sanitizer and fuzzing runtimes
   xvfb xauth xdotool imagemagick poppler-utils clang libclang-rt-14-dev
+  # build-sheet checks by independent programs: XFOIL's section generator, admesh for the STL,
+  # dxflib (test-only) to read the DXF back
+  xfoil admesh libdxflib-dev
 )
 
 missing=()
