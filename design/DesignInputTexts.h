@@ -23,6 +23,8 @@ struct DesignInputTexts {
     std::string CruiseAltitude = "7500";
     std::string CruisePower = "120";
     std::string CruiseRPM = "2700";
+
+    friend bool operator==(const DesignInputTexts&, const DesignInputTexts&) = default;
 };
 
 /// Item texts of the blade-count and planform lists.

@@ -13,7 +13,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
   # headless window and report checks, sanitizer and fuzzing runtimes
-  xvfb xauth xdotool imagemagick poppler-utils clang libclang-rt-14-dev
+  xvfb xauth xdotool imagemagick poppler-utils strace clang libclang-rt-14-dev
   # build-sheet checks by independent programs: XFOIL's section generator, admesh for the STL,
   # dxflib (test-only) to read the DXF back
   xfoil admesh libdxflib-dev

@@ -7,6 +7,8 @@
 #include "Application.h"
 #include "DesignCalculation.h"
 #include "DesignReport.h"
+#include "DesignSession.h"
+#include "GraphPicture.h"
 #include "MainForm.h"
 #include "MessageRecorder.h"
 
@@ -445,7 +447,7 @@ TEST_F(ReportPdfTest, PrinterFieldsFollowThePrintersResolution)
     // 3.5 inches of the 12-point font's character height at 72 points an inch.
     const Design d = StartUpDesign();
     const ReportContent content = MakeReportContent(d.Inputs.AircraftName, d.Texts, d.Summary, d.Results,
-                                                    RenderGraphPicture(d.Results));
+                                                    GraphPicture(d.Results));
     for (const int dpi : {300, 600, 1200}) {
         const std::unique_ptr<QPrinter> printer = MakePdfPrinter(pdf);
         printer->setResolution(dpi);
@@ -467,14 +469,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        CreateForms();
-        form = MainForm;
     }
-    void TearDown() override
-    {
-        SetPrinterFactory(previous);
-        DestroyForms();
-    }
+    void TearDown() override { SetPrinterFactory(previous); }
 
     void UsePdfPrinter(const QString& path)
     {
@@ -492,7 +488,9 @@ protected:
 
     QTemporaryDir dir;
     MessageRecorder recorder;
-    TMainForm* form = nullptr;
+    DesignSession session;
+    TMainForm mainForm{session, tarvex::SettingsFilePath};
+    TMainForm* const form = &mainForm;
     PrinterFactory previous;
     int printersMade = 0;
 };

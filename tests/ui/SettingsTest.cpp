@@ -4,9 +4,8 @@
 #include "MainForm.h"
 
 #include "Application.h"
-#include "GraphForm.h"
+#include "DesignSession.h"
 #include "MessageRecorder.h"
-#include "TableForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +45,7 @@ public:
     }
     void TearDown() override
     {
-        DestroyForms();
+        forms.reset();
         QFile::remove(IniPath);
         QDir().rmdir(IniPath);
     }
@@ -53,12 +53,28 @@ public:
     void Run(const std::function<void()>& whileOpen = {})
     {
         CreateForms();
-        MainForm->show();
+        forms->MainForm.show();
         if (whileOpen)
             whileOpen();
-        MainForm->close();
-        DestroyForms();
+        forms->MainForm.close();
+        forms.reset();
     }
+
+    /// The program's windows as it makes them, over the settings file in the current folder.
+    void CreateForms()
+    {
+        forms.reset();
+        forms = std::make_unique<TForms>(session, tarvex::SettingsFilePath);
+        MainForm = &forms->MainForm;
+        GraphForm = &forms->GraphForm;
+        TableForm = &forms->TableForm;
+    }
+
+    DesignSession session;
+    std::unique_ptr<TForms> forms;
+    TMainForm* MainForm = nullptr;
+    TGraphForm* GraphForm = nullptr;
+    TTableForm* TableForm = nullptr;
 };
 
 TEST_F(SettingsTest, NoFileGivesTheDefaultsAndCreatesAllElevenKeys)
@@ -108,7 +124,7 @@ TEST_F(SettingsTest, ValuesAreReadKeyByKeyWithDefaultsForTheRest)
 
 TEST_F(SettingsTest, ASecondRunReadsWhatTheFirstWrote)
 {
-    Run([] {
+    Run([this] {
         MainForm->move(123, 45);
         GraphForm->show();
         GraphForm->move(300, 200);

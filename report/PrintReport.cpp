@@ -1,6 +1,7 @@
 #include "PrintReport.h"
 
-#include <QFile>
+#include "AtomicFile.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -244,21 +245,23 @@ std::string WriteReportPdf(const QString& path, const ReportContent& content)
 {
     if (path.isEmpty())
         return "No file name was given for the report";
-    {
-        // Qt's PDF output only says that it could not begin; this says why.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return "Cannot write the report to '" + path.toStdString() + "': " + file.errorString().toStdString();
-    }
-    const std::unique_ptr<QPrinter> printer = MakePdfPrinter(path);
+    const std::string target = path.toStdString();
+    const auto failure = [&](const std::string& why) { return "Cannot write the report to '" + target + "': " + why; };
+    // Pages go to a temporary file beside the target, which replaces it only once complete: a
+    // report that fails half way leaves the old file, or none, never a broken one.
+    AtomicFile file(target);
+    if (!file.Ok())
+        return failure(file.Error());
+    const std::unique_ptr<QPrinter> printer = MakePdfPrinter(QString::fromStdString(file.TempPath()));
     int labelRight = 0;
     int y = 0;
     try {
         PrintReport(*printer, content, labelRight, y);
     } catch (const std::exception& error) {
-        QFile::remove(path);
-        return "Cannot write the report to '" + path.toStdString() + "': " + error.what();
+        return failure(error.what());
     }
+    if (!file.Commit())
+        return failure(file.Error());
     return {};
 }
 
