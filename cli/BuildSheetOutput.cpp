@@ -64,6 +64,14 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
     app.add_option("--hub-height", flags.HubHeight, "STL hub cylinder height along the axis, e.g. 2in or 50mm");
 }
 
+void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags)
+{
+    app.add_option("--templates", flags.TemplatesPath, "write full-size section templates to this PDF file");
+    app.add_option("--paper", flags.Paper, "paper of the templates: letter or a4")
+        ->check(CLI::IsMember({"letter", "a4"}, CLI::ignore_case))
+        ->capture_default_str();
+}
+
 int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, bool textOutput, std::ostream& out,
                            std::ostream& err)
 {

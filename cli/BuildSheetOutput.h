@@ -20,6 +20,8 @@ struct BuildSheetFlags {
     bool AllBlades = false;
     std::string HubRadius;  ///< with its unit ("1.5in", "40mm"); a bare number is inches
     std::string HubHeight;
+    std::string TemplatesPath;  ///< written by tarvex-report, which draws with Qt
+    std::string Paper = "letter";
 
     /// True when any flag asks for the build sheet.
     bool Wanted() const;
@@ -27,6 +29,10 @@ struct BuildSheetFlags {
 
 /// Adds --stations, --build-sheet, --dxf, --stl, --all-blades, --hub-radius and --hub-height.
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags);
+
+/// Adds --templates and --paper: only where a program can draw them (tarvex-report, and
+/// tarvex-design when it has tarvex-report beside it).
+void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags);
 
 /// Works out the build sheet of a successful run and writes what the flags ask for: the station
 /// table on `out` (text output only, when --stations is given) and each file whole or not at all.

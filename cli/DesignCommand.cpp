@@ -200,9 +200,11 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
     AddBuildSheetFlags(app, buildSheet);
-    if (reportWriter)
+    if (reportWriter) {
         app.add_option("--report", reportPath,
                        "also write the printed report to this PDF file (by tarvex-report, beside this program)");
+        AddTemplateFlags(app, buildSheet);
+    }
 
     try {
         app.parse(argc, argv);
@@ -235,7 +237,7 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     if (const int status = WriteBuildSheetOutputs(buildSheet, run, format == "text", out, err); status != ExitDesigned)
         return status;
 
-    if (!reportPath.empty()) {
+    if (!reportPath.empty() || !buildSheet.TemplatesPath.empty()) {
         // The design is on its way before the report is begun, whatever becomes of the report.
         out.flush();
         if (!reportWriter(reportPath, run, err))
