@@ -1,6 +1,7 @@
 #include "DesignCommand.h"
 
 #include "AirfoilData.h"
+#include "BuildSheetOutput.h"
 #include "CliText.h"
 #include "DesignFlags.h"
 #include "DesignFileFlags.h"
@@ -197,6 +198,7 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     DesignFileFlags fileFlags;
     std::string format = "text";
     std::string reportPath;
+    BuildSheetFlags buildSheet;
 
     CLI::App app{"Designs a fixed-pitch aircraft propeller for one cruise condition.", "tarvex-design"};
     app.set_version_flag("--version", std::string("tarvex-design ") + TARVEX_VERSION);
@@ -208,9 +210,12 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
                    "and csv writes nothing")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
-    if (reportWriter)
+    AddBuildSheetFlags(app, buildSheet);
+    if (reportWriter) {
         app.add_option("--report", reportPath,
                        "also write the printed report to this PDF file (by tarvex-report, beside this program)");
+        AddTemplateFlags(app, buildSheet);
+    }
 
     try {
         app.parse(argc, argv);
@@ -242,8 +247,10 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         WriteCsv(out, ResultsInUnits(run.Results, run.Units), run.Units);
     else
         WriteText(out, run);
+    if (const int status = WriteBuildSheetOutputs(buildSheet, run, format == "text", out, err); status != ExitDesigned)
+        return status;
 
-    if (!reportPath.empty()) {
+    if (!reportPath.empty() || !buildSheet.TemplatesPath.empty()) {
         // The design is on its way before the report is begun, whatever becomes of the report.
         out.flush();
         if (!reportWriter(reportPath, run, err))

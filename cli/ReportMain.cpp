@@ -1,12 +1,14 @@
 // tarvex-report: the printed report of one design as a PDF file, from the same flags as
 // tarvex-design. tarvex-design runs it for --report, so that the designer itself never loads Qt.
 
+#include "BuildSheetOutput.h"
 #include "CliText.h"
 #include "DesignCalculation.h"
 #include "DesignCommand.h"
 #include "DesignFileFlags.h"
 #include "DesignFlags.h"
 #include "DesignReport.h"
+#include "TemplatePdf.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,11 +38,16 @@ int main(int argc, char** argv)
     std::string format;
     CLI::App app{"Writes the printed report of a design as a PDF file. tarvex-design --report runs it.",
                  "tarvex-report"};
+    BuildSheetFlags sheetFlags;
     AddDesignFlags(app, flags);
     // The design file and units as tarvex-design takes them; its --save is done by then.
     DesignFileFlags fileFlags;
     AddDesignFileFlags(app, fileFlags);
-    app.add_option("--report", reportPath, "the PDF file to write")->required();
+    app.add_option("--report", reportPath, "the PDF file to write");
+    // The build-sheet flags of tarvex-design come along too: --stations and the templates are
+    // drawn here, the other files are tarvex-design's.
+    AddBuildSheetFlags(app, sheetFlags);
+    AddTemplateFlags(app, sheetFlags);
     // tarvex-design hands on its arguments as they are; the output format is its own business.
     app.add_option("--format", format, "accepted and ignored")->group("");
     try {
@@ -49,6 +56,11 @@ int main(int argc, char** argv)
         return app.exit(e, std::cout, std::cerr);
     } catch (const CLI::ParseError& e) {
         app.exit(e, std::cout, std::cerr);
+        return ExitBadInput;
+    }
+
+    if (reportPath.empty() && sheetFlags.TemplatesPath.empty()) {
+        std::cerr << "Nothing to write: give --report or --templates\n";
         return ExitBadInput;
     }
 
@@ -72,12 +84,34 @@ int main(int argc, char** argv)
     char name[] = "tarvex-report";
     char* qtArgv[] = {name, nullptr};
     const QGuiApplication application(qtArgc, qtArgv);
-    const std::string problem = report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
-                                                          SummarizeDesign(results, Separator, flags.Units), results,
-                                                          flags.Units);
-    if (!problem.empty()) {
-        std::cerr << ErrorDisplayText(problem) << '\n';
-        return ExitCalculationFailed;
+    if (!reportPath.empty()) {
+        const std::string problem = report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
+                                                              SummarizeDesign(results, Separator, flags.Units), results,
+                                                              flags.Units);
+        if (!problem.empty()) {
+            std::cerr << ErrorDisplayText(problem) << '\n';
+            return ExitCalculationFailed;
+        }
+    }
+    if (!sheetFlags.TemplatesPath.empty()) {
+        geometry::BuildSheetOptions options;
+        geometry::BuildSheet sheet;
+        std::string problem;
+        if (!sheetFlags.Stations.empty())
+            problem = geometry::ParseStationSpec(sheetFlags.Stations, options.Stations);
+        if (problem.empty())
+            problem = geometry::MakeBuildSheet(inputs, results, options, sheet);
+        if (!problem.empty()) {
+            std::cerr << ErrorDisplayText(problem) << '\n';
+            return ExitBadInput;
+        }
+        report::Paper paper = report::Paper::Letter;
+        report::ParsePaper(sheetFlags.Paper, paper);
+        problem = report::WriteTemplatesPdf(sheetFlags.TemplatesPath, sheet, paper);
+        if (!problem.empty()) {
+            std::cerr << ErrorDisplayText(problem) << '\n';
+            return ExitCalculationFailed;
+        }
     }
     return ExitDesigned;
 }

@@ -1,6 +1,7 @@
 #include "PrintReport.h"
 
 #include "AtomicFile.h"
+#include "StationTablePage.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -150,6 +151,7 @@ ReportContent MakeReportContent(const std::string& aircraftName, const DesignInp
     content.Lines = ReportLabelledLines(aircraftName, texts, summary, units);
     content.FirstTable = MakeDataTable(results, 0, decimalSeparator, units);
     content.SecondTable = MakeDataTable(results, 6, decimalSeparator, units);
+    content.StationTableLines = StationTableLines(texts, results);
     content.GraphPicture = graphPicture;
     return content;
 }
@@ -200,6 +202,16 @@ void PrintReport(QPrinter& printer, const ReportContent& content, int& labelRigh
         PrintDataTable(page, columnWidth, y, content.FirstTable);
         y += 2 * page.TextHeight(LineHeightSample);
         PrintDataTable(page, columnWidth, y, content.SecondTable);
+        if (!content.StationTableLines.empty()) {
+            page.NewPage();
+            y = 0;
+            painter.setFont(StationTableFont());
+            for (const std::string& line : content.StationTableLines) {
+                if (!line.empty())
+                    PrintTableText(page, 0, FromStd(line), y);
+                y += page.TextHeight(LineHeightSample);
+            }
+        }
 
         page.NewPage();
         DrawGraphPage(painter, QRect(0, 0, printer.width(), printer.height()), content.GraphPicture);

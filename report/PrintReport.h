@@ -1,7 +1,7 @@
 #pragma once
 
 // The printed report: the labelled lines of the inputs and results, two data tables of the
-// graphs and the graph picture on a page of its own. Print All sends it to the default printer;
+// graphs, the build stations on a page of their own and the graph picture on a page of its own. Print All sends it to the default printer;
 // tarvex-design --report writes the same pages to a PDF file.
 //
 // Every position is in device pixels of the page's printable area, (0, 0) at its top left.
@@ -91,6 +91,8 @@ struct ReportContent {
     /// Graphs 0 to 5, then graphs 6 to 11.
     DataTable FirstTable;
     DataTable SecondTable;
+    /// The build stations, a page of their own after the tables (none when empty).
+    std::vector<std::string> StationTableLines;
     /// The graph window's picture: light lines on black, printed as its negative.
     QImage GraphPicture;
 };

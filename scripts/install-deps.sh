@@ -20,6 +20,9 @@ packages=(
   xvfb xauth xdotool imagemagick poppler-utils strace clang libclang-rt-14-dev
   # the design-file type, checked by the program that desktops build their type table with
   shared-mime-info
+  # build-sheet checks by independent programs: XFOIL's section generator, admesh for the STL,
+  # dxflib (test-only) to read the DXF back
+  xfoil admesh libdxflib-dev
 )
 
 missing=()

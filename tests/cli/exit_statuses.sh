@@ -16,6 +16,8 @@ expect 0 --format json --planform elliptical
 expect 2 --rpm 1199
 expect 2 --power 12x
 expect 3 --tip-speed 300
+expect 2 --stations 3
+expect 3 --stl /nonexistent-folder/blade.stl
 out=$("$prog" --format json --tip-speed 300 2>/dev/null)
 case "$out" in *'"outcome": "TipSpeedTooLow"'*) ;; *) echo "no JSON for a failed design"; fail=1 ;; esac
 err=$("$prog" --alpha x 2>&1 >/dev/null)

@@ -3,6 +3,7 @@
 // printer, and tarvex-design --report.
 
 #include "PrintReport.h"
+#include "StationTablePage.h"
 
 #include "Application.h"
 #include "DesignCalculation.h"
@@ -322,8 +323,8 @@ TEST_F(ReportPdfTest, StartUpDesignPrintsItsLinesTablesAndPicture)
     ASSERT_EQ(WriteDesignReport(pdf.toStdString(), d.Inputs.AircraftName, d.Texts, d.Summary, d.Results), "");
 
     // Letter at 1200 dpi: the lines and the first table's start on page 1, the tables end on
-    // page 2, the picture is page 3.
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "3");
+    // page 2, the build stations are page 3, the picture is page 4.
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), "Tarvex Print for sample data for a cruise prop");
     EXPECT_TRUE(PdfInfo(pdf, QStringLiteral("Page size")).startsWith("612 x 792 pts"));
 
@@ -343,6 +344,11 @@ TEST_F(ReportPdfTest, StartUpDesignPrintsItsLinesTablesAndPicture)
             percents << QString::fromStdString(row[0]);
         }
     }
+    const std::vector<std::string> stations = StationTableLines(d.Texts, d.Results);
+    ASSERT_FALSE(stations.empty());
+    for (const std::string& line : stations)
+        if (!line.empty())
+            expected << QString::fromStdString(line).simplified();
     EXPECT_EQ(percents.first(), "22");
     EXPECT_EQ(percents[39], "100");
     EXPECT_EQ(expected.filter(QRegularExpression(QStringLiteral("^Prop Radius Prop Radius Lift "))).size(), 1);
@@ -355,16 +361,16 @@ TEST_F(ReportPdfTest, LastPageIsTheGraphPictureInDarkOnWhite)
 {
     const Design d = StartUpDesign();
     ASSERT_EQ(WriteDesignReport(pdf.toStdString(), d.Inputs.AircraftName, d.Texts, d.Summary, d.Results), "");
-    ASSERT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "3");
+    ASSERT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
     EXPECT_TRUE(PdfLines(pdf).filter(QStringLiteral("Lift")).size() == 1) << "the picture's titles are no text";
 
     // 300 dpi: each picture pixel covers several page pixels, so a one-pixel line shows whole.
     constexpr int Dpi = 300;
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {"-f", "3", "-l", "3", "-r", QString::number(Dpi), "-png", pdf, prefix})
+    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {"-f", "4", "-l", "4", "-r", QString::number(Dpi), "-png", pdf, prefix})
                   .ExitCode,
               0);
-    const QImage page(prefix + QStringLiteral("-3.png"));
+    const QImage page(prefix + QStringLiteral("-4.png"));
     ASSERT_FALSE(page.isNull());
     ASSERT_EQ(page.size(), QSize(612 * Dpi / 72, 792 * Dpi / 72));
 
@@ -457,7 +463,7 @@ TEST_F(ReportPdfTest, PrinterFieldsFollowThePrintersResolution)
         EXPECT_EQ(labelRight, dpi * 7 / 2) << dpi;
         EXPECT_GT(y, 0) << dpi;
         EXPECT_LT(y, printer->height()) << dpi;
-        EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "3") << dpi;
+        EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4") << dpi;
     }
 }
 
@@ -532,7 +538,7 @@ TEST_F(PrintAllTest, JobIsTitledWithTheNameOfTheLastCalculation)
     EXPECT_EQ(lines.value(0), "Aircraft or Propeller Type or Name: Tapered test prop");
     EXPECT_TRUE(lines.contains(QStringLiteral("Tip/Hub Chord Ratio: .25")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Pitch (inches): ") + Find<QLineEdit>("PitchEdit")->text()));
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "3");
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
 }
 
 TEST_F(PrintAllTest, JobThatCannotStartIsReported)
@@ -567,7 +573,7 @@ TEST_F(DesignCommandReportTest, WritesTheReportWithTheTextsAsGiven)
                             {"--airspeed", "200.0", "--planform", "tapered", "--name", "cli prop", "--report", pdf},
                             Headless());
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "3");
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), "Tarvex Print for cli prop");
     const QStringList lines = PdfLines(pdf);
     EXPECT_TRUE(lines.contains(QStringLiteral("Cruise Airspeed Speed (MPH): 200.0")));

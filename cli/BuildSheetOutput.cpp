@@ -1,0 +1,116 @@
+#include "BuildSheetOutput.h"
+
+#include "AtomicFile.h"
+#include "BladeMesh.h"
+#include "BuildSheetTable.h"
+#include "CliText.h"
+#include "DesignCommand.h"
+#include "DxfWriter.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+namespace tarvex::cli {
+
+namespace {
+
+/// A length flag in millimetres: "40mm", "1.5in" or a bare number of inches; false if unreadable.
+bool ReadLengthMm(std::string text, double& mm)
+{
+    double scale = geometry::MillimetresPerInch;
+    if (text.ends_with("mm")) {
+        scale = 1;
+        text.resize(text.size() - 2);
+    } else if (text.ends_with("in")) {
+        text.resize(text.size() - 2);
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value <= 0)
+        return false;
+    mm = value * scale;
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& data, const char* what, std::ostream& err)
+{
+    const std::string problem = WriteFileAtomically(path, data);
+    if (problem.empty())
+        return true;
+    err << ErrorDisplayText("Cannot write the " + std::string(what) + " to '" + path + "': " + problem) << '\n';
+    return false;
+}
+
+}  // namespace
+
+bool BuildSheetFlags::Wanted() const
+{
+    return !Stations.empty() || !CsvPath.empty() || !DxfPath.empty() || !StlPath.empty();
+}
+
+void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
+{
+    app.add_option("--stations", flags.Stations,
+                   "build stations: every 10%, 2in or 50mm from the hub end, or a list such as 30%,8in,250mm; "
+                   "prints the station table");
+    app.add_option("--build-sheet", flags.CsvPath, "write the station table to this CSV file");
+    app.add_option("--dxf", flags.DxfPath, "write the section outlines and planform to this DXF file (mm)");
+    app.add_option("--stl", flags.StlPath, "write the blade as a solid to this binary STL file (mm)");
+    app.add_flag("--all-blades", flags.AllBlades, "STL: every blade around a hub cylinder");
+    app.add_option("--hub-radius", flags.HubRadius, "STL hub cylinder radius, e.g. 1.5in or 40mm (default half the hub end)");
+    app.add_option("--hub-height", flags.HubHeight, "STL hub cylinder height along the axis, e.g. 2in or 50mm");
+}
+
+void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags)
+{
+    app.add_option("--templates", flags.TemplatesPath, "write full-size section templates to this PDF file");
+    app.add_option("--paper", flags.Paper, "paper of the templates: letter or a4")
+        ->check(CLI::IsMember({"letter", "a4"}, CLI::ignore_case))
+        ->capture_default_str();
+}
+
+int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, bool textOutput, std::ostream& out,
+                           std::ostream& err)
+{
+    if (!flags.Wanted())
+        return ExitDesigned;
+    geometry::BuildSheetOptions options;
+    if (!flags.Stations.empty()) {
+        if (const std::string problem = geometry::ParseStationSpec(flags.Stations, options.Stations); !problem.empty()) {
+            err << ErrorDisplayText(problem) << '\n';
+            return ExitBadInput;
+        }
+    }
+    geometry::BladeMeshOptions mesh;
+    mesh.AllBlades = flags.AllBlades;
+    if ((!flags.HubRadius.empty() && !ReadLengthMm(flags.HubRadius, mesh.HubRadiusMm)) ||
+        (!flags.HubHeight.empty() && !ReadLengthMm(flags.HubHeight, mesh.HubHeightMm))) {
+        err << ErrorDisplayText("The hub radius and height are lengths above zero such as 1.5in or 40mm") << '\n';
+        return ExitBadInput;
+    }
+
+    geometry::BuildSheet sheet;
+    if (const std::string problem = geometry::MakeBuildSheet(run.Inputs, run.Results, options, sheet); !problem.empty()) {
+        err << ErrorDisplayText(problem) << '\n';
+        return ExitBadInput;
+    }
+    if (textOutput && !flags.Stations.empty())
+        out << geometry::StationTableText(sheet, geometry::LengthUnit::Inches) << '\n'
+            << geometry::StationTableText(sheet, geometry::LengthUnit::Millimetres) << '\n';
+
+    if (!flags.CsvPath.empty() && !WriteFile(flags.CsvPath, geometry::StationTableCsv(sheet), "station table", err))
+        return ExitCalculationFailed;
+    if (!flags.DxfPath.empty() && !WriteFile(flags.DxfPath, geometry::BuildSheetDxf(sheet), "DXF drawing", err))
+        return ExitCalculationFailed;
+    if (!flags.StlPath.empty()) {
+        const std::string header = "Tarvex blade, " + sheet.AirfoilName + ", millimetres";
+        if (!WriteFile(flags.StlPath, geometry::StlBytes(geometry::BladeMesh(sheet, mesh), header), "STL solid", err))
+            return ExitCalculationFailed;
+    }
+    return ExitDesigned;
+}
+
+}  // namespace tarvex::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace tarvex::cli {
+
+struct DesignRun;
+
+/// The build-sheet flags of tarvex-design.
+struct BuildSheetFlags {
+    std::string Stations;   ///< "10%", "2in", "50mm" or a list; empty for the default 10 %
+    std::string CsvPath;
+    std::string DxfPath;
+    std::string StlPath;
+    bool AllBlades = false;
+    std::string HubRadius;  ///< with its unit ("1.5in", "40mm"); a bare number is inches
+    std::string HubHeight;
+    std::string TemplatesPath;  ///< written by tarvex-report, which draws with Qt
+    std::string Paper = "letter";
+
+    /// True when any flag asks for the build sheet.
+    bool Wanted() const;
+};
+
+/// Adds --stations, --build-sheet, --dxf, --stl, --all-blades, --hub-radius and --hub-height.
+void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags);
+
+/// Adds --templates and --paper: only where a program can draw them (tarvex-report, and
+/// tarvex-design when it has tarvex-report beside it).
+void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags);
+
+/// Works out the build sheet of a successful run and writes what the flags ask for: the station
+/// table on `out` (text output only, when --stations is given) and each file whole or not at all.
+/// Returns 0, ExitBadInput for flags that do not fit the blade, or ExitCalculationFailed when
+/// a file cannot be written; messages go to `err`.
+int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, bool textOutput, std::ostream& out,
+                           std::ostream& err);
+
+}  // namespace tarvex::cli

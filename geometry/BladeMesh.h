@@ -1,0 +1,57 @@
+#pragma once
+
+#include "BuildSheet.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvex::geometry {
+
+struct Vec3 {
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+};
+
+/// A facet; its corners run anticlockwise seen from outside.
+struct Triangle {
+    Vec3 A, B, C;
+};
+
+/// How the solid is made. Millimetres throughout.
+///
+/// The frame: the propeller turns about the z axis and flies towards +z; blade 1 lies along +x
+/// and moves towards +y, so seen from the cockpit (from -z) the propeller turns clockwise. Each
+/// section is cut square to the x axis at its radius; its quarter-chord point lies on the x axis
+/// (the pitch axis), its chord line at the blade angle to the plane of rotation, leading edge
+/// forward, back (upper surface) facing forward.
+struct BladeMeshOptions {
+    /// Spanwise intervals of the loft; with the default 100 intervals a side of each section, a
+    /// blade has about 40 000 facets.
+    int SpanIntervals = 100;
+    /// A blade whose chord runs out at the tip (elliptical) ends on a flat tip where its chord
+    /// has fallen to this fraction of its largest chord: closing it on a point would need facets
+    /// of no area.
+    double PointedTipChordFraction = 0.05;
+    bool AllBlades = false;
+    double HubRadiusMm = 0;  ///< hub cylinder; 0 takes half the hub end radius
+    double HubHeightMm = 0;  ///< along the axis; 0 takes the root section's depth and a tenth more
+    int HubSegments = 96;
+};
+
+/// The blade (or all blades and the hub cylinder) as closed surfaces. Each blade is one closed
+/// shell lofted through the sections along the stacking line with its twist, a flat root face
+/// at the hub end and a flat tip face. With AllBlades each blade reaches into the hub from half
+/// the hub radius with its root section, and the hub is a closed cylinder of its own: separate,
+/// overlapping shells, which slicers and CAD programs join.
+std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions& options = {});
+
+/// Binary STL of the facets: 80-byte header, count, per facet a unit normal worked out from the
+/// corners as stored (32-bit floats) and the three corners, little-endian.
+std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& header);
+
+/// Radius of the tip face in inches: the tip itself, or for a pointed tip the radius where the
+/// chord has fallen to the given fraction of its largest value.
+double LoftEndInches(const BuildSheet& sheet, const BladeMeshOptions& options);
+
+}  // namespace tarvex::geometry

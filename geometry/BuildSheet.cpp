@@ -1,0 +1,121 @@
+#include "BuildSheet.h"
+
+#include "AirfoilData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tarvex::geometry {
+
+namespace {
+constexpr double InchesPerFoot = 12;
+constexpr double RadiansPerDegree = std::numbers::pi / 180;
+}  // namespace
+
+BladeShape::BladeShape(const DesignResults& r)
+{
+    std::vector<double> radius, chordSquared, phi, inducedRadius, inducedPerChord;
+    for (std::size_t i = 1; i < std::size_t{StationCount}; ++i) {
+        radius.push_back(r.Radius[i] * InchesPerFoot);
+        const double c = r.Chord[i];
+        chordSquared.push_back(c * c);
+        phi.push_back(r.Phi[i]);
+        // Where the chord is zero (an elliptical tip) so is theta; the ratio there comes from
+        // the spline through its neighbours.
+        if (c > 0) {
+            inducedRadius.push_back(radius.back());
+            inducedPerChord.push_back(std::tan(r.Theta[i] * RadiansPerDegree) / c);
+        }
+    }
+    alphaDegrees_ = r.Beta[1] - r.Phi[1] - r.Theta[1];
+    tipInches_ = radius.back();
+    chordSquared_ = CubicSpline(radius, std::move(chordSquared));
+    phi_ = CubicSpline(std::move(radius), std::move(phi));
+    inducedPerChord_ = CubicSpline(std::move(inducedRadius), std::move(inducedPerChord));
+}
+
+double BladeShape::ChordInches(double radiusInches) const
+{
+    return std::sqrt(std::max(0.0, chordSquared_(radiusInches)));
+}
+
+double BladeShape::BetaDegrees(double radiusInches) const
+{
+    const double theta = std::atan(inducedPerChord_(radiusInches) * ChordInches(radiusInches)) / RadiansPerDegree;
+    return phi_(radiusInches) + theta + alphaDegrees_;
+}
+
+double BladeShape::StationRadiusInches(int station) const
+{
+    return phi_.Knots().at(static_cast<std::size_t>(station - 1));
+}
+
+BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& section, double radiusInches)
+{
+    BuildStation s;
+    s.RadiusInches = radiusInches;
+    s.RadiusPercent = 100 * radiusInches / blade.TipRadiusInches();
+    const double c = s.ChordInches = blade.ChordInches(radiusInches);
+    s.MaxThicknessInches = c * section.MaxThickness;
+    s.MaxThicknessFromLeInches = c * section.MaxThicknessPosition;
+    s.BetaDegrees = blade.BetaDegrees(radiusInches);
+    // A face line that rises towards the trailing edge lowers the leading edge against the chord.
+    s.FaceAngleDegrees = s.BetaDegrees - section.FaceSlopeDegrees;
+    const double circumference = 2 * std::numbers::pi * radiusInches;
+    s.PitchGaugeInches = circumference * std::tan(s.FaceAngleDegrees * RadiansPerDegree);
+    s.GeometricPitchInches = circumference * std::tan(s.BetaDegrees * RadiansPerDegree);
+    s.LeadingEdgeHeightInches = c * section.LeadingEdgeHeight;
+    s.TrailingEdgeHeightInches = c * section.TrailingEdgeHeight;
+    return s;
+}
+
+std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& results,
+                           const BuildSheetOptions& options, BuildSheet& sheet)
+{
+    sheet = {};
+    sheet.Options = options;
+    sheet.NumberBlades = inputs.NumberBlades;
+    sheet.AirfoilName = AirfoilTable.at(static_cast<std::size_t>(inputs.Airfoil)).Name;
+    const auto section = ParseNacaDesignation(sheet.AirfoilName);
+    if (!section)
+        return "The airfoil '" + sheet.AirfoilName + "' has no NACA four-digit shape";
+    sheet.Section = *section;
+    sheet.Properties = MeasureSection(sheet.Section);
+    sheet.UnitOutline = NacaOutline(sheet.Section, options.SurfaceIntervals);
+
+    sheet.Blade = BladeShape(results);
+    const BladeShape& blade = sheet.Blade;
+    sheet.TipInches = blade.TipRadiusInches();
+    sheet.HubEndInches =
+        options.HubEndInches > 0 ? options.HubEndInches : blade.StationRadiusInches(FirstShownStation);
+    // Inside a tenth of the radius the flow angle turns too fast for the design's stations to
+    // pin it down, and no propeller has blade there.
+    if (sheet.HubEndInches < MinHubEndFraction * sheet.TipInches || sheet.HubEndInches >= sheet.TipInches)
+        return "The hub end of the blade must lie between 10 % of the radius and the tip";
+
+    std::vector<double> radii;
+    if (std::string problem = BuildStationRadii(options.Stations, sheet.HubEndInches, sheet.TipInches, radii);
+        !problem.empty())
+        return problem;
+    for (const double r : radii) {
+        sheet.Stations.push_back(MeasureStation(blade, sheet.Properties, r));
+        sheet.Stations.back().Number = static_cast<int>(sheet.Stations.size());
+    }
+    return {};
+}
+
+std::vector<Point2> StationOutlineMm(const BuildSheet& sheet, const BuildStation& station)
+{
+    const double scale = station.ChordInches * MillimetresPerInch;
+    if (!(scale > 0))
+        return {};
+    std::vector<Point2> outline = sheet.UnitOutline;
+    for (Point2& p : outline) {
+        p.X *= scale;
+        p.Y *= scale;
+    }
+    return outline;
+}
+
+}  // namespace tarvex::geometry

@@ -1,0 +1,37 @@
+#include "StationTablePage.h"
+
+#include "BuildSheetTable.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace tarvex::report {
+
+std::vector<std::string> StationTableLines(const DesignInputTexts& texts, const DesignResults& results)
+{
+    // The build sheet reads only the airfoil and the blade count of the inputs.
+    DesignInputs inputs;
+    inputs.Airfoil = texts.Airfoil;
+    int blades = 0;
+    std::from_chars(texts.NumberBlades.data(), texts.NumberBlades.data() + texts.NumberBlades.size(), blades);
+    inputs.NumberBlades = blades;
+    geometry::BuildSheet sheet;
+    if (!geometry::MakeBuildSheet(inputs, results, {}, sheet).empty())
+        return {};
+    std::vector<std::string> lines;
+    std::istringstream text(geometry::StationTableText(sheet, geometry::LengthUnit::Inches) + '\n' +
+                            geometry::StationTableText(sheet, geometry::LengthUnit::Millimetres));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+QFont StationTableFont()
+{
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(7);
+    return font;
+}
+
+}  // namespace tarvex::report

@@ -1,0 +1,149 @@
+#include "DesignCommand.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace tarvex::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+CommandRun RunCommand(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "tarvex-design");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int status = RunDesignCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+class BuildSheetOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tarvex-sheet-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::vector<std::vector<std::string>> ReadCsv(const fs::path& path)
+    {
+        std::ifstream in(path);
+        std::vector<std::vector<std::string>> rows;
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> cells;
+            std::stringstream cellsText(line);
+            for (std::string cell; std::getline(cellsText, cell, ',');)
+                cells.push_back(cell);
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BuildSheetOutput, WritesTheTableDrawingAndSolid)
+{
+    const fs::path csv = dir_ / "sheet.csv", dxf = dir_ / "sheet.dxf", stl = dir_ / "blade.stl";
+    const CommandRun run = RunCommand({"--stations", "10%", "--build-sheet", csv.string(), "--dxf", dxf.string(), "--stl",
+                                stl.string()});
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    for (const char* text : {"Build stations (inches): NACA 4415/Clark Y", "Build stations (millimetres)", "Face", "deg"})
+        EXPECT_NE(run.Out.find(text), std::string::npos) << text;
+
+    const auto rows = ReadCsv(csv);
+    ASSERT_EQ(rows.size(), 10u);  // headings, then 22 % and every 10 % from 30 % to the tip
+    const auto& names = rows[0];
+    const auto column = [&](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        EXPECT_NE(at, names.end()) << name;
+        return static_cast<std::size_t>(at - names.begin());
+    };
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r].size(), names.size());
+        for (const char* length : {"Radius", "Chord", "Thickness", "Gauge", "Pitch", "LEHeight"})
+            EXPECT_NEAR(std::stod(rows[r][column(std::string(length) + "_mm")]),
+                        25.4 * std::stod(rows[r][column(std::string(length) + "_in")]), 0.003)
+                << length;
+    }
+    // The station at the hub end is the design's 22 % station: its pitch and blade angle as the
+    // design's own JSON gives them.
+    const auto design = nlohmann::json::parse(RunCommand({"--format", "json"}).Out);
+    EXPECT_NEAR(std::stod(rows[1][column("Pitch_in")]), design["stations"]["StationPitch"][11].get<double>(), 5e-5);
+    EXPECT_NEAR(std::stod(rows[1][column("Beta_deg")]), design["stations"]["Beta"][11].get<double>(), 5e-4);
+    EXPECT_NEAR(std::stod(rows[1][column("Radius_percent")]), 22, 1e-9);
+
+    EXPECT_EQ(std::ifstream(dxf).peek(), '9');  // the DXF's opening comment group
+    std::uint32_t facets = 0;
+    std::ifstream solid(stl, std::ios::binary);
+    solid.seekg(80);
+    solid.read(reinterpret_cast<char*>(&facets), 4);
+    EXPECT_EQ(fs::file_size(stl), 84 + 50 * std::uintmax_t{facets});
+    EXPECT_GT(facets, 30000u);
+
+    // Without --stations nothing is added to the text output.
+    const CommandRun quiet = RunCommand({"--build-sheet", csv.string()});
+    ASSERT_EQ(quiet.Status, ExitDesigned);
+    EXPECT_EQ(quiet.Out.find("Build stations"), std::string::npos);
+}
+
+TEST_F(BuildSheetOutput, AnUnwritablePathLeavesNoFile)
+{
+    std::ofstream(dir_ / "plain") << "a file, not a folder";
+    fs::create_directory(dir_ / "folder");
+    const std::array<std::pair<const char*, const char*>, 3> flags = {{
+        {"--build-sheet", "station table"}, {"--dxf", "DXF drawing"}, {"--stl", "STL solid"}}};
+    for (const auto& [flag, what] : flags) {
+        for (const fs::path& path : {dir_ / "missing" / "out", dir_ / "plain" / "out", dir_ / "folder"}) {
+            const CommandRun run = RunCommand({flag, path.string()});
+            EXPECT_EQ(run.Status, ExitCalculationFailed) << flag << ' ' << path;
+            EXPECT_EQ(run.Err.rfind("Cannot write the " + std::string(what) + " to '" + path.string() + "': ", 0), 0u)
+                << run.Err;
+            EXPECT_EQ(run.Err.back(), '\n');
+        }
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder", "plain"}));
+}
+
+TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
+{
+    const std::array<std::pair<std::vector<std::string>, const char*>, 5> cases = {{
+        {{"--stations", "3"}, "'3' is not a station spacing"},
+        {{"--stations", "5in,20in"}, "The station '5in' lies off the blade"},
+        {{"--stations", "0.01mm"}, "more than 500 stations"},
+        {{"--stl", "x.stl", "--hub-radius", "wide"}, "The hub radius and height are lengths"},
+        {{"--stl", "x.stl", "--hub-height", "-2in"}, "The hub radius and height are lengths"},
+    }};
+    for (const auto& [args, message] : cases) {
+        const CommandRun run = RunCommand(args);
+        EXPECT_EQ(run.Status, ExitBadInput) << args[1];
+        EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
+    }
+    EXPECT_FALSE(fs::exists("x.stl"));
+}
+
+}  // namespace
+}  // namespace tarvex::cli
