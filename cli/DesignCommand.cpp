@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cctype>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 namespace tarvex::cli {
@@ -146,7 +147,8 @@ void WriteText(std::ostream& out, const DesignRun& run)
             out << '\n';
             continue;
         }
-        out << std::string(labelWidth - line.Label.size(), ' ') << line.Label << line.Value << '\n';
+        // The values are the user's own texts (the name above all): shown, not obeyed.
+        out << std::string(labelWidth - line.Label.size(), ' ') << line.Label << TerminalText(line.Value) << '\n';
     }
     // Texts sit at the left of equal columns, as in the printed tables.
     constexpr std::size_t columnWidth = 16;
@@ -194,7 +196,14 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     } catch (const CLI::Success& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        app.exit(e, out, err);
+        // The parser's message quotes the argument: it goes to the terminal escaped.
+        std::ostringstream message;
+        app.exit(e, message, message);
+        err << TerminalText(message.str());
+        return ExitBadInput;
+    }
+    if (reportWriter && app.count("--report") > 0 && reportPath.empty()) {
+        err << "--report needs the name of the PDF file to write.\n";
         return ExitBadInput;
     }
 
@@ -221,7 +230,7 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     if (!reportPath.empty()) {
         const std::string problem = reportWriter(reportPath, run);
         if (!problem.empty()) {
-            err << ErrorDisplayText(problem) << '\n';
+            err << TerminalText(ErrorDisplayText(problem)) << '\n';
             return ExitCalculationFailed;
         }
     }

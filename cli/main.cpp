@@ -1,4 +1,5 @@
 #include "DesignCommand.h"
+#include "ProgramGuard.h"
 
 #include <iostream>
 
@@ -36,9 +37,11 @@ std::string WriteReport(const std::string& path, const tarvex::cli::DesignRun& r
 
 int main(int argc, char** argv)
 {
+    return tarvex::cli::RunGuarded("tarvex-design", std::cout, std::cerr, [&] {
 #ifdef TARVEX_WITH_REPORT
-    return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, WriteReport);
+        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, WriteReport);
 #else
-    return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr);
+        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr);
 #endif
+    });
 }
