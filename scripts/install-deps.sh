@@ -14,6 +14,10 @@ packages=(
   libgtest-dev libbenchmark-dev
   # headless window and report checks, sanitizer and fuzzing runtimes
   xvfb xauth xdotool imagemagick poppler-utils clang libclang-rt-14-dev
+  # Print All: the queue's state from CUPS; the test's own cupsd with a cups-pdf queue
+  libcups2-dev cups printer-driver-cups-pdf
+  # the settings test watches the temporary file being created
+  strace
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "GraphForm.h"
 #include "MessageSeam.h"
 #include "PrintReport.h"
+#include "PrinterStatus.h"
 #include "ReadMeForm.h"
 #include "SettingsFile.h"
 #include "TableForm.h"
@@ -336,6 +337,11 @@ void TMainForm::PrintButtonClick()
     RunHandler([this] {
         // No default printer: the error display says so and nothing is printed.
         const std::unique_ptr<QPrinter> printer = tarvex::report::OpenDefaultPrinter();
+        // A queue that rejects jobs would lose the report without a word; a stopped one keeps it.
+        const std::string queue = ToStd(printer->printerName());
+        const tarvex::report::PrinterStatus queueStatus = tarvex::report::QueryPrinterStatus(queue);
+        if (const std::string refused = tarvex::report::RefusedJobMessage(queue, queueStatus); !refused.empty())
+            throw tarvex::report::PrintError(refused);
         // The results as the edits show them, and the name of the calculation that made them:
         // editing the name afterwards does not make them another design's.
         const tarvex::DesignSummary shown{
@@ -350,6 +356,8 @@ void TMainForm::PrintButtonClick()
         const tarvex::report::ReportContent content = tarvex::report::MakeReportContent(
             inputs_.AircraftName, ControlTexts(), shown, results_, picture, DecimalSeparator());
         tarvex::report::PrintReport(*printer, content, PrintLabelRight, PrintY);
+        if (const std::string stopped = tarvex::report::StoppedQueueMessage(queue, queueStatus); !stopped.empty())
+            ShowMessage(this, QStringLiteral("Info"), FromStd(stopped), MessageIcon::None);
     });
 }
 
