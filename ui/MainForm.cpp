@@ -147,7 +147,8 @@ void TMainForm::SetUpControls()
     for (const std::string& item : tarvex::PlanformItems)
         ui_->PlanformComboBox->addItem(FromStd(item));
 
-    const tarvex::DesignInputTexts defaults;
+    // In the locale's notation, so that Calculate reads its own defaults (",25" in German).
+    const tarvex::DesignInputTexts defaults = tarvex::DefaultInputTexts(DecimalSeparator());
     ui_->AircraftNameMaskEdit->setText(FromStd(defaults.AircraftName));
     ui_->TipHubChordRatioMaskEdit->setText(FromStd(defaults.TipHubChordRatio));
     ui_->AlphaMaskEdit->setText(FromStd(defaults.Alpha));
