@@ -2,9 +2,10 @@
 // headless. Targets: a rebuild well under 1 ms, one read-out update under 0.2 ms.
 
 #include "Application.h"
+#include "DesignSession.h"
 #include "GraphForm.h"
-#include "MainForm.h"
 #include "MessageSeam.h"
+#include "SettingsFile.h"
 
 #include <QCoreApplication>
 
@@ -14,24 +15,26 @@
 
 namespace {
 
-/// The forms with the start-up design calculated, as after the user's first Calculate.
-void SetUpCalculated()
-{
-    CreateForms();
-    MainForm->CalculateButtonClick();
-}
+/// The windows with the start-up design calculated, as after the user's first Calculate.
+struct Calculated {
+    DesignSession Session;
+    TForms Forms{Session, tarvex::SettingsFilePath};
+    TGraphForm* const GraphForm = &Forms.GraphForm;
+
+    Calculated() { Forms.MainForm.CalculateButtonClick(); }
+};
 
 /// Clear the bitmap, replace the twelve graphs and draw them.
 void BM_BuildGraphs(benchmark::State& state)
 {
-    SetUpCalculated();
+    Calculated calculated;
+    TGraphForm* GraphForm = calculated.GraphForm;
     for (auto _ : state) {
         GraphForm->BuildGraphs();
         benchmark::DoNotOptimize(GraphForm->Bitmap().constBits());
     }
     if (!GraphForm->Graphs()[0])
         state.SkipWithError("no graphs were built");
-    DestroyForms();
 }
 BENCHMARK(BM_BuildGraphs)->Unit(benchmark::kMicrosecond);
 
@@ -40,7 +43,8 @@ BENCHMARK(BM_BuildGraphs)->Unit(benchmark::kMicrosecond);
 /// another graph and station, so every one changes the text.
 void BM_ReadoutUpdate(benchmark::State& state)
 {
-    SetUpCalculated();
+    Calculated calculated;
+    TGraphForm* GraphForm = calculated.GraphForm;
     GraphForm->resize(GraphImageWidth, GraphImageHeight);
     GraphForm->show();
     QCoreApplication::processEvents();
@@ -58,7 +62,6 @@ void BM_ReadoutUpdate(benchmark::State& state)
     }
     if (!GraphForm->ReadoutHint()->isVisible())
         state.SkipWithError("the read-out is not shown");
-    DestroyForms();
 }
 BENCHMARK(BM_ReadoutUpdate)->Unit(benchmark::kMicrosecond);
 

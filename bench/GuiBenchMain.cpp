@@ -10,7 +10,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_INIT_RESOURCE(tarvex);
     TApplication application(argc, argv);
     SetUpApplication(application);
     application.setQuitOnLastWindowClosed(false);

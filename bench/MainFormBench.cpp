@@ -1,13 +1,17 @@
 // The desktop program's start-up and its Calculate command, headless.
 
 #include "Application.h"
+#include "DesignSession.h"
 #include "MainForm.h"
 #include "MessageSeam.h"
+#include "SettingsFile.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -20,16 +24,19 @@ double PeakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
 }
 
-/// From creating the five windows to the main window shown and its first paint done.
+/// From creating the session and the five windows to the main window shown and its first paint
+/// done.
 void BM_StartUp(benchmark::State& state)
 {
     for (auto _ : state) {
-        CreateForms();
-        MainForm->show();
+        auto session = std::make_unique<DesignSession>();
+        auto forms = std::make_unique<TForms>(*session, tarvex::SettingsFilePath);
+        forms->MainForm.show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(MainForm->isVisible());
+        benchmark::DoNotOptimize(forms->MainForm.isVisible());
         state.PauseTiming();
-        DestroyForms();
+        forms.reset();
+        session.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -39,21 +46,22 @@ void BM_StartUp(benchmark::State& state)
 BENCHMARK(BM_StartUp)->Name("BM_StartUp/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
-/// One click on Calculate with the start-up inputs, until the results are in their edits.
+/// One click on Calculate with the start-up inputs, until the results are in their edits and the
+/// (hidden) graph window has redrawn its picture.
 void BM_Calculate(benchmark::State& state)
 {
-    CreateForms();
-    MainForm->show();
+    DesignSession session;
+    TForms forms(session, tarvex::SettingsFilePath);
+    forms.MainForm.show();
     QCoreApplication::processEvents();
-    auto* button = MainForm->findChild<QPushButton*>(QStringLiteral("CalculateButton"));
-    auto* pitch = MainForm->findChild<QLineEdit*>(QStringLiteral("PitchEdit"));
+    auto* button = forms.MainForm.findChild<QPushButton*>(QStringLiteral("CalculateButton"));
+    auto* pitch = forms.MainForm.findChild<QLineEdit*>(QStringLiteral("PitchEdit"));
     for (auto _ : state) {
         button->click();
         benchmark::DoNotOptimize(pitch->text());
     }
     if (pitch->text().isEmpty())
         state.SkipWithError("Calculate showed no results");
-    DestroyForms();
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);

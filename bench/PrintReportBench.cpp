@@ -3,6 +3,7 @@
 
 #include "DesignCalculation.h"
 #include "DesignReport.h"
+#include "GraphPicture.h"
 #include "PrintReport.h"
 
 #include <QApplication>
@@ -52,12 +53,12 @@ void BM_WriteReportPdf(benchmark::State& state)
 BENCHMARK(BM_WriteReportPdf)->Name("BM_WriteReportPdf/first")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteReportPdf)->Unit(benchmark::kMillisecond);
 
-/// The graph picture alone, drawn by a hidden graph window.
+/// The graph picture alone.
 void BM_RenderGraphPicture(benchmark::State& state)
 {
     const StartUpDesign design;
     for (auto _ : state)
-        benchmark::DoNotOptimize(tarvex::report::RenderGraphPicture(design.Results));
+        benchmark::DoNotOptimize(tarvex::report::GraphPicture(design.Results));
 }
 BENCHMARK(BM_RenderGraphPicture)->Unit(benchmark::kMillisecond);
 

@@ -155,6 +155,15 @@ PlanformType ParsePlanform(const std::string& text)
     throw ConvertError("'" + text + "' is not a planform (rectangular, tapered or elliptical)");
 }
 
+std::string ReportPathProblem(const std::string& path)
+{
+    if (path.empty())
+        return "--report needs the name of the PDF file to write.";
+    if (ValidUtf8(path) != path)
+        return "--report: the file name '" + path + "' is not UTF-8 text; give it in UTF-8.";
+    return {};
+}
+
 std::string ExactNumber(double value)
 {
     std::array<char, 32> buffer{};

@@ -33,6 +33,10 @@ int ParseAirfoil(const std::string& text);
 /// The planform by its word (rectangular, tapered, elliptical) or its list item; ConvertError if none.
 PlanformType ParsePlanform(const std::string& text);
 
+/// Why `path` cannot name the report file, or empty when it can. The report's writer takes file
+/// names as UTF-8 text, so a name that is not UTF-8 would be written under another name.
+std::string ReportPathProblem(const std::string& path);
+
 /// Shortest text that reads back to the same double.
 std::string ExactNumber(double value);
 

@@ -78,6 +78,10 @@ nlohmann::ordered_json JsonDocument(DesignOutcome outcome, const DesignInputs& i
         {"Airfoil", in.Airfoil},
         {"Planform", PlanformName(in.Planform)},
     };
+    // A failed design has only what the preparation fixed: everything the passes and the
+    // power match work out would be one unfinished pass, in other units than a success gives.
+    const bool designed = outcome == DesignOutcome::Success;
+    const auto matched = [designed](double value) { return designed ? nlohmann::ordered_json(value) : nullptr; };
     doc["results"] = {
         {"AirDensity", r.AirDensity},
         {"LiftSlope", r.Polar.LiftSlope},
@@ -92,23 +96,27 @@ nlohmann::ordered_json JsonDocument(DesignOutcome outcome, const DesignInputs& i
         {"CDCL0", r.Coefficients.CDCL0},
         {"CDMIN", r.Coefficients.CDMIN},
         {"CD8", r.Coefficients.CD8},
-        {"HubChord", r.HubChord},
+        {"HubChord", matched(r.HubChord)},
         {"StationSpacing", r.StationSpacing},
-        {"TipLossConstant", r.TipLossConstant},
-        {"AngularVelocity", r.AngularVelocity},
-        {"PowerAbsorbed", r.PowerAbsorbed},
-        {"PowerAvailable", r.PowerAvailable},
+        {"TipLossConstant", matched(r.TipLossConstant)},
+        {"AngularVelocity", matched(r.AngularVelocity)},
+        {"PowerAbsorbed", matched(r.PowerAbsorbed)},
+        {"PowerAvailable", matched(r.PowerAvailable)},
         {"Diameter", r.Diameter},
         {"TipRadius", r.TipRadius},
-        {"TorqueTotal", r.TorqueTotal},
-        {"ThrustTotal", r.ThrustTotal},
-        {"Pitch", r.Pitch},
-        {"Efficiency", r.Efficiency},
+        {"TorqueTotal", matched(r.TorqueTotal)},
+        {"ThrustTotal", matched(r.ThrustTotal)},
+        {"Pitch", matched(r.Pitch)},
+        {"Efficiency", matched(r.Efficiency)},
     };
-    nlohmann::ordered_json stations = nlohmann::ordered_json::object();
-    for (const StationField& f : StationFields)
-        stations[f.Name] = r.*f.Values;
-    doc["stations"] = std::move(stations);
+    if (designed) {
+        nlohmann::ordered_json stations = nlohmann::ordered_json::object();
+        for (const StationField& f : StationFields)
+            stations[f.Name] = r.*f.Values;
+        doc["stations"] = std::move(stations);
+    } else {
+        doc["stations"] = nullptr;
+    }
     if (summary) {
         doc["summary"] = {
             {"Pitch", summary->Pitch},
@@ -185,11 +193,15 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     CLI::App app{"Designs a fixed-pitch aircraft propeller for one cruise condition.", "tarvex-design"};
     app.set_version_flag("--version", std::string("tarvex-design ") + TARVEX_VERSION);
     AddDesignFlags(app, flags);
-    app.add_option("--format", format, "output: text, json or csv")
+    app.add_option("--format", format,
+                   "output: text, json or csv. After a failed design json gives the outcome, the inputs and "
+                   "the results fixed before the power match; \"stations\" and every later result are null, "
+                   "and csv writes nothing")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
     if (reportWriter)
-        app.add_option("--report", reportPath, "also write the printed report to this PDF file");
+        app.add_option("--report", reportPath,
+                       "also write the printed report to this PDF file (by tarvex-report, beside this program)");
 
     try {
         app.parse(argc, argv);
@@ -202,9 +214,11 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         err << TerminalText(message.str());
         return ExitBadInput;
     }
-    if (reportWriter && app.count("--report") > 0 && reportPath.empty()) {
-        err << "--report needs the name of the PDF file to write.\n";
-        return ExitBadInput;
+    if (reportWriter && app.count("--report") > 0) {
+        if (const std::string problem = ReportPathProblem(reportPath); !problem.empty()) {
+            err << TerminalText(problem) << '\n';
+            return ExitBadInput;
+        }
     }
 
     DesignInputs& inputs = run.Inputs;
@@ -228,11 +242,10 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         WriteText(out, run);
 
     if (!reportPath.empty()) {
-        const std::string problem = reportWriter(reportPath, run);
-        if (!problem.empty()) {
-            err << TerminalText(ErrorDisplayText(problem)) << '\n';
+        // The design is on its way before the report is begun, whatever becomes of the report.
+        out.flush();
+        if (!reportWriter(reportPath, run, err))
             return ExitCalculationFailed;
-        }
     }
     return ExitDesigned;
 }

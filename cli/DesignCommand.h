@@ -23,8 +23,8 @@ struct DesignRun {
     DesignSummary Summary;
 };
 
-/// Writes the printed report of a design to a file; returns an error text, empty on success.
-using ReportWriter = std::function<std::string(const std::string& path, const DesignRun& run)>;
+/// Writes the printed report of a design to a file. False after its message has gone to `err`.
+using ReportWriter = std::function<bool(const std::string& path, const DesignRun& run, std::ostream& err)>;
 
 /// Runs tarvex-design with the given arguments (argv[0] is the program name). Output goes to
 /// `out`, messages to `err`; returns the exit status. `reportWriter`, when set, serves --report.

@@ -4,32 +4,33 @@
 #include <iostream>
 
 #ifdef TARVEX_WITH_REPORT
-#include "DesignReport.h"
+#include "CliText.h"
+#include "ReportProgram.h"
 
-#include <QApplication>
+#include <string>
+#include <vector>
 
 namespace {
 
-/// The command reports its own errors. Qt's notes on the session it finds (no runtime folder
-/// and the like) say nothing about the report, so only its errors get through.
-void ReportQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message)
+/// The report comes from tarvex-report, run with this program's own arguments: the designer
+/// itself links no Qt, so a design printed as text, JSON or CSV starts as fast as any small
+/// program, and only --report pays for loading Qt.
+tarvex::cli::ReportWriter ReportBySibling(int argc, char** argv)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << message.toStdString() << '\n';
-}
-
-std::string WriteReport(const std::string& path, const tarvex::cli::DesignRun& run)
-{
-    // Fonts and the graph picture need an application object, but the command never opens a
-    // window: without a platform named, it needs no display either.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(ReportQtErrors);
-    int argc = 1;
-    char name[] = "tarvex-design";
-    char* argv[] = {name, nullptr};
-    const QApplication application(argc, argv);
-    return tarvex::report::WriteDesignReport(path, run.Inputs.AircraftName, run.Texts, run.Summary, run.Results);
+    return [argc, argv](const std::string&, const tarvex::cli::DesignRun&, std::ostream& err) {
+        const std::string program = tarvex::cli::ReportProgramPath();
+        std::vector<std::string> arguments{program};
+        for (int k = 1; k < argc; ++k)
+            arguments.emplace_back(argv[k]);
+        std::string problem;
+        const int status = program.empty() ? -1 : tarvex::cli::RunProgram(program, arguments, problem);
+        if (status == -1) {
+            err << tarvex::cli::ErrorDisplayText(problem.empty() ? "Cannot find the report program" : problem) << '\n';
+            return false;
+        }
+        // The report program has said what went wrong itself.
+        return status == 0;
+    };
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 {
     return tarvex::cli::RunGuarded("tarvex-design", std::cout, std::cerr, [&] {
 #ifdef TARVEX_WITH_REPORT
-        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, WriteReport);
+        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, ReportBySibling(argc, argv));
 #else
         return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr);
 #endif

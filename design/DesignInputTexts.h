@@ -23,6 +23,8 @@ struct DesignInputTexts {
     std::string CruiseAltitude = "7500";
     std::string CruisePower = "120";
     std::string CruiseRPM = "2700";
+
+    friend bool operator==(const DesignInputTexts&, const DesignInputTexts&) = default;
 };
 
 /// The start-up texts as a window shows them in a locale whose decimal separator is

@@ -10,14 +10,6 @@
 #include <QScreen>
 #include <QUrl>
 
-// Outside any namespace: the macro declares the registration function where it stands.
-static void InitResources()
-{
-    // The resources live in a static library; a program that never names them
-    // would otherwise lose them at link time. Registering twice is harmless.
-    Q_INIT_RESOURCE(tarvex);
-}
-
 namespace {
 
 const QColor LinkBlue(0, 0, 255);
@@ -52,7 +44,6 @@ std::function<bool(const QUrl&)> TAboutForm::UrlOpener = [](const QUrl& url) {
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::AboutForm>())
 {
-    InitResources();
     ui->setupUi(this);
 
     // "MS Sans Serif" 8 and 10 points at 96 dpi are 11 and 13 pixels high;

@@ -1,20 +1,11 @@
 #include "Application.h"
 
-#include "AboutForm.h"
-#include "GraphForm.h"
-#include "MainForm.h"
+#include "DesignSession.h"
 #include "MessageSeam.h"
-#include "ReadMeForm.h"
-#include "TableForm.h"
+#include "SettingsFile.h"
 
 #include <QFile>
 #include <QIcon>
-
-TMainForm* MainForm = nullptr;
-TAboutForm* AboutForm = nullptr;
-TGraphForm* GraphForm = nullptr;
-TTableForm* TableForm = nullptr;
-TReadMeForm* ReadMeForm = nullptr;
 
 namespace {
 
@@ -22,7 +13,14 @@ const QString IconResource = QStringLiteral(":/tarvex.svg");
 
 // Only closing the main window ends the program: a graph, table or ReadMe window left open must
 // neither keep the loop running nor end it when closed on its own.
-void KeepFromQuitting(QWidget* window) { window->setAttribute(Qt::WA_QuitOnClose, false); }
+void KeepFromQuitting(QWidget& window) { window.setAttribute(Qt::WA_QuitOnClose, false); }
+
+void ShowInFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
 
 }  // namespace
 
@@ -43,42 +41,40 @@ void SetUpApplication(QApplication& application)
         application.setWindowIcon(QIcon(IconResource));
 }
 
-void CreateForms()
+void ConnectTable(TGraphForm& graph, TTableForm& table)
 {
-    MainForm = new TMainForm();
-    AboutForm = new TAboutForm();
-    KeepFromQuitting(AboutForm);
-    GraphForm = new TGraphForm();
-    KeepFromQuitting(GraphForm);
-    TableForm = new TTableForm();
-    KeepFromQuitting(TableForm);
-    ReadMeForm = new TReadMeForm();
-    KeepFromQuitting(ReadMeForm);
+    QObject::connect(&graph, &TGraphForm::tableRequested, &table, &TTableForm::ShowGraph);
 }
 
-void DestroyForms()
+TForms::TForms(DesignSession& session, const std::string& settingsPath)
+    : MainForm(session, settingsPath), GraphForm(session, settingsPath), TableForm(session, settingsPath)
 {
-    delete ReadMeForm;
-    ReadMeForm = nullptr;
-    delete TableForm;
-    TableForm = nullptr;
-    delete GraphForm;
-    GraphForm = nullptr;
-    delete AboutForm;
-    AboutForm = nullptr;
-    delete MainForm;
-    MainForm = nullptr;
+    KeepFromQuitting(AboutForm);
+    KeepFromQuitting(GraphForm);
+    KeepFromQuitting(TableForm);
+    KeepFromQuitting(ReadMeForm);
+    QObject::connect(&MainForm, &TMainForm::graphWindowRequested, &GraphForm, [this] { ShowInFront(GraphForm); });
+    QObject::connect(&MainForm, &TMainForm::readMeWindowRequested, &ReadMeForm, [this] { ShowInFront(ReadMeForm); });
+    QObject::connect(&MainForm, &TMainForm::settingsWanted, &GraphForm,
+                     [this](tarvex::WindowPlaces& places, std::string& versionText) {
+                         const GraphWindowPlace graph = GraphForm.SavedPlace();
+                         places.Graph = {graph.Top, graph.Left, graph.Height, graph.Width};
+                         const TableWindowPlace table = TableForm.SavedPlace();
+                         places.Table = {table.Top, table.Left};
+                         versionText = AboutForm.GetVersionText().toStdString();
+                     });
+    ConnectTable(GraphForm, TableForm);
 }
 
 int RunForms(QApplication& application)
 {
     RunHandler([&] {
         SetUpApplication(application);
-        CreateForms();
-        MainForm->show();
+        DesignSession session;
+        TForms forms(session, tarvex::SettingsFilePath);
+        forms.MainForm.show();
         application.exec();
     });
-    DestroyForms();
     return 0;
 }
 

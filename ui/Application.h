@@ -1,23 +1,19 @@
 #pragma once
 
-// Start-up and end of the desktop program: the application object, the five windows and the
-// message loop.
+// Start-up and end of the desktop program: the application object, the design session, the five
+// windows over it and the message loop.
+
+#include "AboutForm.h"
+#include "GraphForm.h"
+#include "MainForm.h"
+#include "ReadMeForm.h"
+#include "TableForm.h"
 
 #include <QApplication>
 
-class TMainForm;
-class TAboutForm;
-class TGraphForm;
-class TTableForm;
-class TReadMeForm;
+#include <string>
 
-/// The program's windows, one each, created hidden by CreateForms in this order and destroyed by
-/// DestroyForms in the reverse order. Null before CreateForms and after DestroyForms.
-extern TMainForm* MainForm;
-extern TAboutForm* AboutForm;
-extern TGraphForm* GraphForm;
-extern TTableForm* TableForm;
-extern TReadMeForm* ReadMeForm;
+class DesignSession;
 
 /// Task-bar text, caption of the default error display, name in the About window.
 inline constexpr const char* ApplicationTitle = "Tarvex";
@@ -34,16 +30,28 @@ public:
 /// Title and icon of the application object; the program's windows rely on both.
 void SetUpApplication(QApplication& application);
 
-/// Creates the five windows, each completely before the next, all hidden. If one of them throws,
-/// the ones already made stay made (DestroyForms releases them) and the error propagates.
-void CreateForms();
+/// A click on a graph of `graph` shows its table in `table`.
+void ConnectTable(TGraphForm& graph, TTableForm& table);
 
-/// Destroys the windows in the reverse order of their creation and clears the references.
-void DestroyForms();
+/// The program's five windows over one session, each made completely before the next, all
+/// hidden, and connected: the main window's commands show the graph and ReadMe windows, a graph
+/// click shows the table, and the main window's close writes every place. They are destroyed in
+/// the reverse order, and none refers to another, so that order does not matter either. If one
+/// of them throws, the ones already made are destroyed and the error propagates.
+struct TForms {
+    TForms(DesignSession& session, const std::string& settingsPath);
 
-/// Start-up after the application object exists: title, windows, main window shown, message loop
-/// until the main window has been closed, windows destroyed. An error during start-up is shown by
-/// the default error display. Always returns 0.
+    TMainForm MainForm;
+    /// Never shown: it lends its version text to the settings file.
+    TAboutForm AboutForm;
+    TGraphForm GraphForm;
+    TTableForm TableForm;
+    TReadMeForm ReadMeForm;
+};
+
+/// Start-up after the application object exists: title, session and windows, main window shown,
+/// message loop until the main window has been closed, windows destroyed. An error during
+/// start-up is shown by the default error display. Always returns 0.
 int RunForms(QApplication& application);
 
 /// The whole program: the application object, then RunForms. Arguments other than Qt's own are

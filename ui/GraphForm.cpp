@@ -1,11 +1,10 @@
 #include "GraphForm.h"
 
-#include "Application.h"
-#include "DesignSummary.h"
-#include "MainForm.h"
+#include "DesignSession.h"
+#include "GraphPicture.h"
 #include "MessageSeam.h"
 #include "SettingsFile.h"
-#include "TableForm.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -21,8 +20,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include <cstdlib>
-
 namespace {
 
 /// Qt does not tell how tall the pointer's image is; this is the usual size of the default one.
@@ -31,21 +28,8 @@ constexpr int PointerHeight = 32;
 constexpr int HintBorderAllowance = 4;
 constexpr int HintTextLeft = 3;
 constexpr int HintTextTop = 3;
-constexpr double StationIntervals = 50.0;
-/// The titles are 12-point Courier New on a 96-dpi screen; Liberation Mono has its metrics.
-constexpr int TitleFontPixels = 16;
 /// The window's own 8-point sans font.
 constexpr int WindowFontPixels = 11;
-
-QFont TitleFont()
-{
-    QFont font(QStringLiteral("Liberation Mono"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(TitleFontPixels);
-    // The bitmap is also printed: its text stays as crisp as its one-pixel lines.
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
 
 std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
 
@@ -120,9 +104,10 @@ void TReadoutHint::paintEvent(QPaintEvent*)
     painter.drawText(HintTextLeft, HintTextTop + metrics.ascent(), text_);
 }
 
-TGraphForm::TGraphForm(QWidget* parent)
+TGraphForm::TGraphForm(DesignSession& session, std::string settingsPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
+      session_(session), settingsPath_(std::move(settingsPath)),
       bitmap_(GraphImageWidth, GraphImageHeight, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("GraphForm"));
@@ -161,6 +146,9 @@ TGraphForm::TGraphForm(QWidget* parent)
     connect(mnTable_, &QAction::triggered, this, &TGraphForm::mnTableClick);
 
     FormCreate();
+    connect(&session_, &DesignSession::resultsChanged, this, [this] { RunHandler([this] { BuildGraphs(); }); });
+    if (session_.HasResults())
+        BuildGraphs();
 }
 
 TGraphForm::~TGraphForm() = default;
@@ -171,16 +159,21 @@ void TGraphForm::FormCreate()
 
     // Outer size, as stored; the frame is only known once the window system has framed the window.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    const GraphWindowPlace place = readPlace_ = ReadGraphPlace();
+    GraphWindowPlace place = ReadGraphPlace();
+    const tarvex::GraphPlace unset;
+    const QPoint at = ReachablePlace(*this, {place.Left, place.Top}, place.Width, {unset.Left, unset.Top});
+    place.Left = at.x();
+    place.Top = at.y();
+    readPlace_ = place;
     move(x(), place.Top);
     move(place.Left, y());
     resize(width(), place.Height - frameExtra.height());
     resize(place.Width - frameExtra.width(), height());
 }
 
-GraphWindowPlace TGraphForm::ReadGraphPlace()
+GraphWindowPlace TGraphForm::ReadGraphPlace() const
 {
-    const tarvex::GraphPlace place = tarvex::ReadGraphPlace(tarvex::SettingsFilePath);
+    const tarvex::GraphPlace place = tarvex::ReadGraphPlace(settingsPath_);
     return {place.Top, place.Left, place.Height, place.Width};
 }
 
@@ -204,88 +197,9 @@ QRect TGraphForm::ReadoutRect(QPoint anchor, QSize textExtent, int screenRight)
 
 void TGraphForm::BuildGraphs()
 {
-    if (MainForm)
-        BuildGraphs(MainForm->Results());
-}
-
-void TGraphForm::BuildGraphs(const tarvex::DesignResults& results)
-{
-    ClearImage();
-    for (auto& slot : graphs_)
-        slot.reset();
-    int left = FirstGraphLeft;
-    int bottom = FirstGraphBottom;
-    for (std::size_t k = 0; k < graphs_.size(); ++k) {
-        const tarvex::GraphSeries& series = tarvex::GraphSet[k];
-        graphs_[k] = std::make_unique<CGraph>(series.Name, series.Units, series.Picture, left, bottom, GraphWidth,
-                                              GraphHeight, StationIntervals, results.*series.Values);
-        DrawGraph(*graphs_[k]);
-        if (k == 5) {
-            left += GraphColumnStep;
-            bottom = FirstGraphBottom;
-        } else {
-            bottom += GraphRowStep;
-        }
-    }
+    graphs_ = tarvex::report::MakeGraphs(session_.Results());
+    bitmap_ = tarvex::report::DrawGraphPicture(graphs_);
     image_->update();
-}
-
-void TGraphForm::ClearImage() { bitmap_.fill(Qt::black); }
-
-void TGraphForm::DrawGraph(const CGraph& g)
-{
-    const QRgb white = qRgb(255, 255, 255);
-    const QRgb yellow = qRgb(255, 255, 0);
-    LineTo(bitmap_, {g.Left, g.Bottom}, {g.Left + g.Width, g.Bottom}, white);
-    LineTo(bitmap_, {g.Left, g.Bottom}, {g.Left, g.Bottom - g.Height}, white);
-
-    {
-        QPainter painter(&bitmap_);
-        painter.setFont(TitleFont());
-        const QFontMetrics metrics = painter.fontMetrics();
-        const QString name = QString::fromStdString(g.Name);
-        const int textHeight = metrics.height();
-        const int textWidth = metrics.horizontalAdvance(name);
-        const int textLeft = g.Left - textWidth - 10;
-        const int textTop = g.Bottom - (g.Height - textHeight) / 2 - textHeight;
-        // Opaque: the title covers whatever an earlier graph drew behind it.
-        painter.fillRect(textLeft, textTop, textWidth, textHeight, Qt::black);
-        painter.setPen(QColor(yellow));
-        painter.drawText(textLeft, textTop + metrics.ascent(), name);
-    }
-
-    QPoint from(g.StationX(tarvex::FirstShownStation), g.StationY(tarvex::FirstShownStation));
-    for (int station = tarvex::FirstShownStation + 1; station < tarvex::StationCount; ++station) {
-        const QPoint to(g.StationX(station), g.StationY(station));
-        LineTo(bitmap_, from, to, yellow);
-        from = to;
-    }
-}
-
-void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour)
-{
-    const int width = image.width();
-    const int height = image.height();
-    const int dx = std::abs(to.x() - from.x());
-    const int dy = -std::abs(to.y() - from.y());
-    const int stepX = from.x() < to.x() ? 1 : -1;
-    const int stepY = from.y() < to.y() ? 1 : -1;
-    int error = dx + dy;
-    int x = from.x();
-    int y = from.y();
-    while (x != to.x() || y != to.y()) {
-        if (x >= 0 && x < width && y >= 0 && y < height)
-            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
 }
 
 void TGraphForm::ImageMouseMove(int x, int y)
@@ -320,13 +234,8 @@ void TGraphForm::ImageClick(QPoint screenPos)
 void TGraphForm::OpenTableAt(QPoint imagePos)
 {
     const int index = HitGraph(graphs_, imagePos.x(), imagePos.y());
-    if (index < 0 || !TableForm)
-        return;
-    const CGraph& g = *graphs_[static_cast<std::size_t>(index)];
-    TableForm->SetGraph(g.Name, g.Units, g.Picture, g.Values, currentStation_);
-    TableForm->Repaint();
-    TableForm->show();
-    TableForm->raise();
+    if (index >= 0)
+        emit tableRequested(index, currentStation_);
 }
 
 void TGraphForm::PopupMenuPopup()

@@ -7,15 +7,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
+class DesignSession;
 class QAction;
 class QMenu;
 class QScrollArea;
-
-/// Draws a one-pixel line into `image` (Format_RGB32) from `from` up to, but not including, `to`,
-/// as a line-to does on a canvas: joined segments paint their shared point once, a line that
-/// ends where it begins paints nothing, and points outside the image are skipped. Qt's own
-/// aliased lines leave out whichever end lies further along the major axis instead.
-void LineTo(QImage& image, QPoint from, QPoint to, QRgb colour);
 
 /// The small pop-up that shows the read-out beside the pointer: a frameless tooltip-style window
 /// that draws its text in its own font on the tooltip colours, inside a one-pixel border.
@@ -48,24 +45,20 @@ struct GraphWindowPlace {
     int Width = 437;
 };
 
-/// The graph window: the twelve graphs of the newest results against prop radius on one
-/// 411 x 620 bitmap, with a read-out under the pointer and a click that opens the table window.
-/// Created once, hidden; closing it only hides it.
+/// The graph window: the twelve graphs of the session's results against prop radius on one
+/// 411 x 620 bitmap, with a read-out under the pointer and a click that asks for the table of
+/// the graph under it. Created once, hidden; closing it only hides it.
 class TGraphForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TGraphForm(QWidget* parent = nullptr);
+    /// Follows `session`'s results; reads its place and size from the settings file at
+    /// `settingsPath`.
+    TGraphForm(DesignSession& session, std::string settingsPath, QWidget* parent = nullptr);
     ~TGraphForm() override;
 
-    /// Rebuilds the graphs from the main window's newest results and redraws the bitmap; called
-    /// after each successful calculation, whether the window is shown or not.
+    /// Rebuilds the graphs from the session's results and redraws the bitmap; runs after each
+    /// new result, whether the window is shown or not.
     void BuildGraphs();
-    /// The same from `results`, which must outlive the graphs: they keep references into it.
-    void BuildGraphs(const tarvex::DesignResults& results);
-    /// Fills the whole bitmap with black.
-    void ClearImage();
-    /// Draws the axes, title and curve of `g` into the bitmap.
-    void DrawGraph(const CGraph& g);
 
     /// What the window shows, and what the printed report prints on its last page.
     const QImage& Bitmap() const { return bitmap_; }
@@ -75,7 +68,7 @@ public:
     TReadoutHint* ReadoutHint() const { return readoutHint_; }
 
     /// Place and size read from the settings file at creation.
-    static GraphWindowPlace ReadGraphPlace();
+    GraphWindowPlace ReadGraphPlace() const;
     /// Place and size to keep for the next run: as read, while the window has never been shown.
     GraphWindowPlace SavedPlace() const;
 
@@ -91,6 +84,10 @@ public:
     void mnCloseClick();
     void mnTableClick();
 
+signals:
+    /// The table of graph `graphIndex` (of GraphSet) is wanted, with `station` marked.
+    void tableRequested(int graphIndex, int station);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +102,8 @@ private:
     /// The window may grow until its viewport holds the whole image, and no further.
     void UpdateMaximumSize();
 
+    DesignSession& session_;
+    const std::string settingsPath_;
     QImage bitmap_;
     GraphSlots graphs_;
     int currentStation_ = 0;

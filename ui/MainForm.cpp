@@ -4,17 +4,13 @@
 
 #include "AboutForm.h"
 #include "AirfoilData.h"
-#include "Application.h"
-#include "DesignCalculation.h"
-#include "DesignReport.h"
+#include "DesignSession.h"
 #include "DesignSummary.h"
-#include "GraphForm.h"
+#include "GraphPicture.h"
 #include "MessageSeam.h"
 #include "PrintReport.h"
 #include "PrinterStatus.h"
-#include "ReadMeForm.h"
-#include "SettingsFile.h"
-#include "TableForm.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,7 +89,9 @@ const char* const ResultsGroupStyle =
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>())
+TMainForm::TMainForm(DesignSession& session, std::string settingsPath, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TMainForm>()), session_(session),
+      settingsPath_(std::move(settingsPath))
 {
     ui_->setupUi(this);
     SetUpControls();
@@ -197,12 +195,23 @@ void TMainForm::ConnectHandlers()
             [this] { RunHandler([this] { UpdateTipHubChordRatio(); }); });
     connect(ui_->AirfoilComboBox, &QComboBox::currentIndexChanged, this, &TMainForm::AirfoilComboBoxChange);
     connect(ui_->AllowTipLossCheckBox, &QCheckBox::toggled, this, &TMainForm::ParameterChange);
+    connect(ui_->AircraftNameMaskEdit, &QLineEdit::textChanged, this, [this] { RunHandler([this] { StoreInputTexts(); }); });
+
+    connect(&session_, &DesignSession::inputsChanged, this, [this] { RunHandler([this] { ShowInputTexts(); }); });
+    connect(&session_, &DesignSession::resultsChanged, this, [this] {
+        RunHandler([this] {
+            ShowDesignResults();
+            EnableResults(true);
+        });
+    });
+    connect(&session_, &DesignSession::calculationRequested, this, &TMainForm::CalculateButtonClick);
 }
 
 void TMainForm::FormCreate()
 {
-    const tarvex::MainPlace place = tarvex::ReadMainPlace(tarvex::SettingsFilePath);
-    move(place.Left, place.Top);
+    const tarvex::MainPlace place = tarvex::ReadMainPlace(settingsPath_);
+    const tarvex::MainPlace unset;
+    move(ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top}));
     const tarvex::DesignInputTexts defaults;
     ui_->NumberBladesComboBox->setCurrentIndex(
         ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
@@ -210,24 +219,53 @@ void TMainForm::FormCreate()
     ui_->PlanformComboBox->setCurrentIndex(static_cast<int>(defaults.Planform));
     AirfoilComboBoxChange();
     EnableResults(false);
+    StoreInputTexts();
 }
 
 void TMainForm::FormClose()
 {
     tarvex::WindowPlaces places;
     places.Main = {pos().y(), pos().x()};
-    if (GraphForm) {
-        const GraphWindowPlace graph = GraphForm->SavedPlace();
-        places.Graph = {graph.Top, graph.Left, graph.Height, graph.Width};
-    }
-    if (TableForm) {
-        const TableWindowPlace table = TableForm->SavedPlace();
-        places.Table = {table.Top, table.Left};
-    }
-    const std::string version = AboutForm ? AboutForm->GetVersionText().toStdString() : std::string();
+    places.Graph = tarvex::ReadGraphPlace(settingsPath_);
+    places.Table = tarvex::ReadTablePlace(settingsPath_);
+    std::string version;
+    emit settingsWanted(places, version);
     // A refused write reaches the default error display through RunHandler; the close goes on
     // all the same, so an unwritable directory can never keep the program from ending.
-    tarvex::WriteAllSettings(tarvex::SettingsFilePath, places, version);
+    tarvex::WriteAllSettings(settingsPath_, places, version);
+}
+
+const tarvex::DesignInputs& TMainForm::Inputs() const { return session_.Inputs(); }
+
+const tarvex::DesignResults& TMainForm::Results() const { return session_.Results(); }
+
+void TMainForm::StoreInputTexts()
+{
+    if (!showingInputTexts_)
+        session_.SetInputTexts(ControlTexts());
+}
+
+void TMainForm::ShowInputTexts()
+{
+    const tarvex::DesignInputTexts texts = session_.InputTexts();
+    if (texts == ControlTexts())
+        return;
+    // Each control's change would store the half-filled texts; they are stored once, whole.
+    showingInputTexts_ = true;
+    ui_->AircraftNameMaskEdit->setText(FromStd(texts.AircraftName));
+    ui_->NumberBladesComboBox->setCurrentIndex(ui_->NumberBladesComboBox->findText(FromStd(texts.NumberBlades)));
+    ui_->AirfoilComboBox->setCurrentIndex(texts.Airfoil);
+    ui_->PlanformComboBox->setCurrentIndex(static_cast<int>(texts.Planform));
+    ui_->TipHubChordRatioMaskEdit->setText(FromStd(texts.TipHubChordRatio));
+    ui_->AlphaMaskEdit->setText(FromStd(texts.Alpha));
+    ui_->MaxTipSpeedMaskEdit->setText(FromStd(texts.MaxTipSpeed));
+    ui_->AllowTipLossCheckBox->setChecked(texts.AllowTipLoss);
+    ui_->CruiseAirspeedMaskEdit->setText(FromStd(texts.CruiseAirspeed));
+    ui_->CruiseAltitudeMaskEdit->setText(FromStd(texts.CruiseAltitude));
+    ui_->CruisePowerMaskEdit->setText(FromStd(texts.CruisePower));
+    ui_->CruiseRPMMaskEdit->setText(FromStd(texts.CruiseRPM));
+    showingInputTexts_ = false;
+    StoreInputTexts();
 }
 
 tarvex::DesignInputTexts TMainForm::ControlTexts() const
@@ -261,7 +299,7 @@ void TMainForm::EnableResults(bool enabled)
 
 void TMainForm::ShowDesignResults()
 {
-    const tarvex::DesignSummary summary = tarvex::SummarizeDesign(results_, DecimalSeparator());
+    const tarvex::DesignSummary summary = tarvex::SummarizeDesign(session_.Results(), DecimalSeparator());
     ui_->PitchEdit->setText(FromStd(summary.Pitch));
     ui_->DiameterEdit->setText(FromStd(summary.Diameter));
     ui_->HubChordEdit->setText(FromStd(summary.HubChord));
@@ -281,31 +319,19 @@ void TMainForm::Calculate()
                             ui_->ThrustEdit, ui_->EfficiencyEdit})
         edit->clear();
 
-    const std::string separator = DecimalSeparator();
+    StoreInputTexts();
     // A text that is not a number throws here; RunHandler shows it and the command ends.
-    tarvex::ReadDesignInputs(ControlTexts(), inputs_, separator);
-
-    if (const auto failure =
-            tarvex::ValidateInputs(inputs_, ui_->TipHubChordRatioMaskEdit->isEnabled(), separator)) {
+    if (const auto failure = session_.Calculate(DecimalSeparator())) {
         ShowMessage(this, QString::fromLatin1(tarvex::InvalidInputCaption), FromStd(failure->Message),
                     MessageIcon::Error);
         EditOf(failure->Field)->setFocus(Qt::OtherFocusReason);
         return;
     }
-
-    const tarvex::DesignOutcome outcome = tarvex::ComputeDesign(inputs_, results_);
-    if (outcome != tarvex::DesignOutcome::Success) {
+    // A success has shown itself through resultsChanged, in this window and every other.
+    const tarvex::DesignOutcome outcome = *session_.Outcome();
+    if (outcome != tarvex::DesignOutcome::Success)
         ShowMessage(this, QString::fromLatin1(tarvex::UnableToCalculateCaption),
                     QString::fromLatin1(tarvex::OutcomeMessage(outcome)), MessageIcon::Error);
-        return;
-    }
-
-    ShowDesignResults();
-    if (GraphForm)
-        GraphForm->BuildGraphs();
-    if (TableForm && TableForm->isVisible())
-        TableForm->Repaint();
-    EnableResults(true);
 }
 
 QLineEdit* TMainForm::EditOf(tarvex::InputField field) const
@@ -324,13 +350,7 @@ QLineEdit* TMainForm::EditOf(tarvex::InputField field) const
 
 void TMainForm::GraphButtonClick()
 {
-    RunHandler([] {
-        if (!GraphForm)
-            return;
-        GraphForm->show();
-        GraphForm->raise();
-        GraphForm->activateWindow();
-    });
+    RunHandler([this] { emit graphWindowRequested(); });
 }
 
 void TMainForm::PrintButtonClick()
@@ -353,9 +373,10 @@ void TMainForm::PrintButtonClick()
             ToStd(ui_->ThrustEdit->text()),
             ToStd(ui_->EfficiencyEdit->text()),
         };
-        const QImage picture = GraphForm ? GraphForm->Bitmap() : tarvex::report::RenderGraphPicture(results_);
-        const tarvex::report::ReportContent content = tarvex::report::MakeReportContent(
-            inputs_.AircraftName, ControlTexts(), shown, results_, picture, DecimalSeparator());
+        const tarvex::DesignResults& results = session_.Results();
+        const tarvex::report::ReportContent content =
+            tarvex::report::MakeReportContent(session_.Inputs().AircraftName, ControlTexts(), shown, results,
+                                              tarvex::report::GraphPicture(results), DecimalSeparator());
         tarvex::report::PrintReport(*printer, content, PrintLabelRight, PrintY);
         if (const std::string stopped = tarvex::report::StoppedQueueMessage(queue, queueStatus); !stopped.empty())
             ShowMessage(this, QStringLiteral("Info"), FromStd(stopped), MessageIcon::None);
@@ -364,19 +385,12 @@ void TMainForm::PrintButtonClick()
 
 void TMainForm::ReadMeButtonClick()
 {
-    RunHandler([] {
-        if (!ReadMeForm)
-            return;
-        ReadMeForm->show();
-        ReadMeForm->raise();
-        ReadMeForm->activateWindow();
-    });
+    RunHandler([this] { emit readMeWindowRequested(); });
 }
 
 void TMainForm::AboutButtonClick()
 {
-    // A fresh window each time, gone once it is closed; the hidden AboutForm made at start-up
-    // only lends its version text to the settings file.
+    // A fresh window each time, gone once it is closed.
     RunHandler([this] {
         const auto about = std::make_unique<TAboutForm>(this);
         RunModalWindow(*about);
@@ -398,7 +412,10 @@ void TMainForm::TableClick()
 
 void TMainForm::ParameterChange()
 {
-    RunHandler([this] { EnableResults(false); });
+    RunHandler([this] {
+        EnableResults(false);
+        StoreInputTexts();
+    });
 }
 
 void TMainForm::AirfoilComboBoxChange()

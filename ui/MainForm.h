@@ -3,10 +3,14 @@
 #include "DesignInputTexts.h"
 #include "DesignModel.h"
 #include "InputValidation.h"
+#include "SettingsFile.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
+
+class DesignSession;
 
 class QLineEdit;
 class QStyle;
@@ -16,17 +20,21 @@ class TMainForm;
 }
 
 /// The main window: the design inputs, the Calculate command, the six results and the way to
-/// every other window. It owns the program's one design model.
+/// every other window. The design lives in the session; the window keeps its input texts in
+/// step with the controls and shows whatever texts are loaded into it. Other windows are
+/// reached through its signals only.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    /// Reads its place from the settings file at `settingsPath` and writes every place there as
+    /// it closes.
+    TMainForm(DesignSession& session, std::string settingsPath, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     /// Inputs of the last Calculate command, as far as they were read.
-    const tarvex::DesignInputs& Inputs() const { return inputs_; }
-    /// Results of the last calculation; the graphs keep references into these arrays.
-    const tarvex::DesignResults& Results() const { return results_; }
+    const tarvex::DesignInputs& Inputs() const;
+    /// Results of the last successful calculation.
+    const tarvex::DesignResults& Results() const;
 
     /// The inputs as the controls hold them now.
     tarvex::DesignInputTexts ControlTexts() const;
@@ -37,6 +45,8 @@ public:
 
     /// Writes the summary of Results() into the result edits.
     void ShowDesignResults();
+    /// Puts the session's input texts into the controls, unless they already hold them.
+    void ShowInputTexts();
 
     // Commands. Each runs inside RunHandler, so an error stops it and is shown, nothing more.
     void CalculateButtonClick();
@@ -48,6 +58,14 @@ public:
     void TableClick();
     void ParameterChange();
     void AirfoilComboBoxChange();
+
+signals:
+    void graphWindowRequested();
+    void readMeWindowRequested();
+    /// Emitted as the window closes, before the settings file is written: `places` holds this
+    /// window's place and, for the graph and table windows, the places as the file has them;
+    /// whoever owns those windows and the version text puts theirs in.
+    void settingsWanted(tarvex::WindowPlaces& places, std::string& versionText);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,12 +82,15 @@ private:
     void UpdateTipHubChordRatio();
     void Calculate();
     QLineEdit* EditOf(tarvex::InputField field) const;
+    /// The controls' texts into the session, unless the controls are being filled from it.
+    void StoreInputTexts();
 
     /// The lists' style; the destructor takes it back from them.
     std::unique_ptr<QStyle> comboStyle_;
     std::unique_ptr<Ui::TMainForm> ui_;
-    tarvex::DesignInputs inputs_;
-    tarvex::DesignResults results_;
+    DesignSession& session_;
+    const std::string settingsPath_;
+    bool showingInputTexts_ = false;
 
     /// Print All only: the right edge of the printed labels, and the current line's top, in
     /// device pixels of the printable area.

@@ -11,14 +11,6 @@
 #include <QScreen>
 #include <QSvgRenderer>
 
-// Outside any namespace: the macro declares the registration function where it stands.
-static void InitResources()
-{
-    // The resources live in a static library; a program that never names them
-    // would otherwise lose them at link time. Registering twice is harmless.
-    Q_INIT_RESOURCE(tarvex);
-}
-
 namespace {
 
 constexpr QSize DrawingSize(581, 400);
@@ -57,7 +49,6 @@ const char* const TReadMeForm::HintText = "grab splitter above drawing to resize
 
 TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::ReadMeForm>())
 {
-    InitResources();
     ui->setupUi(this);
     // A parent makes a child widget by default; this is a window of its own.
     setWindowFlags(windowFlags() | Qt::Window);

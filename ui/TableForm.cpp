@@ -1,8 +1,11 @@
 #include "TableForm.h"
 
+#include "DesignSession.h"
+#include "DesignSummary.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
 #include "SettingsFile.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -65,8 +68,9 @@ public:
 
 }  // namespace
 
-TTableForm::TTableForm(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+TTableForm::TTableForm(DesignSession& session, std::string settingsPath, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      session_(session), settingsPath_(std::move(settingsPath))
 {
     setObjectName(QStringLiteral("TableForm"));
     setWindowTitle(QString());
@@ -116,6 +120,7 @@ TTableForm::TTableForm(QWidget* parent)
     connect(mnClose, &QAction::triggered, this, &TTableForm::OKButtonClick);
 
     FormCreate();
+    connect(&session_, &DesignSession::resultsChanged, this, &TTableForm::Repaint);
 }
 
 TTableForm::~TTableForm() = default;
@@ -149,13 +154,15 @@ void TTableForm::FormCreate()
     setFixedSize(clientWidth, buttonTop + ButtonHeight + 10);
 
     const TableWindowPlace place = ReadTablePlace();
-    move(x(), place.Top);
-    move(place.Left, y());
+    const tarvex::TablePlace unset;
+    const QPoint at = ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top});
+    move(x(), at.y());
+    move(at.x(), y());
 }
 
-TableWindowPlace TTableForm::ReadTablePlace()
+TableWindowPlace TTableForm::ReadTablePlace() const
 {
-    const tarvex::TablePlace place = tarvex::ReadTablePlace(tarvex::SettingsFilePath);
+    const tarvex::TablePlace place = tarvex::ReadTablePlace(settingsPath_);
     return {place.Top, place.Left};
 }
 
@@ -176,12 +183,12 @@ QPoint TTableForm::StationCell(int station)
 }
 
 void TTableForm::SetGraph(const std::string& name, const std::string& units, const std::string& picture,
-                          const tarvex::StationArray& values, int station)
+                          tarvex::StationArray tarvex::DesignResults::*values, int station)
 {
     graphName_ = name;
     graphUnits_ = units;
     graphPicture_ = picture;
-    graphValues_ = &values;
+    graphValues_ = values;
     tableCaption_ = QString::fromStdString(name) + QStringLiteral(" vs. Prop Radius");
 
     const QPoint cell = StationCell(station);
@@ -189,6 +196,17 @@ void TTableForm::SetGraph(const std::string& name, const std::string& units, con
     const QModelIndex valueCell = Grid->model()->index(cell.y(), cell.x() + 1);
     Grid->selectionModel()->setCurrentIndex(percentCell, QItemSelectionModel::NoUpdate);
     Grid->selectionModel()->select(QItemSelection(percentCell, valueCell), QItemSelectionModel::ClearAndSelect);
+    Repaint();
+}
+
+void TTableForm::ShowGraph(int graphIndex, int station)
+{
+    RunHandler([&] {
+        const tarvex::GraphSeries& series = tarvex::GraphSet.at(static_cast<std::size_t>(graphIndex));
+        SetGraph(series.Name, series.Units, series.Picture, series.Values, station);
+        show();
+        raise();
+    });
 }
 
 void TTableForm::Repaint()
@@ -234,7 +252,7 @@ void TTableForm::FillCells()
         SetCell(percentColumn, 0, QStringLiteral("  %"));
         SetCell(valueColumn, 0, RightJustified(QString::fromStdString(graphUnits_), valueColumn));
         for (int row = 1; row < RowCount; ++row, ++station) {
-            const double value = (*graphValues_)[static_cast<std::size_t>(station)];
+            const double value = (session_.Results().*graphValues_)[static_cast<std::size_t>(station)];
             SetCell(percentColumn, row,
                     RightJustified(QString::fromStdString(tarvex::FormatFloat("###", 2.0 * station, separator)),
                                    percentColumn));
@@ -248,8 +266,6 @@ void TTableForm::FillCells()
 void TTableForm::paintEvent(QPaintEvent*)
 {
     RunHandler([this] {
-        // The values are read afresh at every paint: a new calculation rewrites them in place.
-        FillCells();
         QPainter painter(this);
         painter.setPen(QPen(palette().color(QPalette::Disabled, QPalette::Text), 1, Qt::SolidLine, Qt::FlatCap));
         const QRect grid = Grid->geometry();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class DesignSession;
 class QAction;
 class QMenu;
 class QPushButton;
@@ -20,18 +21,23 @@ struct TableWindowPlace {
 
 /// The table window: one graph's values at stations 11 to 50 in four pairs of columns (percent
 /// of radius, value), the station under the pointer at the click selected. Created once, hidden;
-/// its size follows from the grid font alone.
+/// its size follows from the grid font alone. Its cells follow the session's results and the
+/// graph it is given, and are filled then, never while painting.
 class TTableForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TTableForm(QWidget* parent = nullptr);
+    /// Follows `session`'s results; reads its place from the settings file at `settingsPath`.
+    TTableForm(DesignSession& session, std::string settingsPath, QWidget* parent = nullptr);
     ~TTableForm() override;
 
-    /// Takes the graph to show: copies of its texts, a reference to its values (which must live
-    /// as long as this window shows them) and the station to select, 11 to 50. Neither paints
-    /// nor shows the window.
+    /// Takes the graph to show: copies of its texts, which of the session's result arrays holds
+    /// its values, and the station to select, 11 to 50. Fills the caption and cells; does not
+    /// show the window.
     void SetGraph(const std::string& name, const std::string& units, const std::string& picture,
-                  const tarvex::StationArray& values, int station);
+                  tarvex::StationArray tarvex::DesignResults::*values, int station);
+
+    /// Shows the table of graph `graphIndex` of GraphSet with `station` selected, in front.
+    void ShowGraph(int graphIndex, int station);
 
     /// Refills every cell from the stored graph, reading its values now, and repaints.
     void Repaint();
@@ -45,7 +51,7 @@ public:
     static QPoint StationCell(int station);
 
     /// Position read from the settings file at creation.
-    static TableWindowPlace ReadTablePlace();
+    TableWindowPlace ReadTablePlace() const;
     /// Position to keep for the next run.
     TableWindowPlace SavedPlace() const { return {pos().y(), pos().x()}; }
 
@@ -56,7 +62,7 @@ protected:
 
 private:
     void FormCreate();
-    /// Caption and cells, as every paint writes them.
+    /// Caption and cells from the stored graph and the session's results.
     void FillCells();
     void SetCell(int column, int row, const QString& text);
     /// Leading spaces until the text is as wide as its column less 10 pixels.
@@ -67,9 +73,11 @@ private:
     QMenu* PopupMenu = nullptr;
     QAction* mnClose = nullptr;
 
+    DesignSession& session_;
+    const std::string settingsPath_;
     std::string graphName_;
     std::string graphUnits_;
     std::string graphPicture_;
-    const tarvex::StationArray* graphValues_ = nullptr;
+    tarvex::StationArray tarvex::DesignResults::*graphValues_ = nullptr;
     QString tableCaption_;
 };

@@ -1,14 +1,10 @@
 #include "Application.h"
 
-#include <QtGlobal>
-
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv)
 {
-    // The resources live in a static library: nothing would pull them into the program otherwise.
-    Q_INIT_RESOURCE(tarvex);
     // Every event handler shows its own errors; this is the last catch for whatever escapes the
     // start-up or the end (no memory for the application object, say): a message, never an abort.
     try {

@@ -164,15 +164,43 @@ TEST(DesignCommand, AirfoilByIndexOrName)
     EXPECT_EQ(nlohmann::json::parse(byIndex.Out)["inputs"]["Airfoil"], 4);
 }
 
-TEST(DesignCommand, JsonIsWrittenForAFailedCalculation)
+TEST(DesignCommand, AFailedDesignWritesNoStationsAndNoMatchedResults)
 {
-    const CommandRun run = RunWith({"--tip-speed", "300", "--format", "json"});
-    ASSERT_EQ(run.Status, ExitCalculationFailed);
-    const auto doc = nlohmann::json::parse(run.Out);
-    EXPECT_EQ(doc["outcome"], "TipSpeedTooLow");
-    EXPECT_FALSE(doc.contains("summary"));
-    // The arrays stay as the failed pass left them: radians.
-    EXPECT_LT(doc["stations"]["Theta"][38].get<double>(), 1.0);
+    // The arrays of a failed design hold one unfinished pass in radians and feet, under the names
+    // a success fills in degrees and inches: no output gives them.
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Outcome;
+        double TipSpeed;
+    };
+    const std::vector<Case> cases = {
+        {{"--tip-speed", "300"}, "TipSpeedTooLow", 300},
+        {{"--airfoil", "NACA 1408", "--alpha", "-2"}, "NoLift", 800},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> json = c.Args;
+        json.insert(json.end(), {"--format", "json"});
+        const CommandRun run = RunWith(json);
+        ASSERT_EQ(run.Status, ExitCalculationFailed) << c.Outcome;
+        const auto doc = nlohmann::json::parse(run.Out);
+        EXPECT_EQ(doc["outcome"], c.Outcome);
+        EXPECT_TRUE(doc["stations"].is_null()) << c.Outcome;
+        EXPECT_FALSE(doc.contains("summary")) << c.Outcome;
+        for (const char* matched : {"HubChord", "TipLossConstant", "AngularVelocity", "PowerAbsorbed", "PowerAvailable",
+                                    "TorqueTotal", "ThrustTotal", "Pitch", "Efficiency"})
+            EXPECT_TRUE(doc["results"][matched].is_null()) << c.Outcome << " " << matched;
+        // What the preparation fixed from the inputs alone stays: the diameter from tip speed and RPM.
+        EXPECT_NEAR(doc["results"]["Diameter"].get<double>(), c.TipSpeed / (2700 * 3.14159265358979) * 60, 1e-9)
+            << c.Outcome;
+        EXPECT_GT(doc["results"]["AirDensity"].get<double>(), 0.0);
+
+        std::vector<std::string> csv = c.Args;
+        csv.insert(csv.end(), {"--format", "csv"});
+        const CommandRun csvRun = RunWith(csv);
+        EXPECT_EQ(csvRun.Status, ExitCalculationFailed);
+        EXPECT_EQ(csvRun.Out, "") << c.Outcome;
+        EXPECT_NE(csvRun.Err, "") << c.Outcome;
+    }
 }
 
 TEST(DesignCommand, VersionAndHelp)
@@ -183,6 +211,7 @@ TEST(DesignCommand, VersionAndHelp)
     const CommandRun help = RunWith({"--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_NE(help.Out.find("--no-tip-loss"), std::string::npos);
+    EXPECT_NE(help.Out.find("null"), std::string::npos) << "what a failed design's JSON holds";
 }
 
 }  // namespace

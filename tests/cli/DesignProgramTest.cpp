@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -23,7 +25,16 @@
 namespace tarvex::cli {
 namespace {
 
-enum class Stdout { Captured, DevFull };
+enum class Stdout { Captured, DevFull, Null };
+
+/// What a row finds in its directory before the run; "@DIR@" in its arguments names it.
+enum class Setup {
+    None,
+    OldReport,    ///< report.pdf holding OldReportText
+    DevFullLink,  ///< report.pdf a symbolic link to /dev/full
+};
+
+const std::string OldReportText = "the report of an earlier run\n";
 
 struct ProgramCase {
     const char* Name;
@@ -35,6 +46,7 @@ struct ProgramCase {
     rlim_t FileSizeLimit = RLIM_INFINITY;  // bytes
     /// For --format json: the aircraft name that the document must hold.
     std::string JsonName = {};
+    Setup Before = Setup::None;
 };
 
 std::ostream& operator<<(std::ostream& os, const ProgramCase& c) { return os << c.Name; }
@@ -51,15 +63,35 @@ std::string ReadWhole(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+std::vector<std::string> Entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 ProgramRun RunProgram(const ProgramCase& c)
 {
     char dir[] = "/tmp/tarvex-design-test-XXXXXX";
     if (::mkdtemp(dir) == nullptr)
         throw std::runtime_error("no temporary directory");
+    const std::string work = std::string(dir) + "/work";
+    std::filesystem::create_directory(work);
     const std::string outPath = std::string(dir) + "/out";
     const std::string errPath = std::string(dir) + "/err";
+    const std::string report = work + "/report.pdf";
+    if (c.Before == Setup::OldReport)
+        std::ofstream(report) << OldReportText;
+    if (c.Before == Setup::DevFullLink)
+        std::filesystem::create_symlink("/dev/full", report);
 
     std::vector<std::string> args = c.Args;
+    for (std::string& a : args) {
+        if (const std::size_t at = a.find("@DIR@"); at != std::string::npos)
+            a.replace(at, 5, work);
+    }
     args.insert(args.begin(), TARVEX_DESIGN_PROGRAM);
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -69,6 +101,7 @@ ProgramRun RunProgram(const ProgramCase& c)
     const pid_t child = ::fork();
     if (child == 0) {
         const int out = c.To == Stdout::DevFull ? ::open("/dev/full", O_WRONLY)
+                        : c.To == Stdout::Null  ? ::open("/dev/null", O_WRONLY)
                                                 : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
@@ -85,9 +118,16 @@ ProgramRun RunProgram(const ProgramCase& c)
         run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.Out = ReadWhole(outPath);
     run.Err = ReadWhole(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    ::rmdir(dir);
+    // A report that could not be written leaves what was there as it was, and nothing else.
+    if (c.Before == Setup::OldReport && run.Status != 0) {
+        EXPECT_EQ(ReadWhole(report), OldReportText);
+        EXPECT_EQ(Entries(work), std::vector<std::string>{"report.pdf"});
+    }
+    if (c.Before == Setup::DevFullLink) {
+        EXPECT_TRUE(std::filesystem::is_symlink(report));
+        EXPECT_EQ(Entries(work), std::vector<std::string>{"report.pdf"});
+    }
+    std::filesystem::remove_all(dir);
     return run;
 }
 
@@ -140,9 +180,9 @@ const std::string EmptyReportMessage = "--report needs the name of the PDF file 
 const std::string EmptyReportMessage = "--report";  // no such option without the report
 #endif
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DesignProgramFailure,
-    ::testing::Values(
+std::vector<ProgramCase> ProgramCases()
+{
+    std::vector<ProgramCase> rows = {
         // A name that is not UTF-8 is shown with U+FFFD for the bytes that are not, in every format.
         ProgramCase{"NameNotUtf8Text", {"--name", NotUtf8}, 0, "",
                     "Aircraft or Propeller Type or Name: caf" + Replacement + "\n"},
@@ -179,7 +219,28 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"SubnormalAlpha", {"--alpha", "4.9e-324"}, 0, "", "Alpha (degrees): 4.9e-324\n"},
         ProgramCase{"SubnormalPower", {"--power", "4.9e-324"}, 2, "You have entered an invalid value for Cruise Power"},
         ProgramCase{"NearerZeroThanAnyDouble", {"--alpha", "1e-400"}, 2,
-                    "'1e-400' is too close to zero: the smallest floating point value is 4.9E-324.\n"}),
+                    "'1e-400' is too close to zero: the smallest floating point value is 4.9E-324.\n"},
+    };
+#ifdef TARVEX_WITH_REPORT
+    const std::vector<ProgramCase> reportRows = {
+        // The report is written whole or not at all: a failed write says why, exits 3 and leaves
+        // the old file (or the link and its device) as it was.
+        ProgramCase{"ReportToALinkToDevFull", {"--report", "@DIR@/report.pdf"}, 3, "it is not a regular file",
+                    "Aircraft or Propeller", Stdout::Captured, RLIM_INFINITY, "", Setup::DevFullLink},
+        ProgramCase{"ReportUnderAFileSizeLimit", {"--report", "@DIR@/report.pdf"}, 3, "File too large", "",
+                    Stdout::Null, 8192, "", Setup::OldReport},
+        ProgramCase{"ReportIntoAMissingDirectory", {"--report", "@DIR@/missing/report.pdf"}, 3,
+                    "Cannot write the report to '", "", Stdout::Null, RLIM_INFINITY, "", Setup::OldReport},
+        ProgramCase{"ReportPathNotUtf8", {"--report", "@DIR@/caf\xE9.pdf"}, 2, "is not UTF-8 text", "",
+                    Stdout::Null, RLIM_INFINITY, "", Setup::OldReport},
+    };
+    rows.insert(rows.end(), reportRows.begin(), reportRows.end());
+#endif
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DesignProgramFailure, ::testing::ValuesIn(ProgramCases()),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.Name); });
 
 // The last catch and the stream check, on their own.

@@ -341,7 +341,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_INIT_RESOURCE(tarvex);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvex"));
     ::testing::InitGoogleTest(&argc, argv);

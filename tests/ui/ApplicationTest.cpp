@@ -3,44 +3,83 @@
 
 #include "Application.h"
 
-#include "AboutForm.h"
-#include "GraphForm.h"
-#include "MainForm.h"
+#include "DesignSession.h"
 #include "MessageRecorder.h"
 #include "NumberFormat.h"
-#include "ReadMeForm.h"
-#include "TableForm.h"
+#include "SettingsFile.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
+/// The program's windows that exist now, in the order of their creation.
 std::vector<QWidget*> Forms()
 {
-    return {MainForm, AboutForm, GraphForm, TableForm, ReadMeForm};
+    std::vector<QWidget*> forms;
+    for (const char* name : {"TMainForm", "TAboutForm", "TGraphForm", "TTableForm", "TReadMeForm"}) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qstrcmp(window->metaObject()->className(), name) == 0)
+                forms.push_back(window);
+        }
+    }
+    return forms;
 }
 
 TEST(Application, CreatesFiveHiddenWindowsAndDestroysThemAll)
 {
-    CreateForms();
-    for (QWidget* form : Forms()) {
-        ASSERT_NE(form, nullptr);
-        EXPECT_TRUE(form->isWindow());
-        EXPECT_FALSE(form->isVisible()) << form->metaObject()->className();
+    {
+        DesignSession session;
+        const TForms forms(session, tarvex::SettingsFilePath);
+        ASSERT_EQ(Forms().size(), 5u);
+        for (QWidget* form : Forms()) {
+            EXPECT_TRUE(form->isWindow());
+            EXPECT_FALSE(form->isVisible()) << form->metaObject()->className();
+        }
+        // Only closing the main window may end the program.
+        for (QWidget* form : Forms())
+            EXPECT_EQ(form->testAttribute(Qt::WA_QuitOnClose), form == &forms.MainForm)
+                << form->metaObject()->className();
     }
-    // Only closing the main window may end the program.
-    for (QWidget* form : Forms())
-        EXPECT_EQ(form->testAttribute(Qt::WA_QuitOnClose), form == MainForm) << form->metaObject()->className();
-    DestroyForms();
-    for (QWidget* form : Forms())
-        EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(Forms().empty());
+}
+
+TEST(Application, WindowsMayGoInAnyOrder)
+{
+    // Each window holds only the session; a window that is gone is simply no longer told.
+    // (A sanitizer build turns any reference left behind into a failure here.)
+    MessageRecorder recorder;
+    DesignSession session;
+    auto main = std::make_unique<TMainForm>(session, tarvex::SettingsFilePath);
+    auto graph = std::make_unique<TGraphForm>(session, tarvex::SettingsFilePath);
+    auto table = std::make_unique<TTableForm>(session, tarvex::SettingsFilePath);
+    ConnectTable(*graph, *table);
+    main->CalculateButtonClick();
+    emit graph->tableRequested(2, 30);
+    ASSERT_TRUE(table->isVisible());
+
+    main.reset();
+    table->ShowGraph(0, 11);
+    graph.reset();
+    session.SetResults(session.Inputs(), session.Results());
+    table->Repaint();
+    EXPECT_EQ(table->windowTitle(), "Lift vs. Prop Radius");
+
+    graph = std::make_unique<TGraphForm>(session, tarvex::SettingsFilePath);
+    EXPECT_NE(graph->Graphs()[0], nullptr) << "a late window draws the results already there";
+    table.reset();
+    emit graph->tableRequested(0, 11);
+    session.SetResults(session.Inputs(), session.Results());
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 TEST(Application, TheTitleIsTarvex)
@@ -57,7 +96,7 @@ TEST(Application, RunsWithOnlyTheMainWindowShownUntilItIsClosed)
     QTimer::singleShot(0, [&] {
         for (QWidget* form : Forms())
             visibleWhileRunning.push_back(form->isVisible());
-        MainForm->findChild<QPushButton*>("ExitButton")->click();
+        Forms().front()->findChild<QPushButton*>("ExitButton")->click();
         closedByExit = true;
     });
     // Keeps a broken Exit from hanging the test run.
@@ -75,8 +114,7 @@ TEST(Application, RunsWithOnlyTheMainWindowShownUntilItIsClosed)
     EXPECT_TRUE(closedByExit);
     EXPECT_FALSE(guardFired) << "the loop did not end when the main window closed";
     EXPECT_EQ(visibleWhileRunning, (std::vector<bool>{true, false, false, false, false}));
-    for (QWidget* form : Forms())
-        EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(Forms().empty()) << "the windows are gone with the loop";
     EXPECT_TRUE(recorder.Messages.empty());
 }
 

@@ -4,7 +4,9 @@
 #include "GraphForm.h"
 
 #include "Application.h"
+#include "DesignSession.h"
 #include "DesignSummary.h"
+#include "GraphPicture.h"
 #include "MessageRecorder.h"
 #include "StationArrays.h"
 #include "TableForm.h"
@@ -45,12 +47,10 @@ void FillAll(DesignResults& results, const StationArray& values)
 
 class GraphFormTest : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        CreateForms();
-        form = GraphForm;
-    }
-    void TearDown() override { DestroyForms(); }
+    GraphFormTest() { ConnectTable(graphForm, tableForm); }
+
+    /// The graphs of `r`, as after a calculation that gave them.
+    void Build(const DesignResults& r) { session.SetResults({}, r); }
 
     QRgb Pixel(int x, int y) const { return form->Bitmap().pixel(x, y); }
     QWidget* Image() const { return form->findChild<QWidget*>(QStringLiteral("Image")); }
@@ -63,7 +63,7 @@ public:
     void ShowWithGraphs(const StationArray& values)
     {
         FillAll(results, values);
-        form->BuildGraphs(results);
+        Build(results);
         // The pointer is moved on the screen: the whole image must be in view.
         form->resize(GraphImageWidth, GraphImageHeight);
         form->show();
@@ -82,7 +82,11 @@ public:
     }
 
     MessageRecorder recorder;
-    TGraphForm* form = nullptr;
+    DesignSession session;
+    TGraphForm graphForm{session, tarvex::SettingsFilePath};
+    TTableForm tableForm{session, tarvex::SettingsFilePath};
+    TGraphForm* const form = &graphForm;
+    TTableForm* const TableForm = &tableForm;
     DesignResults results;
 };
 
@@ -107,7 +111,7 @@ TEST_F(GraphFormTest, WindowAtStartUp)
 TEST_F(GraphFormTest, AxesLieOnTheirExactPixels)
 {
     FillAll(results, Filled(5.0));
-    form->BuildGraphs(results);
+    Build(results);
     for (int k = 0; k < 12; ++k) {
         SCOPED_TRACE(k);
         const CGraph& g = Graph(k);
@@ -129,7 +133,7 @@ TEST_F(GraphFormTest, AxesLieOnTheirExactPixels)
 TEST_F(GraphFormTest, ConstantValuesRunAlongTheTopOfTheBox)
 {
     FillAll(results, Filled(5.0));
-    form->BuildGraphs(results);
+    Build(results);
     struct Case {
         int Graph;
         int FirstX;  // x_11
@@ -156,7 +160,7 @@ TEST_F(GraphFormTest, TitlesAreYellowLeftOfTheAxisAndCoverWhatIsBehindThem)
     StationArray half = Filled(0.5);
     half[0] = 1.0;
     FillAll(results, half);
-    form->BuildGraphs(results);
+    Build(results);
     const CGraph& lift = Graph(0);
     int yellowInTitle = 0;
     for (int y = lift.Bottom - lift.Height; y <= lift.Bottom; ++y) {
@@ -183,22 +187,24 @@ TEST_F(GraphFormTest, TitlesAreYellowLeftOfTheAxisAndCoverWhatIsBehindThem)
 TEST_F(GraphFormTest, ARebuildClearsTheBitmapAndReplacesEveryGraph)
 {
     FillAll(results, Filled(5.0));
-    form->BuildGraphs(results);
+    Build(results);
     const CGraph* first = form->Graphs()[0].get();
 
     DesignResults second;
     FillAll(second, Ramp());
-    form->BuildGraphs(second);
+    Build(second);
     for (int k = 0; k < 12; ++k) {
         const CGraph& g = Graph(k);
         EXPECT_EQ(g.MaxValue, 50.0) << k;
-        EXPECT_EQ(&g.Values, &(second.*tarvex::GraphSet[static_cast<std::size_t>(k)].Values)) << k;
+        EXPECT_EQ(&g.Values, &(session.Results().*tarvex::GraphSet[static_cast<std::size_t>(k)].Values)) << k;
         // The first design's line along the top is gone; the ramp gets there only at the tip.
         for (int x = g.StationX(11); x < g.StationX(45); ++x)
             ASSERT_EQ(Pixel(x, g.Bottom - g.Height), Black) << k << " x " << x;
         EXPECT_EQ(Pixel(g.StationX(11), g.StationY(11)), Yellow) << k;
     }
     EXPECT_NE(form->Graphs()[0].get(), first);
+    // The window shows the one picture the report prints too.
+    EXPECT_EQ(form->Bitmap(), tarvex::report::GraphPicture(second));
 }
 
 TEST_F(GraphFormTest, CurvesWithoutAPositiveValueDrawWithoutHarm)
@@ -219,7 +225,7 @@ TEST_F(GraphFormTest, CurvesWithoutAPositiveValueDrawWithoutHarm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         FillAll(results, c.Values);
-        form->BuildGraphs(results);
+        Build(results);
         for (int k = 0; k < 12; ++k) {
             const CGraph& g = Graph(k);
             EXPECT_EQ(Pixel(g.Left, g.Bottom - 1), White) << k;
@@ -237,7 +243,7 @@ TEST_F(GraphFormTest, CurvesWithoutAPositiveValueDrawWithoutHarm)
     for (int i = 11; i <= 30; ++i)
         zeroThenNegative[static_cast<std::size_t>(i)] = 0.0;
     FillAll(results, zeroThenNegative);
-    form->BuildGraphs(results);
+    Build(results);
     const CGraph& lift = Graph(0);
     EXPECT_EQ(lift.MaxValue, 2.2250738585072014e-308);
     for (int x = lift.StationX(11); x < lift.StationX(30); ++x)

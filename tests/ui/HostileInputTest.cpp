@@ -4,9 +4,10 @@
 
 #include "MainForm.h"
 
-#include "Application.h"
+#include "DesignSession.h"
 #include "MessageRecorder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -58,12 +59,9 @@ class HostileInputTest : public ::testing::TestWithParam<EditCase> {
 public:
     void SetUp() override
     {
-        CreateForms();
         MainForm->show();
         MainForm->findChild<QComboBox*>(QStringLiteral("PlanformComboBox"))->setCurrentIndex(1);
     }
-    void TearDown() override { DestroyForms(); }
-
     QLineEdit* Edit(const char* name) const { return MainForm->findChild<QLineEdit*>(QString::fromLatin1(name)); }
 
     bool ResultsEmpty() const
@@ -75,6 +73,10 @@ public:
         }
         return true;
     }
+
+    DesignSession session;
+    TMainForm form{session, tarvex::SettingsFilePath};
+    TMainForm* const MainForm = &form;
 };
 
 TEST_P(HostileInputTest, RefusedWithoutHarm)

@@ -6,10 +6,8 @@
 #include "AboutForm.h"
 #include "AirfoilData.h"
 #include "Application.h"
-#include "GraphForm.h"
+#include "DesignSession.h"
 #include "MessageRecorder.h"
-#include "ReadMeForm.h"
-#include "TableForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,12 +18,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +40,8 @@ class MainFormTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        CreateForms();
-        form = MainForm;
         form->show();
     }
-    void TearDown() override { DestroyForms(); }
 
     template <class T = QWidget>
     T* Find(const char* name) const
@@ -89,7 +86,9 @@ public:
     }
 
     MessageRecorder recorder;
-    TMainForm* form = nullptr;
+    DesignSession session;
+    TMainForm mainForm{session, tarvex::SettingsFilePath};
+    TMainForm* const form = &mainForm;
 };
 
 TEST_F(MainFormTest, StartsWithTheDefaultInputsAndNoResults)
@@ -462,6 +461,35 @@ TEST_F(MainFormTest, CalculateFollowsTheLocaleDecimalSeparator)
     EXPECT_EQ(recorder.Messages.back().Text, "'0.0' is not a valid floating point value.");
 }
 
+// A window made in a comma locale shows its start-up ratio as ",25" and reads it back; in a
+// point locale the text stays exactly ".25".
+TEST(MainFormLocale, StartUpRatioIsShownInTheLocalesNotationAndAccepted)
+{
+    const QLocale saved;
+    struct LocaleCase {
+        QLocale Locale;
+        const char* Ratio;
+    };
+    const LocaleCase cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), ",25"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), ".25"},
+    };
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.Ratio);
+        QLocale::setDefault(c.Locale);
+        MessageRecorder recorder;
+        DesignSession session;
+        TMainForm form(session, tarvex::SettingsFilePath);
+        form.findChild<QComboBox*>(QStringLiteral("PlanformComboBox"))->setCurrentIndex(1);  // Tapered Chord
+        EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("TipHubChordRatioMaskEdit"))->text(), QString::fromUtf8(c.Ratio));
+        form.CalculateButtonClick();
+        EXPECT_TRUE(recorder.Messages.empty()) << (recorder.Messages.empty() ? ShownMessage{} : recorder.Messages[0]);
+        EXPECT_EQ(form.Inputs().TipHubChordRatio, 0.25);
+        EXPECT_TRUE(session.HasResults());
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST_F(MainFormTest, AnInputOutOfRangeIsReportedAndTakesTheFocus)
 {
     struct RangeCase {
@@ -604,6 +632,7 @@ TEST_F(MainFormTest, EnterRunsCalculateUnlessAnotherButtonHasTheFocus)
         EnterCase{"AllowTipLossCheckBox", Qt::Key_Return, true}, EnterCase{"CalculateButton", Qt::Key_Return, true},
         EnterCase{"ReadMeButton", Qt::Key_Return, false},
     };
+    const QSignalSpy readMe(form, &TMainForm::readMeWindowRequested);
     for (const EnterCase& c : cases) {
         SCOPED_TRACE(c.Widget);
         SetText("AlphaMaskEdit", "9");
@@ -611,7 +640,7 @@ TEST_F(MainFormTest, EnterRunsCalculateUnlessAnotherButtonHasTheFocus)
         QTest::keyClick(Find(c.Widget), c.Key);
         EXPECT_EQ(recorder.Messages.size(), c.Calculates ? 1u : 0u);
     }
-    EXPECT_TRUE(ReadMeForm->isVisible());
+    EXPECT_EQ(readMe.count(), 1) << "the focused Read Me button took Enter for itself";
 }
 
 TEST_F(MainFormTest, TheTableItemOnlyTellsWhereTablesComeFrom)
@@ -622,36 +651,42 @@ TEST_F(MainFormTest, TheTableItemOnlyTellsWhereTablesComeFrom)
         {"Info", "Click on a Graph to display a corresponding table of data.", MessageIcon::None}};
     EXPECT_EQ(recorder.Messages, expected);
     EXPECT_FALSE(ResultsEnabled());
-    EXPECT_FALSE(TableForm->isVisible());
 }
 
-TEST_F(MainFormTest, GraphAndReadMeCommandsShowTheirWindows)
+// The program's windows together: the main window reaches the graph and ReadMe windows only
+// through its signals, as the program connects them.
+TEST(ProgramWindows, GraphAndReadMeCommandsShowTheirWindows)
 {
+    MessageRecorder recorder;
+    DesignSession session;
+    TForms forms(session, tarvex::SettingsFilePath);
+    TMainForm& form = forms.MainForm;
+    form.show();
+    const auto find = [&form](const char* name) { return form.findChild<QObject*>(QString::fromLatin1(name)); };
     struct ShowCase {
         const char* What;
-        void (*Command)(const MainFormTest&);
-        QWidget* (*Window)();
+        std::function<void()> Command;
+        QWidget* Window;
     };
     const std::array cases = {
-        ShowCase{"Graphs button", [](const MainFormTest& t) { QTest::mouseClick(t.Find("GraphButton"), Qt::LeftButton); },
-                 [] { return static_cast<QWidget*>(GraphForm); }},
-        ShowCase{"Graph item", [](const MainFormTest& t) { t.Action("Graph")->trigger(); },
-                 [] { return static_cast<QWidget*>(GraphForm); }},
-        ShowCase{"Read Me button", [](const MainFormTest& t) { QTest::mouseClick(t.Find("ReadMeButton"), Qt::LeftButton); },
-                 [] { return static_cast<QWidget*>(ReadMeForm); }},
-        ShowCase{"ReadMe item", [](const MainFormTest& t) { t.Action("ReadMe")->trigger(); },
-                 [] { return static_cast<QWidget*>(ReadMeForm); }},
+        ShowCase{"Graphs button", [&] { QTest::mouseClick(qobject_cast<QWidget*>(find("GraphButton")), Qt::LeftButton); },
+                 &forms.GraphForm},
+        ShowCase{"Graph item", [&] { qobject_cast<QAction*>(find("Graph"))->trigger(); }, &forms.GraphForm},
+        ShowCase{"Read Me button", [&] { QTest::mouseClick(qobject_cast<QWidget*>(find("ReadMeButton")), Qt::LeftButton); },
+                 &forms.ReadMeForm},
+        ShowCase{"ReadMe item", [&] { qobject_cast<QAction*>(find("ReadMe"))->trigger(); }, &forms.ReadMeForm},
     };
-    form->EnableResults(true);
+    form.EnableResults(true);
     for (const ShowCase& c : cases) {
         SCOPED_TRACE(c.What);
-        c.Window()->hide();
-        c.Command(*this);
-        EXPECT_TRUE(c.Window()->isVisible());
-        EXPECT_TRUE(form->isVisible());
+        c.Window->hide();
+        c.Command();
+        EXPECT_TRUE(c.Window->isVisible());
+        EXPECT_TRUE(form.isVisible());
     }
-    EXPECT_FALSE(TableForm->isVisible());
-    EXPECT_FALSE(AboutForm->isVisible());
+    EXPECT_FALSE(forms.TableForm.isVisible());
+    EXPECT_FALSE(forms.AboutForm.isVisible()) << "the start-up instance is never shown";
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 TEST_F(MainFormTest, EachAboutCommandMakesAFreshWindowAndTheIconDoesNothing)
@@ -677,7 +712,6 @@ TEST_F(MainFormTest, EachAboutCommandMakesAFreshWindowAndTheIconDoesNothing)
         EXPECT_EQ(recorder.ModalWindows, c.OpensAbout ? std::vector<std::string>{"TAboutForm"} : std::vector<std::string>{});
         EXPECT_TRUE(form->findChildren<TAboutForm*>().isEmpty()) << "nothing of it remains";
     }
-    EXPECT_FALSE(AboutForm->isVisible()) << "the start-up instance is never shown";
 }
 
 TEST_F(MainFormTest, ExitClosesTheMainWindowEveryWay)

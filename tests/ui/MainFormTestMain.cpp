@@ -12,7 +12,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    Q_INIT_RESOURCE(tarvex);
     TApplication application(argc, argv);
     SetUpApplication(application);
     // Expected texts are written with a decimal point; a test that wants another locale sets it.

@@ -12,6 +12,7 @@
 #include "MessageSeam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -21,7 +22,6 @@
 
 int main(int argc, char** argv)
 {
-    Q_INIT_RESOURCE(tarvex);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
@@ -35,6 +35,16 @@ int main(int argc, char** argv)
     });
 
     QTimer::singleShot(0, &application, [&actions] {
+        // The main window lives on RunForms' stack: it is the one shown top-level window of its class.
+        TMainForm* MainForm = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* main = qobject_cast<TMainForm*>(window); main && main->isVisible())
+                MainForm = main;
+        }
+        if (!MainForm) {
+            std::printf("NO MAIN WINDOW\n");
+            QApplication::exit(1);
+        }
         for (const std::string& action : actions) {
             if (!MainForm)
                 break;
@@ -49,6 +59,7 @@ int main(int argc, char** argv)
                 printAll->trigger();
             } else if (action == "close") {
                 MainForm->close();
+                MainForm = nullptr;
             } else {
                 std::printf("UNKNOWN %s\n", action.c_str());
                 continue;

@@ -2,11 +2,14 @@
 // page, the whole report as a PDF read back with poppler's tools, Print All with and without a
 // printer, and tarvex-design --report.
 
+#include "PdfCheck.h"
 #include "PrintReport.h"
 
 #include "Application.h"
 #include "DesignCalculation.h"
 #include "DesignReport.h"
+#include "DesignSession.h"
+#include "GraphPicture.h"
 #include "MainForm.h"
 #include "MessageRecorder.h"
 
@@ -440,12 +443,30 @@ TEST_F(ReportPdfTest, UnwritablePathIsAnErrorAndLeavesNoFile)
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+// The check that stands between Qt's PDF output, which hides failed writes, and the rename over
+// an old report: a whole report passes; cut short, or with a piece missing inside, it fails.
+TEST_F(ReportPdfTest, OnlyAWholePdfCountsAsWritten)
+{
+    const Design d = StartUpDesign();
+    ASSERT_EQ(WriteDesignReport(pdf.toStdString(), d.Inputs.AircraftName, d.Texts, d.Summary, d.Results), "");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string whole = file.readAll().toStdString();
+    ASSERT_GT(whole.size(), 16384u);
+    EXPECT_TRUE(PdfIsWhole(whole));
+    EXPECT_FALSE(PdfIsWhole(whole.substr(0, 8192)));                   // a file-size limit of 8 KB
+    EXPECT_FALSE(PdfIsWhole(whole.substr(0, whole.size() - 7)));       // the end lost
+    EXPECT_FALSE(PdfIsWhole(whole.substr(0, 4096) + whole.substr(8192)));  // a block lost inside
+    EXPECT_FALSE(PdfIsWhole(std::string(whole.size(), '\0')));          // space reserved, never filled
+    EXPECT_FALSE(PdfIsWhole(""));
+}
+
 TEST_F(ReportPdfTest, PrinterFieldsFollowThePrintersResolution)
 {
     // 3.5 inches of the 12-point font's character height at 72 points an inch.
     const Design d = StartUpDesign();
     const ReportContent content = MakeReportContent(d.Inputs.AircraftName, d.Texts, d.Summary, d.Results,
-                                                    RenderGraphPicture(d.Results));
+                                                    GraphPicture(d.Results));
     for (const int dpi : {300, 600, 1200}) {
         const std::unique_ptr<QPrinter> printer = MakePdfPrinter(pdf);
         printer->setResolution(dpi);
@@ -467,14 +488,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        CreateForms();
-        form = MainForm;
     }
-    void TearDown() override
-    {
-        SetPrinterFactory(previous);
-        DestroyForms();
-    }
+    void TearDown() override { SetPrinterFactory(previous); }
 
     void UsePdfPrinter(const QString& path)
     {
@@ -492,7 +507,9 @@ protected:
 
     QTemporaryDir dir;
     MessageRecorder recorder;
-    TMainForm* form = nullptr;
+    DesignSession session;
+    TMainForm mainForm{session, tarvex::SettingsFilePath};
+    TMainForm* const form = &mainForm;
     PrinterFactory previous;
     int printersMade = 0;
 };

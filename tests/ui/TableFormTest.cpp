@@ -4,8 +4,7 @@
 #include "TableForm.h"
 
 #include "Application.h"
-#include "GraphForm.h"
-#include "MainForm.h"
+#include "DesignSession.h"
 #include "MessageRecorder.h"
 #include "NumberFormat.h"
 
@@ -41,12 +40,19 @@ class TableFormTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        CreateForms();
-        table = TableForm;
         grid = table->findChild<QTableWidget*>(QStringLiteral("Grid"));
         ASSERT_NE(grid, nullptr);
+        SetValues(Sample());
     }
-    void TearDown() override { DestroyForms(); }
+
+    /// `v` as the session's newest lift curve.
+    void SetValues(const StationArray& v)
+    {
+        tarvex::DesignResults results = session.Results();
+        results.LiftPerFoot = v;
+        session.SetResults({}, results);
+    }
+    const StationArray& values() const { return session.Results().LiftPerFoot; }
 
     QString Cell(int column, int row) const { return grid->item(row, column)->text(); }
     int ColumnWidth(int column) const { return grid->horizontalHeader()->sectionSize(column) - 1; }
@@ -73,9 +79,11 @@ public:
     }
 
     MessageRecorder recorder;
-    TTableForm* table = nullptr;
+    DesignSession session;
+    TTableForm tableForm{session, tarvex::SettingsFilePath};
+    TTableForm* const table = &tableForm;
     QTableWidget* grid = nullptr;
-    StationArray values = Sample();
+    static constexpr auto Lift = &tarvex::DesignResults::LiftPerFoot;
 };
 
 TEST_F(TableFormTest, IsSizedFromTheGridFont)
@@ -133,24 +141,23 @@ TEST_F(TableFormTest, SelectsTheCellsOfTheStation)
         Case{60, 6, 10},
     };
     for (const Case& c : cases) {
-        table->SetGraph("Lift", "pounds", "####0.00;####0.00;0", values, c.Station);
+        table->SetGraph("Lift", "pounds", "####0.00;####0.00;0", Lift, c.Station);
         EXPECT_EQ(Selection(), (std::vector<QPoint>{{c.Column, c.Row}, {c.Column + 1, c.Row}})) << c.Station;
         EXPECT_EQ(grid->currentIndex().column(), c.Column) << c.Station;
         EXPECT_EQ(grid->currentIndex().row(), c.Row) << c.Station;
     }
 }
 
-TEST_F(TableFormTest, FillsRightJustifiedCellsAtEachPaint)
+TEST_F(TableFormTest, FillsRightJustifiedCellsWhenTheGraphOrTheResultsChange)
 {
     const char* picture = "####0.00;####0.00;0";
-    table->SetGraph("Lift", "pounds", picture, values, 30);
+    EXPECT_TRUE(Cell(1, 1).isEmpty()) << "no graph yet";
+    table->SetGraph("Lift", "pounds", picture, Lift, 30);
     EXPECT_EQ(table->TableCaption(), "Lift vs. Prop Radius");
-    // SetGraph neither paints nor shows.
-    EXPECT_TRUE(Cell(1, 1).isEmpty());
+    // SetGraph fills the cells without showing the window.
     EXPECT_FALSE(table->isVisible());
-
-    table->Repaint();
     EXPECT_EQ(table->windowTitle(), "Lift vs. Prop Radius");
+    const StationArray& values = this->values();
     int station = 11;
     for (int pair = 0; pair < 4; ++pair) {
         EXPECT_EQ(Cell(2 * pair, 0), "  %");
@@ -167,17 +174,25 @@ TEST_F(TableFormTest, FillsRightJustifiedCellsAtEachPaint)
     EXPECT_EQ(Cell(1, 1).trimmed(), "3.50");  // 1.5 * 11 - 20: the negative section has no sign
     EXPECT_EQ(Cell(3, 10).trimmed(), "0");
 
-    // The values are read at every paint.
-    values[11] = 123.456;
-    table->Repaint();
+    // New results refill the cells at once; painting does not touch them.
+    StationArray next = Sample();
+    next[11] = 123.456;
+    SetValues(next);
     EXPECT_EQ(Cell(1, 1).trimmed(), "123.46");
+    const QString before = Cell(1, 1);
+    grid->item(1, 1)->setText(QStringLiteral("x"));
+    table->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+    table->repaint();
+    EXPECT_EQ(Cell(1, 1), "x") << "a paint refilled the cells";
+    SetValues(next);
+    EXPECT_EQ(Cell(1, 1), before);
 }
 
 TEST_F(TableFormTest, AWideUnitsTextIsLeftAsItIs)
 {
     const std::string units = "feet per second, all blades together";
-    table->SetGraph("Vr", units, "#####0;#####0;0", values, 11);
-    table->Repaint();
+    table->SetGraph("Vr", units, "#####0;#####0;0", Lift, 11);
     ASSERT_GE(TextWidth(QString::fromStdString(units)), ColumnWidth(1) - 10);
     EXPECT_EQ(Cell(1, 0).toStdString(), units);
     EXPECT_EQ(ColumnWidth(1), QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("123456.78")) + 10);
@@ -185,7 +200,7 @@ TEST_F(TableFormTest, AWideUnitsTextIsLeftAsItIs)
 
 TEST_F(TableFormTest, DrawsAGreyEdgeBesideTheGrid)
 {
-    table->SetGraph("Lift", "pounds", "0", values, 11);
+    table->SetGraph("Lift", "pounds", "0", Lift, 11);
     const QImage picture = table->grab().toImage();
     const QColor grey = table->palette().color(QPalette::Disabled, QPalette::Text);
     for (const int y : {0, 50, grid->height() - 1})
@@ -209,27 +224,26 @@ TEST_F(TableFormTest, EveryWayOfClosingOnlyHidesIt)
         Case{"popup Close", [](TableFormTest& t) { t.table->findChild<QAction*>("mnClose")->trigger(); }},
         Case{"close box", [](TableFormTest& t) { t.table->close(); }},
     };
-    table->SetGraph("Lift", "pounds", "0", values, 11);
+    table->SetGraph("Lift", "pounds", "0", Lift, 11);
     for (const Case& c : cases) {
         table->show();
         ASSERT_TRUE(table->isVisible()) << c.What;
         c.Close(*this);
         EXPECT_FALSE(table->isVisible()) << c.What;
     }
-    EXPECT_EQ(TableForm, table);
     EXPECT_EQ(table->TableCaption(), "Lift vs. Prop Radius");
 }
 
 TEST_F(TableFormTest, FollowsANewCalculationWhileOpen)
 {
-    MainForm->show();
-    MainForm->CalculateButtonClick();
-    ASSERT_TRUE(recorder.Messages.empty());
-    GraphForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(GraphForm));
-    auto* image = GraphForm->findChild<QWidget*>(QStringLiteral("Image"));
+    TGraphForm graph(session, tarvex::SettingsFilePath);
+    ConnectTable(graph, *table);
+    ASSERT_FALSE(session.Calculate("."));
+    graph.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+    auto* image = graph.findChild<QWidget*>(QStringLiteral("Image"));
     const QPoint onThrust(75 + 60, 190 - 10);
-    GraphForm->ImageMouseMove(onThrust.x(), onThrust.y());
+    graph.ImageMouseMove(onThrust.x(), onThrust.y());
     QTest::mouseClick(image, Qt::LeftButton, {}, onThrust);
     ASSERT_TRUE(table->isVisible());
     const QString caption = table->windowTitle();
@@ -237,15 +251,18 @@ TEST_F(TableFormTest, FollowsANewCalculationWhileOpen)
     const QString before = Cell(3, 5);
     EXPECT_EQ(caption, "Thrust vs. Prop Radius");
 
-    MainForm->findChild<QLineEdit*>(QStringLiteral("CruisePowerMaskEdit"))->setText(QStringLiteral("150"));
-    MainForm->CalculateButtonClick();
-    ASSERT_TRUE(recorder.Messages.empty());
+    tarvex::DesignInputTexts texts = session.InputTexts();
+    texts.CruisePower = "150";
+    session.SetInputTexts(texts);
+    ASSERT_FALSE(session.Calculate("."));
+    ASSERT_EQ(session.Outcome(), tarvex::DesignOutcome::Success);
     EXPECT_NE(Cell(3, 5), before);
     EXPECT_EQ(Cell(3, 5).trimmed().toStdString(),
-              tarvex::FormatFloat("####0.00;####0.00;0", MainForm->Results().StationThrust[25]));
+              tarvex::FormatFloat("####0.00;####0.00;0", session.Results().StationThrust[25]));
     EXPECT_EQ(table->windowTitle(), caption);
     EXPECT_EQ(Cell(1, 0), header);
     EXPECT_EQ(Selection(), (std::vector<QPoint>{{2, 5}, {3, 5}}));
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 }  // namespace

@@ -132,8 +132,9 @@ PrinterFactory SetPrinterFactory(PrinterFactory factory);
 /// A printer that writes a PDF file: Letter paper, quarter-inch margins, 1200 dots per inch.
 std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path);
 
-/// Writes the report to a PDF file at `path`. Returns an error text, empty on success; a file
-/// that could not be completed is removed.
+/// Writes the report to a PDF file at `path`, whole or not at all: the pages go to a temporary
+/// file beside it that replaces it once complete. Returns an error text, empty on success; on
+/// failure an existing file at `path` stays as it was.
 std::string WriteReportPdf(const QString& path, const ReportContent& content);
 
 inline constexpr const char* NoDefaultPrinterMessage = "There is no default printer currently selected";

@@ -1,6 +1,8 @@
 #include "PrintReport.h"
 
-#include <QFile>
+#include "AtomicFile.h"
+#include "PdfCheck.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -10,6 +12,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace tarvex::report {
@@ -244,21 +248,32 @@ std::string WriteReportPdf(const QString& path, const ReportContent& content)
 {
     if (path.isEmpty())
         return "No file name was given for the report";
-    {
-        // Qt's PDF output only says that it could not begin; this says why.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return "Cannot write the report to '" + path.toStdString() + "': " + file.errorString().toStdString();
-    }
-    const std::unique_ptr<QPrinter> printer = MakePdfPrinter(path);
+    const std::string target = path.toStdString();
+    const auto failure = [&](const std::string& why) { return "Cannot write the report to '" + target + "': " + why; };
+    // Pages go to a temporary file beside the target, which replaces it only once complete: a
+    // report that fails half way leaves the old file, or none, never a broken one.
+    AtomicFile file(target);
+    if (!file.Ok())
+        return failure(file.Error());
+    const std::unique_ptr<QPrinter> printer = MakePdfPrinter(QString::fromStdString(file.TempPath()));
     int labelRight = 0;
     int y = 0;
     try {
         PrintReport(*printer, content, labelRight, y);
     } catch (const std::exception& error) {
-        QFile::remove(path);
-        return "Cannot write the report to '" + path.toStdString() + "': " + error.what();
+        return failure(error.what());
     }
+    // Qt's PDF output says nothing of a write that failed (a full disk, a file-size limit): the
+    // file is read back, and only a whole one replaces the target.
+    std::string written;
+    {
+        std::ifstream in(file.TempPath(), std::ios::binary);
+        written.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (!PdfIsWhole(written))
+        return failure(IncompleteFileReason(file.TempPath()));
+    if (!file.Commit())
+        return failure(file.Error());
     return {};
 }
 

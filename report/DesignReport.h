@@ -4,19 +4,13 @@
 
 #include "DesignSummary.h"
 
-#include <QImage>
-
 #include <string>
 
 namespace tarvex::report {
 
-/// The graph window's picture of `results`, drawn by a graph window that is never shown.
-/// Needs a QApplication.
-QImage RenderGraphPicture(const DesignResults& results);
-
 /// Writes the printed report of a design to the PDF file `path`, page for page as Print All
 /// prints it. The texts are shown as given; numbers in the tables take a point as the decimal
-/// separator. Needs a QApplication. Returns an error text, empty on success.
+/// separator. Needs a QGuiApplication (fonts). Returns an error text, empty on success.
 std::string WriteDesignReport(const std::string& path, const std::string& aircraftName, const DesignInputTexts& texts,
                               const DesignSummary& summary, const DesignResults& results);
 

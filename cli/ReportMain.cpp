@@ -1,0 +1,91 @@
+// tarvex-report: the printed report of one design as a PDF file, from the same flags as
+// tarvex-design. tarvex-design runs it for --report, so that the designer itself never loads Qt.
+
+#include "CliText.h"
+#include "DesignCalculation.h"
+#include "DesignCommand.h"
+#include "DesignFlags.h"
+#include "DesignReport.h"
+#include "ProgramGuard.h"
+
+#include <CLI/CLI.hpp>
+
+#include <QGuiApplication>
+
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+/// The program reports its own errors. Qt's notes on the session it finds (no runtime folder
+/// and the like) say nothing about the report, so only its errors get through.
+void ReportQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << message.toStdString() << '\n';
+}
+
+int RunReportProgram(int argc, char** argv)
+{
+    using namespace tarvex;
+    using namespace tarvex::cli;
+
+    DesignFlags flags;
+    std::string reportPath;
+    std::string format;
+    CLI::App app{"Writes the printed report of a design as a PDF file. tarvex-design --report runs it.",
+                 "tarvex-report"};
+    AddDesignFlags(app, flags);
+    app.add_option("--report", reportPath, "the PDF file to write")->required();
+    // tarvex-design hands on its arguments as they are; the output format is its own business.
+    app.add_option("--format", format, "accepted and ignored")->group("");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e, std::cout, std::cerr);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream message;
+        app.exit(e, message, message);
+        std::cerr << TerminalText(message.str());
+        return ExitBadInput;
+    }
+
+    if (const std::string problem = ReportPathProblem(reportPath); !problem.empty()) {
+        std::cerr << TerminalText(problem) << '\n';
+        return ExitBadInput;
+    }
+    DesignInputTexts texts;
+    DesignInputs inputs;
+    if (!ReadDesignFlags(flags, texts, inputs, std::cerr))
+        return ExitBadInput;
+    DesignResults results;
+    const DesignOutcome outcome = ComputeDesign(inputs, results);
+    if (outcome != DesignOutcome::Success) {
+        std::cerr << TerminalText(OutcomeMessage(outcome)) << '\n';
+        return ExitCalculationFailed;
+    }
+
+    // Fonts and the graph picture need an application object, but no window is ever opened:
+    // without a platform named, no display is needed either.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(ReportQtErrors);
+    int qtArgc = 1;
+    char name[] = "tarvex-report";
+    char* qtArgv[] = {name, nullptr};
+    const QGuiApplication application(qtArgc, qtArgv);
+    const std::string problem = report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
+                                                          SummarizeDesign(results, Separator), results);
+    if (!problem.empty()) {
+        std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
+        return ExitCalculationFailed;
+    }
+    return ExitDesigned;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return tarvex::cli::RunGuarded("tarvex-report", std::cout, std::cerr, [&] { return RunReportProgram(argc, argv); });
+}

@@ -1,0 +1,57 @@
+#!/bin/sh
+# tarvex-design --report as a user runs it: the designer itself loads no Qt library, the report
+# comes from tarvex-report beside it, and neither touches the desktop program's settings file.
+design="$1"
+report="$2"
+fail=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+if ldd "$design" | grep -i 'libQt'; then
+  echo "tarvex-design loads Qt libraries"; fail=1
+fi
+ldd "$report" | grep -q 'libQt6Gui' || { echo "tarvex-report does not load Qt Gui"; fail=1; }
+if ldd "$report" | grep -q 'libQt6Svg'; then echo "tarvex-report loads Qt Svg"; fail=1; fi
+
+# A Tarvex.ini that must stay as it is: a report neither reads nor writes it.
+printf '[Main]\nTop=1\n' > Tarvex.ini
+before=$(cksum < Tarvex.ini)
+if command -v strace >/dev/null 2>&1 && strace -f -qq -o /dev/null true 2>/dev/null; then
+  strace -f -qq -e trace=openat,open,creat,rename,unlink,execve -o trace.txt \
+    env -u DISPLAY -u QT_QPA_PLATFORM "$design" --name "quote ' \" \$HOME; x" --report "my report.pdf" >out.txt 2>err.txt
+  status=$?
+  if grep -q 'Tarvex.ini' trace.txt; then echo "the report run touched Tarvex.ini:"; grep 'Tarvex.ini' trace.txt; fail=1; fi
+  grep -q "$(basename "$report")" trace.txt || { echo "tarvex-report was not run"; fail=1; }
+else
+  env -u DISPLAY -u QT_QPA_PLATFORM "$design" --name "quote ' \" \$HOME; x" --report "my report.pdf" >out.txt 2>err.txt
+  status=$?
+fi
+[ "$status" -eq 0 ] || { echo "--report ended with $status: $(cat err.txt)"; fail=1; }
+[ "$(cksum < Tarvex.ini)" = "$before" ] || { echo "Tarvex.ini changed"; fail=1; }
+[ -s err.txt ] && { echo "unexpected messages: $(cat err.txt)"; fail=1; }
+# The design is printed as without --report, and the name reached the report unharmed.
+"$design" --name "quote ' \" \$HOME; x" > plain.txt
+cmp -s out.txt plain.txt || { echo "standard output differs with --report"; fail=1; }
+if command -v pdfinfo >/dev/null 2>&1; then
+  title=$(pdfinfo "my report.pdf" | sed -n 's/^Title: *//p')
+  [ "$title" = "Tarvex Print for quote ' \" \$HOME; x" ] || { echo "report title: $title"; fail=1; }
+  pages=$(pdfinfo "my report.pdf" | sed -n 's/^Pages: *//p')
+  [ "$pages" = 3 ] || { echo "report pages: $pages"; fail=1; }
+fi
+ls -a | grep -q '\.tmp' && { echo "a temporary file was left: $(ls -a)"; fail=1; }
+
+# A failed design writes no report; a failed report keeps the old file.
+echo old > old.pdf
+"$design" --tip-speed 300 --report old.pdf >/dev/null 2>&1
+[ $? -eq 3 ] || { echo "failed design with --report: wrong status"; fail=1; }
+[ "$(cat old.pdf)" = old ] || { echo "a failed design replaced the report"; fail=1; }
+
+# Without its report program beside it, tarvex-design says so and ends with status 3.
+mkdir alone && cp "$design" alone/
+err=$(alone/$(basename "$design") --report alone.pdf 2>&1 >/dev/null)
+status=$?
+[ $status -eq 3 ] || { echo "no report program: status $status"; fail=1; }
+case "$err" in *"Cannot run "*"tarvex-report"*) ;; *) echo "no report program: $err"; fail=1 ;; esac
+[ -e alone.pdf ] && { echo "a report appeared without its program"; fail=1; }
+exit $fail
