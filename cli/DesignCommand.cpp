@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cctype>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 namespace tarvex::cli {
@@ -164,7 +165,8 @@ void WriteText(std::ostream& out, const DesignRun& run)
             out << '\n';
             continue;
         }
-        out << std::string(labelWidth - line.Label.size(), ' ') << line.Label << line.Value << '\n';
+        // The values are the user's own texts (the name above all): shown, not obeyed.
+        out << std::string(labelWidth - line.Label.size(), ' ') << line.Label << TerminalText(line.Value) << '\n';
     }
     // Texts sit at the left of equal columns, as in the printed tables.
     constexpr std::size_t columnWidth = 16;
@@ -222,8 +224,17 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     } catch (const CLI::Success& e) {
         return app.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        app.exit(e, out, err);
+        // The parser's message quotes the argument: it goes to the terminal escaped.
+        std::ostringstream message;
+        app.exit(e, message, message);
+        err << TerminalText(message.str());
         return ExitBadInput;
+    }
+    if (reportWriter && app.count("--report") > 0) {
+        if (const std::string problem = ReportPathProblem(reportPath); !problem.empty()) {
+            err << TerminalText(problem) << '\n';
+            return ExitBadInput;
+        }
     }
 
     DesignInputs& inputs = run.Inputs;

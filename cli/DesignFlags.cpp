@@ -47,6 +47,13 @@ void AddCruiseFlags(CLI::App& app, DesignFlags& flags)
 bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& inputs, std::ostream& err)
 {
     flags.Texts.AllowTipLoss = !flags.NoTipLoss;
+    // Every text is shown again (the name in each output format and the report, the others in
+    // messages and the report's lines), and JSON and the report need UTF-8: a byte that is not
+    // UTF-8 becomes U+FFFD, as any UTF-8 reader would show it.
+    for (std::string* text : {&flags.Texts.AircraftName, &flags.Texts.NumberBlades, &flags.Texts.TipHubChordRatio,
+                              &flags.Texts.Alpha, &flags.Texts.MaxTipSpeed, &flags.Texts.CruiseAirspeed,
+                              &flags.Texts.CruiseAltitude, &flags.Texts.CruisePower, &flags.Texts.CruiseRPM})
+        *text = ValidUtf8(*text);
     try {
         flags.Texts.Airfoil = ParseAirfoil(flags.Airfoil);
         flags.Texts.Planform = ParsePlanform(flags.Planform);
@@ -54,7 +61,7 @@ bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& 
         texts = flags.Texts;
         ReadDesignInputs(texts, inputs, Separator);
     } catch (const ConvertError& e) {
-        err << ErrorDisplayText(e.what()) << '\n';
+        err << TerminalText(ErrorDisplayText(e.what())) << '\n';
         return false;
     }
     inputs = InputsToUS(inputs, flags.Units);

@@ -9,12 +9,14 @@
 #include "DesignFlags.h"
 #include "DesignReport.h"
 #include "TemplatePdf.h"
+#include "ProgramGuard.h"
 
 #include <CLI/CLI.hpp>
 
 #include <QGuiApplication>
 
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -26,9 +28,7 @@ void ReportQtErrors(QtMsgType type, const QMessageLogContext&, const QString& me
         std::cerr << message.toStdString() << '\n';
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int RunReportProgram(int argc, char** argv)
 {
     using namespace tarvex;
     using namespace tarvex::cli;
@@ -55,13 +55,22 @@ int main(int argc, char** argv)
     } catch (const CLI::Success& e) {
         return app.exit(e, std::cout, std::cerr);
     } catch (const CLI::ParseError& e) {
-        app.exit(e, std::cout, std::cerr);
+        std::ostringstream message;
+        app.exit(e, message, message);
+        std::cerr << TerminalText(message.str());
         return ExitBadInput;
     }
 
     if (reportPath.empty() && sheetFlags.TemplatesPath.empty()) {
         std::cerr << "Nothing to write: give --report or --templates\n";
         return ExitBadInput;
+    }
+
+    if (!reportPath.empty() || app.count("--report") > 0) {
+        if (const std::string problem = ReportPathProblem(reportPath); !problem.empty()) {
+            std::cerr << TerminalText(problem) << '\n';
+            return ExitBadInput;
+        }
     }
 
     DesignInputTexts texts;
@@ -89,7 +98,7 @@ int main(int argc, char** argv)
                                                               SummarizeDesign(results, Separator, flags.Units), results,
                                                               flags.Units);
         if (!problem.empty()) {
-            std::cerr << ErrorDisplayText(problem) << '\n';
+            std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
             return ExitCalculationFailed;
         }
     }
@@ -102,16 +111,23 @@ int main(int argc, char** argv)
         if (problem.empty())
             problem = geometry::MakeBuildSheet(inputs, results, options, sheet);
         if (!problem.empty()) {
-            std::cerr << ErrorDisplayText(problem) << '\n';
+            std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
             return ExitBadInput;
         }
         report::Paper paper = report::Paper::Letter;
         report::ParsePaper(sheetFlags.Paper, paper);
         problem = report::WriteTemplatesPdf(sheetFlags.TemplatesPath, sheet, paper);
         if (!problem.empty()) {
-            std::cerr << ErrorDisplayText(problem) << '\n';
+            std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
             return ExitCalculationFailed;
         }
     }
     return ExitDesigned;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return tarvex::cli::RunGuarded("tarvex-report", std::cout, std::cerr, [&] { return RunReportProgram(argc, argv); });
 }

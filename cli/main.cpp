@@ -1,4 +1,5 @@
 #include "DesignCommand.h"
+#include "ProgramGuard.h"
 
 #include <iostream>
 
@@ -37,9 +38,11 @@ tarvex::cli::ReportWriter ReportBySibling(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    return tarvex::cli::RunGuarded("tarvex-design", std::cout, std::cerr, [&] {
 #ifdef TARVEX_WITH_REPORT
-    return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, ReportBySibling(argc, argv));
+        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, ReportBySibling(argc, argv));
 #else
-    return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr);
+        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr);
 #endif
+    });
 }

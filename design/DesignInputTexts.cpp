@@ -7,6 +7,19 @@ namespace tarvex {
 const std::vector<std::string> NumberBladesItems = {"2", "3", "4", "5", "6"};
 const std::vector<std::string> PlanformItems = {"Rectangular Chord", "Tapered Chord", "Elliptical Chord"};
 
+DesignInputTexts DefaultInputTexts(std::string_view decimalSeparator)
+{
+    DesignInputTexts texts;
+    if (decimalSeparator.empty() || decimalSeparator == ".")
+        return texts;
+    for (std::string* number : {&texts.TipHubChordRatio, &texts.Alpha, &texts.MaxTipSpeed, &texts.CruiseAirspeed,
+                                &texts.CruiseAltitude, &texts.CruisePower, &texts.CruiseRPM}) {
+        if (const std::size_t point = number->find('.'); point != std::string::npos)
+            number->replace(point, 1, decimalSeparator);
+    }
+    return texts;
+}
+
 void ReadDesignInputs(const DesignInputTexts& texts, DesignInputs& inputs, std::string_view sep)
 {
     inputs.AircraftName = texts.AircraftName;

@@ -27,6 +27,11 @@ struct DesignInputTexts {
     friend bool operator==(const DesignInputTexts&, const DesignInputTexts&) = default;
 };
 
+/// The start-up texts as a window shows them in a locale whose decimal separator is
+/// `decimalSeparator`: ".25" becomes ",25" where the comma is the separator, so that the
+/// program reads its own defaults back; with "." the texts are exactly the member defaults.
+DesignInputTexts DefaultInputTexts(std::string_view decimalSeparator);
+
 /// Item texts of the blade-count and planform lists.
 extern const std::vector<std::string> NumberBladesItems;
 extern const std::vector<std::string> PlanformItems;

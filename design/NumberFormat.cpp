@@ -320,6 +320,14 @@ std::string QuotedForMessage(std::string_view text)
     throw ConvertError(QuotedForMessage(text) + " is not a valid floating point value");
 }
 
+// Nearer zero than the smallest subnormal: the text is a number, but the nearest double is 0,
+// and taking 0 for a non-zero entry without a word would change what the user asked for.
+[[noreturn]] void ThrowTooCloseToZero(std::string_view text)
+{
+    throw ConvertError(QuotedForMessage(text) +
+                       " is too close to zero: the smallest floating point value is 4.9E-324");
+}
+
 [[noreturn]] void ThrowNotInt(std::string_view text)
 {
     throw ConvertError(QuotedForMessage(text) + " is not a valid integer value");
@@ -402,8 +410,9 @@ std::string FloatToStr(double value, std::string_view decimalSeparator)
 // The grammar is checked here and the digits are handed to std::from_chars in a normalised
 // form, so neither the locale nor from_chars's own extensions (hexadecimal, "inf", "nan") can
 // widen what is accepted. Values a double cannot hold are refused, not clamped: an overflow
-// would become infinity, and an underflow would turn a non-zero entry into 0 (or a subnormal
-// with only a few digits of precision) without the user noticing.
+// would become infinity, and an underflow would turn a non-zero entry into 0 without the user
+// noticing. A subnormal is a double like any other, only with fewer significant bits; it is
+// taken as the nearest double, and the range checks after the conversion decide about it.
 double StrToFloat(std::string_view text, std::string_view decimalSeparator)
 {
     const std::string_view sep = SeparatorOrPoint(decimalSeparator);
@@ -463,8 +472,10 @@ double StrToFloat(std::string_view text, std::string_view decimalSeparator)
 
     // value = 0.<significant digits> x 10^pointPos
     const long long pointPos = exponent + static_cast<long long>(intCount) - static_cast<long long>(first);
-    if (pointPos > 400 || pointPos < -400)
+    if (pointPos > 400)
         ThrowNotFloat(text);
+    if (pointPos < -400)
+        ThrowTooCloseToZero(text);
 
     std::string normalised = "0.";
     normalised.append(digits, first, last - first + 1);
@@ -472,10 +483,14 @@ double StrToFloat(std::string_view text, std::string_view decimalSeparator)
     normalised += std::to_string(pointPos);
     double result = 0;
     const auto res = std::from_chars(normalised.data(), normalised.data() + normalised.size(), result);
+    if (res.ec == std::errc::result_out_of_range && pointPos < 0)
+        ThrowTooCloseToZero(text);
     if (res.ec != std::errc{} || res.ptr != normalised.data() + normalised.size())
         ThrowNotFloat(text);
-    if (!std::isfinite(result) || result < DBL_MIN)
+    if (!std::isfinite(result))
         ThrowNotFloat(text);
+    if (result == 0)
+        ThrowTooCloseToZero(text);
     return negative ? -result : result;
 }
 

@@ -21,9 +21,10 @@ std::string FormatFloat(std::string_view picture, double value, std::string_view
 /// Up to 15 significant digits, no trailing zeros.
 std::string FloatToStr(double value, std::string_view decimalSeparator = ".");
 
-/// Parses a decimal number with an optional sign and exponent, blanks allowed around it.
-/// Throws ConvertError for anything else (empty text, nan, inf, hexadecimal, grouping, a value
-/// out of the range of a double).
+/// Parses a decimal number with an optional sign and exponent, blanks allowed around it, to the
+/// nearest double (subnormals included). Throws ConvertError for anything else (empty text, nan,
+/// inf, hexadecimal, grouping, a value too large for a double), and for a non-zero value nearer
+/// zero than the smallest subnormal, with a message saying so.
 double StrToFloat(std::string_view text, std::string_view decimalSeparator = ".");
 
 /// Parses a decimal 32-bit integer; throws ConvertError otherwise.

@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::fabs(again - value) > 1e-14 * std::fabs(value))
             std::abort();
     } catch (const ConvertError& e) {
-        if (std::string_view(e.what()).find("is not a valid floating point value") == std::string_view::npos)
+        const std::string_view message = e.what();
+        if (message.find("is not a valid floating point value") == std::string_view::npos &&
+            message.find("is too close to zero") == std::string_view::npos)
             std::abort();
     }
     try {

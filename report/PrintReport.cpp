@@ -1,6 +1,7 @@
 #include "PrintReport.h"
 
 #include "AtomicFile.h"
+#include "PdfCheck.h"
 #include "StationTablePage.h"
 
 #include <QFontInfo>
@@ -12,6 +13,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace tarvex::report {
@@ -272,6 +275,15 @@ std::string WriteReportPdf(const QString& path, const ReportContent& content)
     } catch (const std::exception& error) {
         return failure(error.what());
     }
+    // Qt's PDF output says nothing of a write that failed (a full disk, a file-size limit): the
+    // file is read back, and only a whole one replaces the target.
+    std::string written;
+    {
+        std::ifstream in(file.TempPath(), std::ios::binary);
+        written.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (!PdfIsWhole(written))
+        return failure(IncompleteFileReason(file.TempPath()));
     if (!file.Commit())
         return failure(file.Error());
     return {};

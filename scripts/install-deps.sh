@@ -23,6 +23,8 @@ packages=(
   # build-sheet checks by independent programs: XFOIL's section generator, admesh for the STL,
   # dxflib (test-only) to read the DXF back
   xfoil admesh libdxflib-dev
+  # Print All: the queue's state from CUPS; the test's own cupsd with a cups-pdf queue
+  libcups2-dev cups printer-driver-cups-pdf
 )
 
 missing=()

@@ -17,6 +17,10 @@ rm -rf build/test/package
 cpack --config build/test/CPackConfig.cmake -B build/test/package
 lintian --fail-on error build/test/package/tarvex_*.deb
 
+# The session bus out of the way for the sanitizer run: libdbus keeps allocations until exit
+# that LeakSanitizer reports at every end of the program, which would hide a leak of our own.
+# Without a bus address and without a display, nothing can start or reach a session bus.
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE=ON -DTARVEX_BUILD_BENCH=OFF

@@ -1,11 +1,16 @@
 #include "SettingsFile.h"
 
+#include "AtomicFile.h"
+#include "WindowPlace.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -324,51 +330,85 @@ std::string LoadForReading(const std::string& path) {
     return content.state == FileState::Readable ? std::move(content.bytes) : std::string();
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(put));
+// Held around a whole close write, so that two instances closing together cannot interleave
+// their read-edit-rename steps: without it, a slower instance can put back a value the other
+// has just written, and the file ends with keys from both. The lock is flock on the directory
+// that holds the settings file, not on the file (each write replaces the file, so a lock on it
+// would be a lock on a file that is no longer there) and not on a lock file beside it (which
+// would stay behind in the user's directory for good). flock locks of two open descriptions
+// exclude each other even inside one process, and die with the process that held them.
+class SettingsLock {
+public:
+    explicit SettingsLock(const std::filesystem::path& settingsFile) {
+        const std::filesystem::path dir =
+            settingsFile.has_parent_path() ? settingsFile.parent_path() : std::filesystem::path(".");
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A directory that cannot be opened for reading cannot be locked; whether the write
+        // itself can go ahead there is for the write to find out.
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SettingsLockWaitMilliseconds);
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(fd_);
+        fd_ = -1;
+        refused_ = true;
     }
-    return true;
+    ~SettingsLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+    /// True when another holder kept the lock for the whole wait.
+    bool Refused() const { return refused_; }
+
+private:
+    int fd_ = -1;
+    bool refused_ = false;
+};
+
+// The file the settings name stands for: through a symbolic link the file it names is
+// rewritten (and locked), not the link.
+std::filesystem::path ResolvedTarget(const std::string& path) {
+    std::filesystem::path target = path;
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        target = std::filesystem::canonical(target, error);
+        if (error) return {};
+    }
+    return target;
 }
 
-// Puts `data` in place of `target` by way of a new file in the same directory, renamed over
-// it: the old file stays whole until the rename, which replaces it in one step. The new file
-// takes the old one's permission bits and, where allowed, its owner.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view data, const struct stat* old) {
-    static unsigned counter = 0;
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string tempPath;
-    int rawFd = -1;
-    for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-        // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
-        std::string name(1, '.');
-        name += target.filename().string();
-        name += ".tmp";
-        name += std::to_string(::getpid());
-        name += '-';
-        name += std::to_string(++counter);
-        tempPath = (dir / name).string();
-        rawFd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (rawFd < 0 && errno != EEXIST) return false;
-    }
-    FileDescriptor fd(rawFd);
-    if (fd.Get() < 0) return false;
+void WriteResolved(const std::string& path, const std::filesystem::path& target, const std::string& section,
+                   const std::string& key, const std::string& value) {
+    const auto refuse = [&path]() { throw SettingsWriteError("Unable to write to " + path); };
+    if (target.filename().empty()) refuse();
 
-    bool ok = WriteAll(fd.Get(), data);
-    if (ok && old != nullptr) {
-        ok = ::fchmod(fd.Get(), old->st_mode & 07777) == 0;
-        if (ok && ::fchown(fd.Get(), old->st_uid, old->st_gid) != 0) {
-            // Only the owner changes: the file stays readable and writable to this user.
-        }
+    FileContent content = LoadFile(target.string());
+    if (content.state == FileState::TooLarge || content.state == FileState::Unreadable) refuse();
+
+    if (content.state == FileState::Readable) {
+        // Renaming a new file into place would go around a write-protected file; honour the
+        // protection instead. No write bit at all counts even for root, whom the bits do not stop.
+        struct stat old {};
+        if (::stat(target.c_str(), &old) != 0 || (old.st_mode & 0222) == 0) refuse();
+        FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+        if (probe.Get() < 0) refuse();
     }
-    ok = ok && ::fsync(fd.Get()) == 0;
-    ok = fd.Close() && ok;
-    ok = ok && std::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(tempPath.c_str());
-    return ok;
+
+    const std::optional<std::string> updated = WriteSettingText(content.bytes, section, key, value);
+    if (!updated || updated->size() > SettingsFileSizeLimit) refuse();
+    // A write killed part way leaves its temporary file; the next write clears those that are
+    // old enough to belong to no write still going on.
+    RemoveStaleTemporaries(target, 60);
+    // The temporary file beside the target is created with the target's mode, so the values
+    // are never readable by anyone the old file kept out, and renamed over it once on disk.
+    AtomicFile file(target);
+    file.Write(*updated);
+    if (!file.Commit()) refuse();
 }
 
 int ReadInt(const ParsedText& file, const std::string& section, const std::string& key, int defaultValue) {
@@ -441,58 +481,35 @@ std::optional<std::string> ReadSettingString(const std::string& path, const std:
 void WriteSettingString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value) {
     CheckStorable(section, key, value);
-    const auto refuse = [&path]() { throw SettingsWriteError("Unable to write to " + path); };
-
-    // Through a symbolic link the file it names is rewritten, not the link.
-    std::filesystem::path target = path;
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        target = std::filesystem::canonical(target, error);
-        if (error) refuse();
-    }
-    if (target.filename().empty()) refuse();
-
-    FileContent content = LoadFile(target.string());
-    if (content.state == FileState::TooLarge || content.state == FileState::Unreadable) refuse();
-
-    struct stat old {};
-    const bool exists = content.state == FileState::Readable;
-    if (exists) {
-        // Renaming a new file into place would go around a write-protected file; honour the
-        // protection instead. No write bit at all counts even for root, whom the bits do not stop.
-        if (::stat(target.c_str(), &old) != 0 || (old.st_mode & 0222) == 0) refuse();
-        FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-        if (probe.Get() < 0) refuse();
-    }
-
-    const std::optional<std::string> updated = WriteSettingText(content.bytes, section, key, value);
-    if (!updated || updated->size() > SettingsFileSizeLimit) refuse();
-    if (!ReplaceFile(target, *updated, exists ? &old : nullptr)) refuse();
+    const std::filesystem::path target = ResolvedTarget(path);
+    const SettingsLock lock(target);
+    if (lock.Refused()) throw SettingsWriteError("Unable to write to " + path);
+    WriteResolved(path, target, section, key, value);
 }
 
 MainPlace ReadMainPlace(const std::string& path) {
     const ParsedText file(LoadForReading(path));
     MainPlace place;
-    place.Top = ReadInt(file, "Main", "Top", place.Top);
-    place.Left = ReadInt(file, "Main", "Left", place.Left);
+    place.Top = ClampWindowCoordinate(ReadInt(file, "Main", "Top", place.Top));
+    place.Left = ClampWindowCoordinate(ReadInt(file, "Main", "Left", place.Left));
     return place;
 }
 
 GraphPlace ReadGraphPlace(const std::string& path) {
     const ParsedText file(LoadForReading(path));
     GraphPlace place;
-    place.Top = ReadInt(file, "Graph", "Top", place.Top);
-    place.Left = ReadInt(file, "Graph", "Left", place.Left);
-    place.Height = ReadInt(file, "Graph", "Height", place.Height);
-    place.Width = ReadInt(file, "Graph", "Width", place.Width);
+    place.Top = ClampWindowCoordinate(ReadInt(file, "Graph", "Top", place.Top));
+    place.Left = ClampWindowCoordinate(ReadInt(file, "Graph", "Left", place.Left));
+    place.Height = ClampWindowSize(ReadInt(file, "Graph", "Height", place.Height));
+    place.Width = ClampWindowSize(ReadInt(file, "Graph", "Width", place.Width));
     return place;
 }
 
 TablePlace ReadTablePlace(const std::string& path) {
     const ParsedText file(LoadForReading(path));
     TablePlace place;
-    place.Top = ReadInt(file, "Table", "Top", place.Top);
-    place.Left = ReadInt(file, "Table", "Left", place.Left);
+    place.Top = ClampWindowCoordinate(ReadInt(file, "Table", "Top", place.Top));
+    place.Left = ClampWindowCoordinate(ReadInt(file, "Table", "Left", place.Left));
     return place;
 }
 
@@ -514,9 +531,14 @@ void WriteExplorePlace(const std::string& path, const ExplorePlace& place) {
 }
 
 void WriteAllSettings(const std::string& path, const WindowPlaces& places, const std::string& versionText) {
+    // One lock over all eleven writes: the instance that closes last determines every value.
+    const std::filesystem::path target = ResolvedTarget(path);
+    const SettingsLock lock(target);
+    if (lock.Refused()) throw SettingsWriteError("Unable to write to " + path);
     // Each write reaches the disk on its own, so a refusal part way leaves the earlier ones.
-    const auto write = [&path](const char* section, const char* key, const std::string& value) {
-        WriteSettingString(path, section, key, value);
+    const auto write = [&](const char* section, const char* key, const std::string& value) {
+        CheckStorable(section, key, value);
+        WriteResolved(path, target, section, key, value);
     };
     write("Version", "Note1:", std::string(Note1));
     write("Version", "Note2:", std::string(Note2));

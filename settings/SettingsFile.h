@@ -20,6 +20,9 @@ inline constexpr char SettingsFilePath[] = "./Tarvex.ini";
 /// parses an arbitrarily large file and never writes one that it would then not read back.
 inline constexpr std::size_t SettingsFileSizeLimit = 1024 * 1024;
 
+/// How long a write waits for another instance's close write to finish before it is refused.
+inline constexpr int SettingsLockWaitMilliseconds = 1000;
+
 /// A write that the system refused. what() is "Unable to write to " followed by the path
 /// exactly as the caller gave it, e.g. "Unable to write to ./Tarvex.ini".
 class SettingsWriteError : public std::runtime_error {
@@ -95,8 +98,12 @@ std::optional<std::string> ReadSettingString(const std::string& path, const std:
                                              const std::string& key);
 
 /// Writes one value into the settings file at `path`, creating the file if it does not exist.
-/// The new content goes to a temporary file beside it that then replaces the old one, so the
-/// old file is never left half written. Throws SettingsWriteError when the file cannot be
+/// The new content goes to a temporary file beside it, created with the old file's mode, that
+/// then replaces the old one (AtomicFile), so the old file is never left half written; this
+/// program's temporary files there that are more than a minute old (left by a killed write)
+/// are removed first. The write holds the settings lock: an exclusive flock on the directory
+/// that holds the file, shared by every instance; when another holds it for longer than
+/// SettingsLockWaitMilliseconds, the write is refused. Throws SettingsWriteError when the file cannot be
 /// written: its directory is missing or cannot be written, the file is write-protected (no
 /// write permission bit at all, or the system refuses to open it for writing), it is not a
 /// regular file, or the result would exceed SettingsFileSizeLimit; the file is then unchanged.
@@ -107,7 +114,9 @@ void WriteSettingString(const std::string& path, const std::string& section, con
                         const std::string& value);
 
 /// The places stored in sections "Main", "Graph" and "Table", each key read as by
-/// ReadSettingInt with the member defaults of the returned struct. Each opens the file once.
+/// ReadSettingInt with the member defaults of the returned struct, then brought into the range
+/// that a window system can hold (ClampWindowCoordinate, ClampWindowSize): a value copied from
+/// elsewhere or edited by hand never overflows the window arithmetic. Each opens the file once.
 MainPlace ReadMainPlace(const std::string& path);
 GraphPlace ReadGraphPlace(const std::string& path);
 TablePlace ReadTablePlace(const std::string& path);
@@ -121,8 +130,10 @@ void WriteExplorePlace(const std::string& path, const ExplorePlace& place);
 
 /// Writes the whole file as the main window does when it closes: the two notes and
 /// `versionText` in "Version", then "Main" Top, Left; "Graph" Top, Left, Height, Width;
-/// "Table" Top, Left. Eleven writes in that order, each on disk before the next; the first
-/// refused write throws SettingsWriteError and the ones after it are not made.
+/// "Table" Top, Left. Eleven writes in that order, each on disk before the next, all under one
+/// hold of the settings lock, so that of two instances closing together the one that closes
+/// last determines every stored value. The first refused write (or a lock not had within
+/// SettingsLockWaitMilliseconds) throws SettingsWriteError and the writes after it are not made.
 void WriteAllSettings(const std::string& path, const WindowPlaces& places, const std::string& versionText);
 
 }  // namespace tarvex

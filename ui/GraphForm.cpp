@@ -4,6 +4,7 @@
 #include "GraphPicture.h"
 #include "MessageSeam.h"
 #include "SettingsFile.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -168,7 +169,12 @@ void TGraphForm::FormCreate()
 
     // Outer size, as stored; the frame is only known once the window system has framed the window.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    const GraphWindowPlace place = readPlace_ = ReadGraphPlace();
+    GraphWindowPlace place = ReadGraphPlace();
+    const tarvex::GraphPlace unset;
+    const QPoint at = ReachablePlace(*this, {place.Left, place.Top}, place.Width, {unset.Left, unset.Top});
+    place.Left = at.x();
+    place.Top = at.y();
+    readPlace_ = place;
     move(x(), place.Top);
     move(place.Left, y());
     resize(width(), place.Height - frameExtra.height());

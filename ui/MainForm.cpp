@@ -12,6 +12,8 @@
 #include "GraphPicture.h"
 #include "MessageSeam.h"
 #include "PrintReport.h"
+#include "PrinterStatus.h"
+#include "WindowPlacement.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -151,7 +153,8 @@ void TMainForm::SetUpControls()
     for (const std::string& item : tarvex::PlanformItems)
         ui_->PlanformComboBox->addItem(FromStd(item));
 
-    const tarvex::DesignInputTexts defaults;
+    // In the locale's notation, so that Calculate reads its own defaults (",25" in German).
+    const tarvex::DesignInputTexts defaults = tarvex::DefaultInputTexts(DecimalSeparator());
     ui_->AircraftNameMaskEdit->setText(FromStd(defaults.AircraftName));
     ui_->TipHubChordRatioMaskEdit->setText(FromStd(defaults.TipHubChordRatio));
     ui_->AlphaMaskEdit->setText(FromStd(defaults.Alpha));
@@ -278,7 +281,8 @@ void TMainForm::ShowUnits()
 void TMainForm::FormCreate()
 {
     const tarvex::MainPlace place = tarvex::ReadMainPlace(settingsPath_);
-    move(place.Left, place.Top);
+    const tarvex::MainPlace unset;
+    move(ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top}));
     const tarvex::DesignInputTexts defaults;
     ui_->NumberBladesComboBox->setCurrentIndex(
         ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
@@ -428,6 +432,11 @@ void TMainForm::PrintButtonClick()
     RunHandler([this] {
         // No default printer: the error display says so and nothing is printed.
         const std::unique_ptr<QPrinter> printer = tarvex::report::OpenDefaultPrinter();
+        // A queue that rejects jobs would lose the report without a word; a stopped one keeps it.
+        const std::string queue = ToStd(printer->printerName());
+        const tarvex::report::PrinterStatus queueStatus = tarvex::report::QueryPrinterStatus(queue);
+        if (const std::string refused = tarvex::report::RefusedJobMessage(queue, queueStatus); !refused.empty())
+            throw tarvex::report::PrintError(refused);
         // The results as the edits show them, and the name of the calculation that made them:
         // editing the name afterwards does not make them another design's.
         const tarvex::DesignSummary shown{
@@ -444,6 +453,8 @@ void TMainForm::PrintButtonClick()
                                               tarvex::report::GraphPicture(results, session_.Units()),
                                               DecimalSeparator(), session_.Units());
         tarvex::report::PrintReport(*printer, content, PrintLabelRight, PrintY);
+        if (const std::string stopped = tarvex::report::StoppedQueueMessage(queue, queueStatus); !stopped.empty())
+            ShowMessage(this, QStringLiteral("Info"), FromStd(stopped), MessageIcon::None);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "NumberFormat.h"
 #include "SettingsFile.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -167,8 +168,10 @@ void TTableForm::FormCreate()
     setFixedSize(clientWidth, buttonTop + ButtonHeight + 10);
 
     const TableWindowPlace place = ReadTablePlace();
-    move(x(), place.Top);
-    move(place.Left, y());
+    const tarvex::TablePlace unset;
+    const QPoint at = ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top});
+    move(x(), at.y());
+    move(at.x(), y());
 }
 
 TableWindowPlace TTableForm::ReadTablePlace() const

@@ -18,7 +18,8 @@ if ldd "$report" | grep -q 'libQt6Svg'; then echo "tarvex-report loads Qt Svg"; 
 printf '[Main]\nTop=1\n' > Tarvex.ini
 before=$(cksum < Tarvex.ini)
 if command -v strace >/dev/null 2>&1 && strace -f -qq -o /dev/null true 2>/dev/null; then
-  # LeakSanitizer cannot work under ptrace; the untraced run below keeps that check.
+  # LeakSanitizer cannot work under ptrace and ends a sanitizer build's programs with a fatal
+  # error there: this traced run leaves the leak check to the untraced runs below.
   strace -f -qq -e trace=openat,open,creat,rename,unlink,execve -o trace.txt \
     env -u DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$design" --name "quote ' \" \$HOME; x" --report "my report.pdf" >out.txt 2>err.txt
   status=$?

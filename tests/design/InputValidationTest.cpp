@@ -175,5 +175,27 @@ TEST(ReadDesignInputs, DefaultsAreTheStartUpInputs)
     EXPECT_EQ(in.Planform, expected.Planform);
 }
 
+// The window shows its start-up texts in the locale's notation and must read them back: in a
+// comma locale the ratio ".25" was refused as "not a valid floating point value".
+TEST(DefaultInputTexts, ReadBackInEveryNotation)
+{
+    const std::pair<std::string, std::string> notations[] = {{".", ".25"}, {",", ",25"}, {"\xC2\xB7", "\xC2\xB7" "25"}};
+    for (const auto& [separator, ratio] : notations) {
+        SCOPED_TRACE(separator);
+        DesignInputTexts texts = DefaultInputTexts(separator);
+        EXPECT_EQ(texts.TipHubChordRatio, ratio);
+        texts.Planform = PlanformType::TaperedChord;
+        DesignInputs in;
+        ASSERT_NO_THROW(ReadDesignInputs(texts, in, separator));
+        EXPECT_EQ(in.TipHubChordRatio, 0.25);
+        EXPECT_EQ(in.CruiseAltitude, StartUpInputs().CruiseAltitude);
+    }
+    const DesignInputTexts point = DefaultInputTexts(".");
+    const DesignInputTexts members;
+    EXPECT_EQ(point.TipHubChordRatio, members.TipHubChordRatio);
+    EXPECT_EQ(point.Alpha, members.Alpha);
+    EXPECT_EQ(point.CruiseRPM, members.CruiseRPM);
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -309,8 +309,8 @@ TEST(FloatToStrRoundTrip, ParsesBackWithinFifteenDigits)
             static_assert(sizeof bits == sizeof value);
             std::memcpy(&value, &bits, sizeof value);
         }
-        // Not every double survives 15 digits: DBL_MAX rounds up past the range and DBL_MIN
-        // down into the subnormals, both of which StrToFloat refuses.
+        // Not every double survives 15 digits: DBL_MAX rounds up past the range, and a
+        // subnormal keeps too few bits for the relative check below.
         if (!std::isfinite(value) || std::fabs(value) < 1e-300 || std::fabs(value) > 1e300)
             continue;
         if (i % 3 == 0)
@@ -371,6 +371,11 @@ const GoodFloat GoodFloats[] = {
     {"-1.7976931348623157e308", ".", -DBL_MAX},
     {"2.2250738585072014e-308", ".", DBL_MIN},
     {"1e-307", ".", 1e-307},
+    // Subnormals are numbers like any other, to the nearest double; the range checks decide.
+    {"1e-310", ".", 1e-310},
+    {"-2.2e-308", ".", -2.2e-308},
+    {"4.9e-324", ".", std::numeric_limits<double>::denorm_min()},
+    {"2.5e-324", ".", std::numeric_limits<double>::denorm_min()},
     {"1,5", ",", 1.5},
     {"-,5", ",", -0.5},
     {"1" + MiddleDot + "5", MiddleDot, 1.5},
@@ -440,14 +445,25 @@ const BadText BadFloats[] = {
     {"-1e999", "."},
     {"1.8e308", "."},
     {"1e99999999999999999999999", "."},
-    {"1e-999", "."},
-    {"1e-99999999999999999999999", "."},
-    {"1e-310", "."},  // subnormal: a few digits of precision at most
-    {"4.9e-324", "."},
-    {"-2.2e-308", "."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToFloatBadTest, ::testing::ValuesIn(BadFloats));
+
+// A number nearer zero than the smallest subnormal would become 0; the message says why it is
+// refused instead of calling it no number.
+TEST(StrToFloat, TooCloseToZeroIsRefusedInWords)
+{
+    const std::string texts[] = {"1e-999", "-1e-99999999999999999999999", "2e-324", "0,1e-330"};
+    for (const std::string& text : texts) {
+        try {
+            const double value = StrToFloat(text, text.find(',') == std::string::npos ? "." : ",");
+            ADD_FAILURE() << text << " accepted as " << value;
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + text + "' is too close to zero: the smallest floating point value is 4.9E-324");
+        }
+    }
+}
 
 // A NUL cannot pass as the end of the number, and the message quotes the text only up to it, so
 // the C string of what() still carries the whole message.

@@ -1,13 +1,18 @@
 #include "SettingsFile.h"
+#include "WindowPlace.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +22,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -569,6 +575,243 @@ TEST_F(SettingsFileTest, ErrorNamesThePathAsGiven) {
     }
     fs::current_path(previous);
 }
+
+// --- Hardening: one table of the settings-file faults found by trying to break the program ----
+
+// The mode that the program's own temporary file is created with, as the system saw it:
+// strace's record of the open call that created ".Tarvex.ini.tmp<pid>-<n>" in a second run of
+// this test program (the helper test below), or nothing when strace cannot run here.
+std::optional<std::string> TemporaryFileCreationMode(const fs::path& dir) {
+    const fs::path log = dir / "strace.log";
+    const std::string command = "TARVEX_SETTINGS_HELPER_DIR='" + dir.string() +
+                                "' strace -f -qq -e trace=open,openat,creat -o '" + log.string() +
+                                "' /proc/" + std::to_string(::getpid()) + "/exe --gtest_also_run_disabled_tests"
+                                " --gtest_filter=SettingsHelper.DISABLED_WriteOneValue >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("/.Tarvex.ini.tmp") == std::string::npos || line.find("O_CREAT") == std::string::npos) continue;
+        const std::size_t close = line.rfind(')');
+        const std::size_t comma = line.rfind(", ", close);
+        if (close != std::string::npos && comma != std::string::npos) return line.substr(comma + 2, close - comma - 2);
+    }
+    return std::string("no creation of a temporary file in the strace log");
+}
+
+// Run by TemporaryFileCreationMode under strace, never on its own.
+TEST(SettingsHelper, DISABLED_WriteOneValue) {
+    const char* dir = std::getenv("TARVEX_SETTINGS_HELPER_DIR");
+    ASSERT_NE(dir, nullptr);
+    ::umask(0);  // whatever the mode becomes, it is not the umask's doing
+    tarvex::WriteSettingString((fs::path(dir) / "Tarvex.ini").string(), "Main", "Top", "2");
+}
+
+// Holds the settings lock as another instance in the middle of its close write would.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot take the lock";
+    }
+    ~LockHolder() { Release(); }
+    void Release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+WindowPlaces NumberedPlaces(int base) {
+    WindowPlaces places;
+    places.Main = {base + 1, base + 2};
+    places.Graph = {base + 3, base + 4, base + 5, base + 6};
+    places.Table = {base + 7, base + 8};
+    return places;
+}
+
+// The eight place values of a file, in NumberedPlaces order; nothing where one is missing.
+std::optional<std::vector<int>> StoredPlaces(const std::string& ini) {
+    const std::string text = ReadBytes(ini);
+    std::vector<int> values;
+    const std::pair<const char*, const char*> keys[] = {{"Main", "Top"},    {"Main", "Left"},  {"Graph", "Top"},
+                                                        {"Graph", "Left"},  {"Graph", "Height"}, {"Graph", "Width"},
+                                                        {"Table", "Top"},   {"Table", "Left"}};
+    for (const auto& [section, key] : keys) {
+        const std::optional<std::string> value = tarvex::ReadSettingText(text, section, key);
+        if (!value) return std::nullopt;
+        values.push_back(std::stoi(*value));
+    }
+    return values;
+}
+
+bool AllFrom(const std::vector<int>& values, int base) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i] != base + static_cast<int>(i) + 1) return false;
+    return true;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct SettingsCase {
+    const char* what;
+    void (*check)(const fs::path& dir, const std::string& ini);
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.what; }
+
+class SettingsCaseTest : public SettingsFileTest, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsCaseTest, Holds) { GetParam().check(dir_, ini_); }
+
+const SettingsCase SettingsCases[] = {
+    {"lock held past the wait refuses the close write",
+     [](const fs::path& dir, const std::string& ini) {
+         WriteBytes(ini, OldContent);
+         LockHolder other(dir);
+         const auto start = std::chrono::steady_clock::now();
+         EXPECT_THROW(tarvex::WriteAllSettings(ini, DefaultPlaces(), "1.01"), SettingsWriteError);
+         const double waited = SecondsSince(start);
+         EXPECT_GE(waited, tarvex::SettingsLockWaitMilliseconds / 1000.0 * 0.95);
+         EXPECT_LT(waited, 10.0);
+         EXPECT_EQ(ReadBytes(ini), OldContent);
+     }},
+    {"lock released within the wait lets the close write go on",
+     [](const fs::path& dir, const std::string& ini) {
+         LockHolder other(dir);
+         std::thread release([&other] {
+             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+             other.Release();
+         });
+         const auto start = std::chrono::steady_clock::now();
+         EXPECT_NO_THROW(tarvex::WriteAllSettings(ini, DefaultPlaces(), "1.01"));
+         EXPECT_GE(SecondsSince(start), 0.25) << "the write went on while the lock was held";
+         release.join();
+         EXPECT_EQ(ReadBytes(ini), FreshFile);
+     }},
+    {"two instances closing together never mix their values",
+     [](const fs::path& dir, const std::string& ini) {
+         // Two processes close over and over; whenever the lock is free (no close under way),
+         // every place in the file must come from one of them.
+         std::vector<pid_t> children;
+         for (const int base : {100, 200}) {
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 try {
+                     for (int round = 0; round < 8; ++round) tarvex::WriteAllSettings(ini, NumberedPlaces(base), "1.01");
+                 } catch (...) {
+                     ::_exit(1);
+                 }
+                 ::_exit(0);
+             }
+             children.push_back(child);
+         }
+         int snapshots = 0;
+         bool mixed = false;
+         for (bool running = true; running;) {
+             running = false;
+             for (const pid_t child : children)
+                 running = running || ::waitpid(child, nullptr, WNOHANG) == 0;
+             LockHolder between(dir);
+             if (const auto values = StoredPlaces(ini)) {
+                 ++snapshots;
+                 mixed = mixed || !(AllFrom(*values, 100) || AllFrom(*values, 200));
+             }
+         }
+         EXPECT_FALSE(mixed) << "a close write was interleaved with another";
+         EXPECT_GT(snapshots, 0);
+         const auto last = StoredPlaces(ini);
+         ASSERT_TRUE(last.has_value());
+         EXPECT_TRUE(AllFrom(*last, 100) || AllFrom(*last, 200));
+     }},
+    {"stale temporary files of our own pattern go at the next write",
+     [](const fs::path& dir, const std::string& ini) {
+         const auto make = [&](const std::string& name, int ageSeconds) {
+             WriteBytes(dir / name, "[Main]\nTop=1\n");
+             const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
+             fs::last_write_time(dir / name, when);
+         };
+         make(".Tarvex.ini.tmp4242-7", 120);   // killed two minutes ago: goes
+         make(".Tarvex.ini.tmp4242-8", 5);     // may be another instance's write under way: stays
+         make(".Tarvex.ini.tmp4242-9x", 120);  // not our pattern: stays
+         make(".Other.ini.tmp4242-1", 120);    // another file's: stays
+         make("Tarvex.ini.tmp4242-1", 120);    // not hidden, not ours: stays
+         tarvex::WriteAllSettings(ini, DefaultPlaces(), "1.01");
+         std::vector<std::string> names;
+         for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+         std::sort(names.begin(), names.end());
+         EXPECT_EQ(names, (std::vector<std::string>{".Other.ini.tmp4242-1", ".Tarvex.ini.tmp4242-8",
+                                                    ".Tarvex.ini.tmp4242-9x", "Tarvex.ini", "Tarvex.ini.tmp4242-1"}));
+     }},
+    {"temporary file is created with the settings file's mode",
+     [](const fs::path& dir, const std::string& ini) {
+         WriteBytes(ini, OldContent);
+         ::chmod(ini.c_str(), 0600);
+         const std::optional<std::string> mode = TemporaryFileCreationMode(dir);
+         if (!mode) GTEST_SKIP() << "strace cannot trace a program here";
+         EXPECT_EQ(*mode, "0600") << "a 0600 settings file must never be readable by others, not even briefly";
+         struct stat info {};
+         ASSERT_EQ(::stat(ini.c_str(), &info), 0);
+         EXPECT_EQ(info.st_mode & 07777, 0600u);
+         EXPECT_EQ(tarvex::ReadMainPlace(ini).Top, 2);
+     }},
+    {"huge places are brought into what a window system holds",
+     [](const fs::path&, const std::string& ini) {
+         WriteBytes(ini,
+                    "[Main]\nTop=2147483647\nLeft=-2147483648\n"
+                    "[Graph]\nTop=0x7FFFFFFF\nLeft=0x80000000\nHeight=2147483647\nWidth=-5\n"
+                    "[Table]\nTop=-32768\nLeft=32767\n");
+         const MainPlace main = tarvex::ReadMainPlace(ini);
+         EXPECT_EQ(main.Top, 32767);
+         EXPECT_EQ(main.Left, -32768);
+         const GraphPlace graph = tarvex::ReadGraphPlace(ini);
+         EXPECT_EQ(graph.Top, 32767);
+         EXPECT_EQ(graph.Left, -32768);
+         EXPECT_EQ(graph.Height, 32767);
+         EXPECT_EQ(graph.Width, 1);
+         const TablePlace table = tarvex::ReadTablePlace(ini);  // at the limits: kept exactly
+         EXPECT_EQ(table.Top, -32768);
+         EXPECT_EQ(table.Left, 32767);
+     }},
+    {"places off every screen are told from places with a title bar on one",
+     [](const fs::path&, const std::string& ini) {
+         // A 400-pixel-wide window with a 20-pixel title bar; one 1920 x 1080 screen, and a
+         // second one, shorter, to its right that may or may not be there any more.
+         const tarvex::ScreenRect left{0, 0, 1920, 1080};
+         const tarvex::ScreenRect right{1920, 0, 1280, 720};
+         struct Place {
+             int top;
+             int left;
+             bool withRight;
+             bool reachable;
+         };
+         const Place places[] = {
+             {10, 10, false, true},    {10, 1919, false, true},  {10, 1920, false, false}, {10, -399, false, true},
+             {10, -400, false, false}, {1079, 10, false, true},  {1080, 10, false, false}, {-19, 10, false, true},
+             {-20, 10, false, false},  {100, 2500, false, false}, {100, 2500, true, true}, {900, 2000, true, false},
+             {2147483647, 10, true, false}, {10, -2147483647, true, false},
+         };
+         for (const Place& p : places) {
+             WriteBytes(ini, "[Main]\nTop=" + std::to_string(p.top) + "\nLeft=" + std::to_string(p.left) + "\n");
+             const MainPlace main = tarvex::ReadMainPlace(ini);
+             std::vector<tarvex::ScreenRect> screens{left};
+             if (p.withRight) screens.push_back(right);
+             EXPECT_EQ(tarvex::OnSomeScreen(tarvex::TitleBarRect(main.Left, main.Top, 400, 20), screens), p.reachable)
+                 << "Top=" << p.top << " Left=" << p.left << (p.withRight ? " with" : " without") << " the right screen";
+         }
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hardening, SettingsCaseTest, testing::ValuesIn(SettingsCases),
+                         [](const testing::TestParamInfo<SettingsCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 // --- Fuzzing -----------------------------------------------------------------------------------
 

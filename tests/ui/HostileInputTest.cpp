@@ -111,7 +111,10 @@ TEST_P(HostileInputTest, RefusedWithoutHarm)
             EXPECT_EQ(shown.Caption, QStringLiteral("Tarvex"));
             EXPECT_EQ(shown.Icon, MessageIcon::Stop);
             EXPECT_TRUE(shown.Text.startsWith(QLatin1Char('\'')));
-            EXPECT_TRUE(shown.Text.endsWith(QStringLiteral("' is not a valid floating point value.")));
+            // A number nearer zero than any double is refused with its own words.
+            EXPECT_TRUE(shown.Text.endsWith(QStringLiteral("' is not a valid floating point value.")) ||
+                        shown.Text.contains(QStringLiteral("' is too close to zero: ")))
+                << shown.Text.toStdString();
             EXPECT_EQ(QApplication::focusWidget(), focusBefore);
         }
         EXPECT_TRUE(ResultsEmpty());

@@ -461,6 +461,35 @@ TEST_F(MainFormTest, CalculateFollowsTheLocaleDecimalSeparator)
     EXPECT_EQ(recorder.Messages.back().Text, "'0.0' is not a valid floating point value.");
 }
 
+// A window made in a comma locale shows its start-up ratio as ",25" and reads it back; in a
+// point locale the text stays exactly ".25".
+TEST(MainFormLocale, StartUpRatioIsShownInTheLocalesNotationAndAccepted)
+{
+    const QLocale saved;
+    struct LocaleCase {
+        QLocale Locale;
+        const char* Ratio;
+    };
+    const LocaleCase cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), ",25"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), ".25"},
+    };
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(c.Ratio);
+        QLocale::setDefault(c.Locale);
+        MessageRecorder recorder;
+        DesignSession session;
+        TMainForm form(session, tarvex::SettingsFilePath);
+        form.findChild<QComboBox*>(QStringLiteral("PlanformComboBox"))->setCurrentIndex(1);  // Tapered Chord
+        EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("TipHubChordRatioMaskEdit"))->text(), QString::fromUtf8(c.Ratio));
+        form.CalculateButtonClick();
+        EXPECT_TRUE(recorder.Messages.empty()) << (recorder.Messages.empty() ? ShownMessage{} : recorder.Messages[0]);
+        EXPECT_EQ(form.Inputs().TipHubChordRatio, 0.25);
+        EXPECT_TRUE(session.HasResults());
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST_F(MainFormTest, AnInputOutOfRangeIsReportedAndTakesTheFocus)
 {
     struct RangeCase {

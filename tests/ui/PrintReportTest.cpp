@@ -2,6 +2,7 @@
 // page, the whole report as a PDF read back with poppler's tools, Print All with and without a
 // printer, and tarvex-design --report.
 
+#include "PdfCheck.h"
 #include "PrintReport.h"
 #include "StationTablePage.h"
 
@@ -446,6 +447,24 @@ TEST_F(ReportPdfTest, UnwritablePathIsAnErrorAndLeavesNoFile)
         WriteDesignReport(missing.toStdString(), d.Inputs.AircraftName, d.Texts, d.Summary, d.Results);
     EXPECT_NE(problem.find("Cannot write the report to"), std::string::npos) << problem;
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// The check that stands between Qt's PDF output, which hides failed writes, and the rename over
+// an old report: a whole report passes; cut short, or with a piece missing inside, it fails.
+TEST_F(ReportPdfTest, OnlyAWholePdfCountsAsWritten)
+{
+    const Design d = StartUpDesign();
+    ASSERT_EQ(WriteDesignReport(pdf.toStdString(), d.Inputs.AircraftName, d.Texts, d.Summary, d.Results), "");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string whole = file.readAll().toStdString();
+    ASSERT_GT(whole.size(), 16384u);
+    EXPECT_TRUE(PdfIsWhole(whole));
+    EXPECT_FALSE(PdfIsWhole(whole.substr(0, 8192)));                   // a file-size limit of 8 KB
+    EXPECT_FALSE(PdfIsWhole(whole.substr(0, whole.size() - 7)));       // the end lost
+    EXPECT_FALSE(PdfIsWhole(whole.substr(0, 4096) + whole.substr(8192)));  // a block lost inside
+    EXPECT_FALSE(PdfIsWhole(std::string(whole.size(), '\0')));          // space reserved, never filled
+    EXPECT_FALSE(PdfIsWhole(""));
 }
 
 TEST_F(ReportPdfTest, PrinterFieldsFollowThePrintersResolution)

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,37 @@ TEST_F(SettingsTest, ARefusedWriteIsShownAndTheProgramStillEnds)
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_EQ(recorder.Messages[0], (ShownMessage{QStringLiteral("Tarvex"),
                                                   QStringLiteral("Unable to write to ./Tarvex.ini."), MessageIcon::Stop}));
+}
+
+// A settings file from another machine, or written with a monitor that is gone: a window whose
+// title bar would be on no screen goes where it goes without a settings file; one with any part
+// of its title bar on a screen stays exactly where it was. Values as large as an int go through
+// the same way, clamped before any arithmetic (the sanitizer build aborted on them at start-up).
+TEST_F(SettingsTest, PlacesOffEveryScreenFallBackAndPlacesOnOneStay)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const std::string ini = "[Main]\nTop=" + std::to_string(screen.bottom() + 1) + "\nLeft=10\n" +
+                            "[Graph]\nTop=2147483647\nLeft=2147483647\nHeight=2147483647\nWidth=-2147483648\n" +
+                            "[Table]\nTop=" + std::to_string(screen.bottom()) + "\nLeft=" + std::to_string(screen.right()) +
+                            "\n";
+    WriteIni(ini.c_str());
+    CreateForms();
+    EXPECT_EQ(MainForm->pos(), QPoint(10, 10)) << "below the screen";
+    EXPECT_EQ(GraphForm->pos(), QPoint(30, 30)) << "as far as an int goes";
+    EXPECT_EQ(TableForm->pos(), QPoint(screen.right(), screen.bottom())) << "one pixel of the title bar on the screen";
+
+    WriteIni("[Main]\nTop=10\nLeft=-100000\n[Graph]\nTop=-5000\nLeft=10\n[Table]\nTop=-2147483648\nLeft=0x80000000\n");
+    CreateForms();
+    EXPECT_EQ(MainForm->pos(), QPoint(10, 10)) << "left of the screen";
+    EXPECT_EQ(GraphForm->pos(), QPoint(30, 30)) << "above the screen";
+    EXPECT_EQ(TableForm->pos(), QPoint(50, 50));
+    MainForm->show();
+    MainForm->close();
+    // What the next run finds is the place the windows went to.
+    const std::string written = ReadIni();
+    EXPECT_NE(written.find("[Main]\nTop=10\nLeft=10\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("[Graph]\nTop=30\nLeft=30\n"), std::string::npos) << written;
 }
 
 }  // namespace
