@@ -4,9 +4,9 @@ namespace tarvex::analysis {
 
 /// The air the propeller turns in, SI units.
 struct Air {
-    double Density = 1.225;        ///< kg/m^3
-    double Viscosity = 1.81e-5;    ///< kg/(m s)
-    double SpeedOfSound = 340.3;   ///< m/s
+    double Density = 1.225;       ///< kg/m^3
+    double Viscosity = 1.81e-5;   ///< kg/(m s)
+    double SpeedOfSound = 340.3;  ///< m/s
 };
 
 inline constexpr double MetresPerFoot = 0.3048;

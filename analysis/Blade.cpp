@@ -99,8 +99,8 @@ Blade ResampleBlade(const std::string& name, int bladeCount, double tipRadius,
     return blade;
 }
 
-Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clmin, double clmax,
-                      double airDensity, double airViscosity, double hubRadius)
+Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clmin, double clmax, double airDensity,
+                      double airViscosity, double hubRadius)
 {
     Blade blade;
     blade.Name = in.AircraftName;
@@ -134,8 +134,8 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
             const double inner = i == 0 ? hubRadius : kept[i - 1].Radius;
             const double outer = i + 1 < kept.size() ? kept[i + 1].Radius : kept[i].Radius;
             // Trapezoids between stations; the first station also counts down to the hub.
-            kept[i].Weight = i == 0 ? (kept[i].Radius - hubRadius) + 0.5 * (outer - kept[i].Radius)
-                                    : 0.5 * (outer - inner);
+            kept[i].Weight =
+                i == 0 ? (kept[i].Radius - hubRadius) + 0.5 * (outer - kept[i].Radius) : 0.5 * (outer - inner);
         }
         blade.Elements = std::move(kept);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SectionPolar.h"
 #include "DesignModel.h"
+#include "SectionPolar.h"
 
 #include <memory>
 #include <string>
@@ -36,8 +36,8 @@ struct BladeStation {
 /// radius, if larger) and the last, each solved at its middle, with chord and blade angle taken
 /// from cubic splines through the stations whose end intervals are parabolas (straight lines
 /// would miss the curvature of a real blade's chord and twist, and a measured blade's ends are
-/// better continued by a parabola than by a curve forced straight at the ends). Each element takes the polar of the station at or inward of
-/// its middle.
+/// better continued by a parabola than by a curve forced straight at the ends). Each element takes the polar of the
+/// station at or inward of its middle.
 Blade ResampleBlade(const std::string& name, int bladeCount, double tipRadius,
                     const std::vector<BladeStation>& stations, int count, double hubRadius = 0);
 

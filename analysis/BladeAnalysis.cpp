@@ -12,13 +12,13 @@ constexpr double TwoOverPi = 0.6366197723675814;
 
 /// What stays fixed while one element's psi is iterated.
 struct ElementSetup {
-    double Ua, Ut, U;          // geometric velocity: axial, tangential, magnitude
+    double Ua, Ut, U;  // geometric velocity: axial, tangential, magnitude
     double Chord, Beta;
-    double VortexScale;        // 4 pi r / B
-    double HelixSquared;       // (4 / (pi B))^2
-    double TipLossConstant;    // B (1 - r/R) / (2 r/R); 0 at and beyond the tip
+    double VortexScale;      // 4 pi r / B
+    double HelixSquared;     // (4 / (pi B))^2
+    double TipLossConstant;  // B (1 - r/R) / (2 r/R); 0 at and beyond the tip
     double InverseSoundSpeed;
-    double ReynoldsPerSpeed;   // rho c / mu
+    double ReynoldsPerSpeed;  // rho c / mu
     bool Compressibility;
     const SectionPolar* Polar;
 };
@@ -259,8 +259,7 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         if (useWarm) {
             const StationResult& w = warm->Stations[i];
             guess = w.Psi + w.PsiPerAirspeed * (airspeed - warm->Airspeed) + w.PsiPerOmega * (omega - warmOmega);
-        }
-        else if (solvedInRow >= 3)
+        } else if (solvedInRow >= 3)
             guess = phi0 + 3 * offset1 - 3 * offset2 + offset3;
         else if (solvedInRow == 2)
             guess = phi0 + 2 * offset1 - offset2;

@@ -9,8 +9,8 @@ namespace tarvex::analysis {
 
 /// Switches of the section model.
 struct ModelOptions {
-    bool Compressibility = true;       ///< Prandtl-Glauert on lift
-    bool ReynoldsCorrection = true;    ///< scaling of parametric drag with the Reynolds number
+    bool Compressibility = true;     ///< Prandtl-Glauert on lift
+    bool ReynoldsCorrection = true;  ///< scaling of parametric drag with the Reynolds number
 };
 
 /// The local Mach number is held below this in the Prandtl-Glauert factor, which grows
@@ -21,16 +21,16 @@ inline constexpr double MachLimit = 0.95;
 /// in radians.
 struct StationResult {
     double Radius = 0;
-    double Psi = 0;            ///< the solution variable (angle on the velocity circle)
-    double PsiPerOmega = 0;    ///< dpsi/domega at this airspeed: a warm start's first-order step
-    double PsiPerAirspeed = 0; ///< dpsi/dV at this RPM
+    double Psi = 0;             ///< the solution variable (angle on the velocity circle)
+    double PsiPerOmega = 0;     ///< dpsi/domega at this airspeed: a warm start's first-order step
+    double PsiPerAirspeed = 0;  ///< dpsi/dV at this RPM
     double AlphaRad = 0;
-    double PhiRad = 0;         ///< flow angle at the blade, from the disk plane
+    double PhiRad = 0;  ///< flow angle at the blade, from the disk plane
     double CL = 0, CD = 0;
     double Reynolds = 0, Mach = 0;
-    double Circulation = 0;    ///< m^2/s, per blade
-    double AxialInduced = 0;   ///< m/s at the blade
-    double SwirlInduced = 0;   ///< m/s at the blade
+    double Circulation = 0;   ///< m^2/s, per blade
+    double AxialInduced = 0;  ///< m/s at the blade
+    double SwirlInduced = 0;  ///< m/s at the blade
     double TipLossFactor = 1;
     double ThrustPerSpan = 0;  ///< N/m, all blades
     double TorquePerSpan = 0;  ///< N m/m, all blades
@@ -44,15 +44,15 @@ struct PointResult {
     double Airspeed = 0;       ///< m/s
     double Rpm = 0;
     double DeltaBetaRad = 0;
-    double Thrust = 0;         ///< N
-    double Torque = 0;         ///< N m
-    double Power = 0;          ///< W
-    double Efficiency = 0;     ///< thrust power over shaft power; 0 when either is not positive
-    double AdvanceRatio = 0;   ///< J = V / (n D)
-    double CT = 0;             ///< T / (rho n^2 D^4)
-    double CP = 0;             ///< P / (rho n^3 D^5)
-    double TipMach = 0;        ///< helical Mach number of the tip, sqrt(V^2 + (omega R)^2) / a
-    double TorquePerOmega = 0; ///< dQ/domega at this airspeed, N m s (for engine matching)
+    double Thrust = 0;          ///< N
+    double Torque = 0;          ///< N m
+    double Power = 0;           ///< W
+    double Efficiency = 0;      ///< thrust power over shaft power; 0 when either is not positive
+    double AdvanceRatio = 0;    ///< J = V / (n D)
+    double CT = 0;              ///< T / (rho n^2 D^4)
+    double CP = 0;              ///< P / (rho n^3 D^5)
+    double TipMach = 0;         ///< helical Mach number of the tip, sqrt(V^2 + (omega R)^2) / a
+    double TorquePerOmega = 0;  ///< dQ/domega at this airspeed, N m s (for engine matching)
     int StalledElements = 0;
     std::vector<StationResult> Stations;
 };

@@ -18,8 +18,7 @@ double Engine::PowerAt(double engineRpm, double* slope) const
         s = RatedPower / RatedRpm;
         p = s * engineRpm;
         break;
-    case EngineKind::ConstantPower:
-        break;
+    case EngineKind::ConstantPower: break;
     case EngineKind::Table:
         if (Table.empty()) {
             p = 0;

@@ -20,8 +20,8 @@ std::string Fixed(double v, int decimals)
 }
 }  // namespace
 
-QpropPropeller DesignAsQprop(const DesignInputs& in, const DesignResults& r, const Air& air, double clmin,
-                             double clmax, double deltaBetaRad)
+QpropPropeller DesignAsQprop(const DesignInputs& in, const DesignResults& r, const Air& air, double clmin, double clmax,
+                             double deltaBetaRad)
 {
     QpropPropeller q;
     q.Name = in.AircraftName.empty() ? "Tarvex design" : in.AircraftName;
@@ -91,7 +91,8 @@ JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOpti
     j.Comment = {"Written by Tarvex: " + std::to_string(j.BladeCount) + " blades, thrust and power coefficients at " +
                      Fixed(propRpm, 0) + " propeller RPM, C_THRUST = T/(rho n^2 D^4), C_POWER = P/(rho n^3 D^5).",
                  "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + Fixed(thicknessRatio * 100, 0) +
-                     " %) in wood of " + Fixed(WoodDensity, 0) + " kg/m^3 (laminated birch or maple); hub not counted."};
+                     " %) in wood of " + Fixed(WoodDensity, 0) +
+                     " kg/m^3 (laminated birch or maple); hub not counted."};
     return j;
 }
 

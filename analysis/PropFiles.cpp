@@ -145,9 +145,10 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
         const auto [line, content] = nextData(what);
         std::vector<double> v = Numbers(line, content);
         if (v.size() < least || v.size() > most) {
-            Fail(line.Number, std::string("expected ") + what + " (" +
-                                  (least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most)) +
-                                  " numbers), found " + std::to_string(v.size()));
+            Fail(line.Number,
+                 std::string("expected ") + what + " (" +
+                     (least == most ? std::to_string(least) : std::to_string(least) + " or " + std::to_string(most)) +
+                     " numbers), found " + std::to_string(v.size()));
         }
         return std::make_pair(line, v);
     };
@@ -220,9 +221,9 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
 
     for (;;) {
         while (next < lines.size() && [&] {
-                   const std::string_view c = WithoutComment(lines[next].Text);
-                   return c.empty() || c.front() == '#';
-               }())
+            const std::string_view c = WithoutComment(lines[next].Text);
+            return c.empty() || c.front() == '#';
+        }())
             ++next;
         if (next >= lines.size())
             break;
@@ -239,7 +240,7 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
         const double betaDegrees = v[2] * factors[2] + adds[2];
         s.BetaRad = betaDegrees * Pi / 180;
         s.Polar = p;
-        double* fields[] = {&s.Polar.CL0, &s.Polar.CLa, &s.Polar.CLmin, &s.Polar.CLmax, &s.Polar.CD0,
+        double* fields[] = {&s.Polar.CL0,  &s.Polar.CLa,  &s.Polar.CLmin, &s.Polar.CLmax, &s.Polar.CD0,
                             &s.Polar.CD2u, &s.Polar.CD2l, &s.Polar.CLCD0, &s.Polar.REref, &s.Polar.REexp};
         for (std::size_t k = 3; k < v.size(); ++k)
             *fields[k - 3] = v[k];
@@ -311,10 +312,10 @@ std::string WriteQpropPropeller(const QpropPropeller& prop, bool inches, const s
     out << "#  r  chord  beta  [CL0  CL_a  CLmin  CLmax  CD0  CD2u  CD2l  CLCD0  REref  REexp]\n";
     for (const QpropPropeller::Station& s : prop.Stations) {
         const QpropPolarData& q = s.Polar;
-        out << ' ' << Number(s.Radius / scale) << "  " << Number(s.Chord / scale) << "  " << Number(s.BetaRad * 180 / Pi)
-            << "  " << Number(q.CL0) << "  " << Number(q.CLa) << "  " << Number(q.CLmin) << "  " << Number(q.CLmax) << "  "
-            << Number(q.CD0) << "  " << Number(q.CD2u) << "  " << Number(q.CD2l) << "  " << Number(q.CLCD0) << "  "
-            << Number(q.REref) << "  " << Number(q.REexp) << '\n';
+        out << ' ' << Number(s.Radius / scale) << "  " << Number(s.Chord / scale) << "  "
+            << Number(s.BetaRad * 180 / Pi) << "  " << Number(q.CL0) << "  " << Number(q.CLa) << "  " << Number(q.CLmin)
+            << "  " << Number(q.CLmax) << "  " << Number(q.CD0) << "  " << Number(q.CD2u) << "  " << Number(q.CD2l)
+            << "  " << Number(q.CLCD0) << "  " << Number(q.REref) << "  " << Number(q.REexp) << '\n';
     }
     return out.str();
 }
@@ -336,7 +337,8 @@ PolarTable ReadPolarFile(std::string_view text)
             if (after.size() >= 3 && (after[1] == "e" || after[1] == "E")) {
                 double exponent = 0;
                 if (!ParseNumber(after[2], exponent) || exponent != std::floor(exponent) || std::fabs(exponent) > 12)
-                    Fail(lines[i].Number, "the Reynolds number's exponent " + Quoted(after[2]) + " is not a whole number");
+                    Fail(lines[i].Number,
+                         "the Reynolds number's exponent " + Quoted(after[2]) + " is not a whole number");
                 re *= std::pow(10.0, exponent);
             }
             if (!(re > 0) || !std::isfinite(re))
@@ -358,7 +360,8 @@ PolarTable ReadPolarFile(std::string_view text)
             break;
     }
     if (!haveRe)
-        throw FileFormatError("line " + std::to_string(lines.size()) + ": no 'Re =' header line, so no Reynolds number");
+        throw FileFormatError("line " + std::to_string(lines.size()) +
+                              ": no 'Re =' header line, so no Reynolds number");
     if (i >= lines.size())
         throw FileFormatError("line " + std::to_string(lines.size()) + ": no line of dashes before the data rows");
     struct Row {

@@ -17,10 +17,7 @@ double StallDragRise(double angleBeyondRad)
     return 2 * s * s;
 }
 
-double StallDragRiseSlope(double angleBeyondRad)
-{
-    return 2 * std::sin(2 * angleBeyondRad);
-}
+double StallDragRiseSlope(double angleBeyondRad) { return 2 * std::sin(2 * angleBeyondRad); }
 
 double ReynoldsFactor(double reynolds, double reRef, double reExp)
 {

@@ -35,7 +35,8 @@ public:
     virtual SectionLift Lift(double alphaRad, double reynolds, double pg) const = 0;
     /// Drag coefficient at the same angle, given the lift found there. `reynoldsCorrection`
     /// switches the scaling of a parametric drag law with the Reynolds number.
-    virtual SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds, bool reynoldsCorrection) const = 0;
+    virtual SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds,
+                             bool reynoldsCorrection) const = 0;
 };
 
 /// Default stall limits of Tarvex's sections (see the README: typical maximum and minimum lift

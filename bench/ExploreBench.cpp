@@ -14,10 +14,7 @@ namespace {
 using namespace tarvex;
 using namespace tarvex::explore;
 
-SearchRequest DefaultRequest()
-{
-    return {testing::StartUpInputs(), DefaultSearchSpace(), {}};
-}
+SearchRequest DefaultRequest() { return {testing::StartUpInputs(), DefaultSearchSpace(), {}}; }
 
 /// A slice of the default space (two airfoils, every other input in full): 133,250 designs.
 SearchRequest SliceRequest()
@@ -42,7 +39,8 @@ void DesignsPerSecond(benchmark::State& state)
     // On a machine shared with other work the wall clock counts their time too; the process's
     // processor time shows what one core gives the search.
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    state.counters["designs_per_second"] = benchmark::Counter(static_cast<double>(designs), benchmark::Counter::kIsRate);
+    state.counters["designs_per_second"] =
+        benchmark::Counter(static_cast<double>(designs), benchmark::Counter::kIsRate);
     state.counters["designs_per_cpu_second"] = static_cast<double>(designs) / cpuSeconds;
 }
 BENCHMARK(DesignsPerSecond)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

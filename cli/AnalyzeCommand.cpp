@@ -108,7 +108,8 @@ std::vector<double> ValueList(const std::string& flag, const std::string& text)
             parts.push_back(part);
         if (parts.size() != 3)
             throw BadInput{flag + ": a range is first:last:step, as 0:200:10"};
-        const double first = FlagNumber(flag, parts[0]), last = FlagNumber(flag, parts[1]), step = FlagNumber(flag, parts[2]);
+        const double first = FlagNumber(flag, parts[0]), last = FlagNumber(flag, parts[1]),
+                     step = FlagNumber(flag, parts[2]);
         if (!(step > 0) || last < first)
             throw BadInput{flag + ": a range needs a step above 0 and its last value at or above its first"};
         const double count = std::floor((last - first) / step + 1e-9) + 1;
@@ -221,9 +222,7 @@ nlohmann::ordered_json StationJson(const StationResult& s, const Units& u)
 
 nlohmann::ordered_json PointJson(const PointResult& p, const Units& u, bool withStations)
 {
-    nlohmann::ordered_json j = {{"Solved", p.Solved},
-                                {"Airspeed", p.Airspeed / u.Speed()},
-                                {"RPM", p.Rpm}};
+    nlohmann::ordered_json j = {{"Solved", p.Solved}, {"Airspeed", p.Airspeed / u.Speed()}, {"RPM", p.Rpm}};
     if (!p.Solved)
         return j;
     j["Thrust"] = p.Thrust / u.Force();
@@ -269,18 +268,19 @@ void WriteText(std::ostream& out, const Run& r)
     const Blade& b = r.Analysed;
     out << "Propeller      " << Printable(b.Name) << ", " << b.BladeCount << " blades, diameter "
         << Fixed(2 * b.TipRadius / u.Length(), u.Us ? 1 : 4) << ' ' << u.LengthName() << '\n';
-    out << "Air            density " << FormatFloat("0.000000", r.Atmosphere.Density / u.Density()) << ' ' << u.DensityName()
-        << ", viscosity " << Scientific(r.Atmosphere.Viscosity / u.Viscosity()) << ' '
+    out << "Air            density " << FormatFloat("0.000000", r.Atmosphere.Density / u.Density()) << ' '
+        << u.DensityName() << ", viscosity " << Scientific(r.Atmosphere.Viscosity / u.Viscosity()) << ' '
         << u.ViscosityName() << ", speed of sound " << Fixed(r.Atmosphere.SpeedOfSound / u.SoundSpeed(), 1) << ' '
         << u.SoundSpeedName() << '\n';
     out << "Model          compressibility " << (r.Options.Compressibility ? "on" : "off") << ", Reynolds correction "
         << (r.Options.ReynoldsCorrection ? "on" : "off") << '\n';
     if (r.Designed) {
         const double hp = r.Results.PowerAbsorbed * 1.3558179483314004 / u.Power();
-        out << "Design point   " << Fixed(u.Us ? r.Inputs.CruiseAirspeed : r.DesignSpeed, 1) << ' ' << u.SpeedName() << ", "
-            << Fixed(r.DesignRpm, 0) << " RPM: the design gives thrust "
+        out << "Design point   " << Fixed(u.Us ? r.Inputs.CruiseAirspeed : r.DesignSpeed, 1) << ' ' << u.SpeedName()
+            << ", " << Fixed(r.DesignRpm, 0) << " RPM: the design gives thrust "
             << Fixed(r.Results.ThrustTotal * NewtonsPerPound / u.Force(), 1) << ' ' << u.ForceName() << ", power "
-            << Fixed(hp, 1) << ' ' << u.PowerName() << ", efficiency " << Fixed(r.Results.Efficiency * 100, 1) << " %\n";
+            << Fixed(hp, 1) << ' ' << u.PowerName() << ", efficiency " << Fixed(r.Results.Efficiency * 100, 1)
+            << " %\n";
         const auto line = [&](const char* label, const PointResult& p) {
             out << "               " << label;
             if (!p.Solved) {
@@ -297,7 +297,8 @@ void WriteText(std::ostream& out, const Run& r)
     if (r.Repitched) {
         out << "Re-pitch       " << r.RepitchKind << ' ' << Fixed(r.RepitchTarget, 0) << ": ";
         if (r.Repitched->Found)
-            out << "every blade angle " << (r.DeltaBeta >= 0 ? "+" : "") << Fixed(r.DeltaBeta * 180 / Pi, 3) << " deg\n";
+            out << "every blade angle " << (r.DeltaBeta >= 0 ? "+" : "") << Fixed(r.DeltaBeta * 180 / Pi, 3)
+                << " deg\n";
         else
             out << "no blade-angle change within 15 degrees reaches it\n";
     }
@@ -305,8 +306,8 @@ void WriteText(std::ostream& out, const Run& r)
         const PointResult& top = r.Points.back();
         out << "Top speed      " << Fixed(r.ZeroThrustSpeed / u.Speed(), 1) << ' ' << u.SpeedName() << " ("
             << (top.Thrust <= 1e-6 * r.Points.front().Thrust ? "thrust falls to zero" : "tip Mach number limit")
-            << "), helical tip Mach " << Fixed(top.TipMach, 3) << (top.TipMach > 0.85 ? " - above 0.85: expect noise and a loss of efficiency" : "")
-            << '\n';
+            << "), helical tip Mach " << Fixed(top.TipMach, 3)
+            << (top.TipMach > 0.85 ? " - above 0.85: expect noise and a loss of efficiency" : "") << '\n';
     }
     if (r.HaveEngine && r.Mode != "fixed") {
         for (std::size_t i = 0; i < r.Points.size(); ++i) {
@@ -322,8 +323,8 @@ void WriteText(std::ostream& out, const Run& r)
                 overspeed = std::max(overspeed, r.Points[i].Rpm * r.Motor.GearRatio - r.Motor.RatedRpm);
         }
         if (overspeed > 0)
-            out << "Over-speed     up to " << Fixed(overspeed, 0) << " RPM beyond the rated " << Fixed(r.Motor.RatedRpm, 0)
-                << " RPM\n";
+            out << "Over-speed     up to " << Fixed(overspeed, 0) << " RPM beyond the rated "
+                << Fixed(r.Motor.RatedRpm, 0) << " RPM\n";
     }
     out << '\n';
     const std::size_t w = 11;
@@ -348,7 +349,8 @@ void WriteText(std::ostream& out, const Run& r)
     if (r.Points.size() == 1 && r.Points[0].Solved) {
         out << '\n'
             << Column("Radius", w) << Column("Alpha", w) << Column("CL", w) << Column("CD", w) << Column("Re", w)
-            << Column("Mach", w) << Column("Thrust/span", 13) << Column("Torque/span", 13) << Column("Stalled", w) << '\n';
+            << Column("Mach", w) << Column("Thrust/span", 13) << Column("Torque/span", 13) << Column("Stalled", w)
+            << '\n';
         out << Column(u.LengthName(), w) << Column("deg", w) << Column("", w * 4)
             << Column(std::string(u.ForceName()) + "/" + u.LengthName(), 13)
             << Column(std::string(u.TorqueName()) + "/" + u.LengthName(), 13) << '\n';
@@ -393,10 +395,16 @@ nlohmann::ordered_json JsonDocument(const Run& r)
 {
     const Units& u = r.U;
     nlohmann::ordered_json doc;
-    doc["units"] = {{"Airspeed", u.SpeedName()}, {"RPM", "1/min"},       {"Thrust", u.ForceName()},
-                    {"Torque", u.TorqueName()},  {"Power", u.PowerName()}, {"Length", u.LengthName()},
-                    {"Density", u.DensityName()}, {"Viscosity", u.ViscosityName()},
-                    {"SpeedOfSound", u.SoundSpeedName()}, {"Angles", "deg"}};
+    doc["units"] = {{"Airspeed", u.SpeedName()},
+                    {"RPM", "1/min"},
+                    {"Thrust", u.ForceName()},
+                    {"Torque", u.TorqueName()},
+                    {"Power", u.PowerName()},
+                    {"Length", u.LengthName()},
+                    {"Density", u.DensityName()},
+                    {"Viscosity", u.ViscosityName()},
+                    {"SpeedOfSound", u.SoundSpeedName()},
+                    {"Angles", "deg"}};
     doc["propeller"] = {{"Name", r.Analysed.Name},
                         {"Blades", r.Analysed.BladeCount},
                         {"Diameter", 2 * r.Analysed.TipRadius / u.Length()},
@@ -404,7 +412,8 @@ nlohmann::ordered_json JsonDocument(const Run& r)
     doc["air"] = {{"Density", r.Atmosphere.Density / u.Density()},
                   {"Viscosity", r.Atmosphere.Viscosity / u.Viscosity()},
                   {"SpeedOfSound", r.Atmosphere.SpeedOfSound / u.SoundSpeed()}};
-    doc["model"] = {{"Compressibility", r.Options.Compressibility}, {"ReynoldsCorrection", r.Options.ReynoldsCorrection}};
+    doc["model"] = {{"Compressibility", r.Options.Compressibility},
+                    {"ReynoldsCorrection", r.Options.ReynoldsCorrection}};
     if (r.Designed) {
         doc["designPoint"] = {
             {"Airspeed", u.Us ? r.Inputs.CruiseAirspeed : r.DesignSpeed},
@@ -526,7 +535,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             for (const char* f : {"--blades", "--airfoil", "--planform", "--ratio", "--alpha", "--tip-speed",
                                   "--airspeed", "--power", "--rpm", "--no-tip-loss", "--name"}) {
                 if (given(f))
-                    throw BadInput{std::string("--prop: a propeller file cannot be combined with the design flag ") + f};
+                    throw BadInput{std::string("--prop: a propeller file cannot be combined with the design flag ") +
+                                   f};
             }
             const std::string text = ReadWholeFile(propPath, "--prop");
             try {
@@ -577,8 +587,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             throw BadInput{"--hub-radius: must not be negative"};
 
         if (r.Designed) {
-            r.Analysed = BladeFromDesign(r.Inputs, r.Results, clmin, clmax, r.Atmosphere.Density,
-                                         r.Atmosphere.Viscosity, hub);
+            r.Analysed =
+                BladeFromDesign(r.Inputs, r.Results, clmin, clmax, r.Atmosphere.Density, r.Atmosphere.Viscosity, hub);
         } else {
             if (!clmaxText.empty() || !clminText.empty()) {
                 for (QpropPropeller::Station& s : r.Prop->Stations) {
@@ -676,7 +686,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                 else
                     throw BadInput{"--repitch cruise-rpm: give the cruise airspeed as one --at-airspeed value"};
             }
-            r.Repitched = Repitch(r.Analysed, r.Atmosphere, r.Options, r.Motor, at, r.RepitchTarget / r.Motor.GearRatio);
+            r.Repitched =
+                Repitch(r.Analysed, r.Atmosphere, r.Options, r.Motor, at, r.RepitchTarget / r.Motor.GearRatio);
             r.DeltaBeta = r.Repitched->Found ? r.Repitched->DeltaBetaRad : 0;
         }
 
@@ -699,7 +710,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                 r.ZeroThrustSpeed = SweepTopSpeed(r.Analysed, r.Atmosphere, r.Options, r.Motor, limit, r.DeltaBeta);
                 speeds = Spaced(0, r.ZeroThrustSpeed > 0 ? r.ZeroThrustSpeed : limit, SweepPoints);
             }
-            for (MatchedPoint& m : FullThrottleSweep(r.Analysed, r.Atmosphere, r.Options, r.Motor, speeds, r.DeltaBeta)) {
+            for (MatchedPoint& m :
+                 FullThrottleSweep(r.Analysed, r.Atmosphere, r.Options, r.Motor, speeds, r.DeltaBeta)) {
                 r.Matched.push_back(m.Matched);
                 r.Points.push_back(std::move(m.Point));
             }
@@ -711,7 +723,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             ModelOptions on = r.Options;
             on.Compressibility = true;
             r.AtDesign = AnalyzePoint(r.Analysed, r.Atmosphere, on, r.DesignSpeed, r.DesignRpm, r.DeltaBeta);
-            r.AtDesignIncompressible = AnalyzePoint(r.Analysed, r.Atmosphere, off, r.DesignSpeed, r.DesignRpm, r.DeltaBeta);
+            r.AtDesignIncompressible =
+                AnalyzePoint(r.Analysed, r.Atmosphere, off, r.DesignSpeed, r.DesignRpm, r.DeltaBeta);
         }
     } catch (const BadInput& bad) {
         err << ErrorDisplayText(bad.Message) << '\n';
@@ -740,15 +753,16 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             comment.push_back(DesignQpropComment(r.Inputs));
         if (r.DeltaBeta != 0)
             comment.push_back("Blade angles re-pitched by " + Fixed(r.DeltaBeta * 180 / Pi, 3) + " degrees.");
-        status = std::max(status, WriteOut("--write-prop", writePropPath, WriteQpropPropeller(BladeAsQprop(r), u.Us, comment), err));
+        status = std::max(
+            status, WriteOut("--write-prop", writePropPath, WriteQpropPropeller(BladeAsQprop(r), u.Us, comment), err));
     }
     if (!jsbsimPath.empty()) {
         const double thickness =
             r.Designed ? SectionThicknessRatio(AirfoilTable[static_cast<std::size_t>(r.Inputs.Airfoil)].Name) : 0.12;
         const double rpm = r.Motor.RatedRpm > 0 ? r.Motor.RatedRpm / r.Motor.GearRatio : r.DesignRpm;
         bool complete = true;
-        JsbsimPropeller j = JsbsimTables(r.Analysed, r.Atmosphere, r.Options, rpm, thickness, r.Motor.GearRatio,
-                                         r.DeltaBeta, complete);
+        JsbsimPropeller j =
+            JsbsimTables(r.Analysed, r.Atmosphere, r.Options, rpm, thickness, r.Motor.GearRatio, r.DeltaBeta, complete);
         j.Comment.front().replace(0, std::string("Written by Tarvex").size(), "Written by tarvex-analyze");
         status = std::max(status, WriteOut("--jsbsim", jsbsimPath, WriteJsbsimPropeller(j), err));
         if (!complete) {
@@ -757,8 +771,9 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         }
     }
 
-    const bool allSolved = std::all_of(r.Points.begin(), r.Points.end(), [](const PointResult& p) { return p.Solved; }) &&
-                           std::all_of(r.Matched.begin(), r.Matched.end(), [](bool m) { return m; });
+    const bool allSolved =
+        std::all_of(r.Points.begin(), r.Points.end(), [](const PointResult& p) { return p.Solved; }) &&
+        std::all_of(r.Matched.begin(), r.Matched.end(), [](bool m) { return m; });
     if (!allSolved) {
         err << "no solution at some operating points\n";
         status = ExitCalculationFailed;

@@ -60,7 +60,8 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
     app.add_option("--dxf", flags.DxfPath, "write the section outlines and planform to this DXF file (mm)");
     app.add_option("--stl", flags.StlPath, "write the blade as a solid to this binary STL file (mm)");
     app.add_flag("--all-blades", flags.AllBlades, "STL: every blade around a hub cylinder");
-    app.add_option("--hub-radius", flags.HubRadius, "STL hub cylinder radius, e.g. 1.5in or 40mm (default half the hub end)");
+    app.add_option("--hub-radius", flags.HubRadius,
+                   "STL hub cylinder radius, e.g. 1.5in or 40mm (default half the hub end)");
     app.add_option("--hub-height", flags.HubHeight, "STL hub cylinder height along the axis, e.g. 2in or 50mm");
 }
 
@@ -79,7 +80,8 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, b
         return ExitDesigned;
     geometry::BuildSheetOptions options;
     if (!flags.Stations.empty()) {
-        if (const std::string problem = geometry::ParseStationSpec(flags.Stations, options.Stations); !problem.empty()) {
+        if (const std::string problem = geometry::ParseStationSpec(flags.Stations, options.Stations);
+            !problem.empty()) {
             err << ErrorDisplayText(problem) << '\n';
             return ExitBadInput;
         }
@@ -93,7 +95,8 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, b
     }
 
     geometry::BuildSheet sheet;
-    if (const std::string problem = geometry::MakeBuildSheet(run.Inputs, run.Results, options, sheet); !problem.empty()) {
+    if (const std::string problem = geometry::MakeBuildSheet(run.Inputs, run.Results, options, sheet);
+        !problem.empty()) {
         err << ErrorDisplayText(problem) << '\n';
         return ExitBadInput;
     }

@@ -13,7 +13,7 @@ struct DesignRun;
 
 /// The build-sheet flags of tarvex-design.
 struct BuildSheetFlags {
-    std::string Stations;   ///< "10%", "2in", "50mm" or a list; empty for the default 10 %
+    std::string Stations;  ///< "10%", "2in", "50mm" or a list; empty for the default 10 %
     std::string CsvPath;
     std::string DxfPath;
     std::string StlPath;

@@ -137,7 +137,8 @@ int ParseAirfoil(const std::string& text)
     } catch (const ConvertError&) {
     }
     if (index < 0 || index >= AirfoilCount)
-        throw ConvertError("'" + text + "' is not an airfoil of the list (0 to 14, or a name such as 'NACA 4415/Clark Y')");
+        throw ConvertError("'" + text +
+                           "' is not an airfoil of the list (0 to 14, or a name such as 'NACA 4415/Clark Y')");
     return index;
 }
 

@@ -3,9 +3,9 @@
 #include "AirfoilData.h"
 #include "BuildSheetOutput.h"
 #include "CliText.h"
-#include "DesignFlags.h"
-#include "DesignFileFlags.h"
 #include "DesignCalculation.h"
+#include "DesignFileFlags.h"
+#include "DesignFlags.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
 
@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -121,12 +121,9 @@ nlohmann::ordered_json JsonDocument(DesignOutcome outcome, const DesignInputs& i
     }
     if (summary) {
         doc["summary"] = {
-            {"Pitch", summary->Pitch},
-            {"Diameter", summary->Diameter},
-            {"HubChord", summary->HubChord},
-            {"Radius34Chord", summary->Radius34Chord},
-            {"Thrust", summary->Thrust},
-            {"Efficiency", summary->Efficiency},
+            {"Pitch", summary->Pitch},       {"Diameter", summary->Diameter},
+            {"HubChord", summary->HubChord}, {"Radius34Chord", summary->Radius34Chord},
+            {"Thrust", summary->Thrust},     {"Efficiency", summary->Efficiency},
         };
     }
     return doc;
@@ -156,7 +153,8 @@ void WriteCsv(std::ostream& out, const DesignResults& r, UnitSystem units)
 
 void WriteText(std::ostream& out, const DesignRun& run)
 {
-    const std::vector<LabelledLine> lines = ReportLabelledLines(run.Inputs.AircraftName, run.Texts, run.Summary, run.Units);
+    const std::vector<LabelledLine> lines =
+        ReportLabelledLines(run.Inputs.AircraftName, run.Texts, run.Summary, run.Units);
     std::size_t labelWidth = 0;
     for (const LabelledLine& line : lines)
         labelWidth = std::max(labelWidth, line.Label.size());

@@ -27,11 +27,14 @@ void AddDesignFlags(CLI::App& app, DesignFlags& flags)
     app.add_option("--blades", texts.NumberBlades, "number of blades, 2 to 6")->capture_default_str();
     app.add_option("--airfoil", flags.Airfoil, "airfoil: row 0 to 14 or its name")->capture_default_str();
     app.add_option("--planform", flags.Planform, "rectangular, tapered or elliptical")->capture_default_str();
-    app.add_option("--ratio", texts.TipHubChordRatio, "tip/hub chord ratio (tapered planform only)")->capture_default_str();
+    app.add_option("--ratio", texts.TipHubChordRatio, "tip/hub chord ratio (tapered planform only)")
+        ->capture_default_str();
     app.add_option("--alpha", texts.Alpha, "design angle of attack, degrees")->capture_default_str();
-    app.add_option("--tip-speed", texts.MaxTipSpeed, "maximum tip speed, feet per second (m/s with --units si)")->capture_default_str();
+    app.add_option("--tip-speed", texts.MaxTipSpeed, "maximum tip speed, feet per second (m/s with --units si)")
+        ->capture_default_str();
     AddCruiseFlags(app, flags);
-    app.add_option("--name", texts.AircraftName, "aircraft or propeller name, for identification")->capture_default_str();
+    app.add_option("--name", texts.AircraftName, "aircraft or propeller name, for identification")
+        ->capture_default_str();
 }
 
 void AddCruiseFlags(CLI::App& app, DesignFlags& flags)

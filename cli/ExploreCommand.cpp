@@ -130,9 +130,8 @@ void WriteJson(std::ostream& out, const SearchRequest& request, const SearchResu
     const DesignInputs& in = request.Fixed;
     nlohmann::ordered_json doc;
     doc["inputs"] = {
-        {"AllowTipLoss", in.AllowTipLoss},     {"CruiseAltitude", in.CruiseAltitude},
-        {"CruiseAirspeed", in.CruiseAirspeed}, {"CruisePower", in.CruisePower},
-        {"CruiseRPM", in.CruiseRPM},
+        {"AllowTipLoss", in.AllowTipLoss}, {"CruiseAltitude", in.CruiseAltitude}, {"CruiseAirspeed", in.CruiseAirspeed},
+        {"CruisePower", in.CruisePower},   {"CruiseRPM", in.CruiseRPM},
     };
     const explore::SearchConstraints& c = request.Constraints;
     const auto bound = [](double v) { return std::isinf(v) ? nlohmann::ordered_json() : nlohmann::ordered_json(v); };
@@ -144,9 +143,8 @@ void WriteJson(std::ostream& out, const SearchRequest& request, const SearchResu
     for (std::size_t i = 0; i < OutcomeOrder.size(); ++i)
         outcomes[OutcomeName(static_cast<DesignOutcome>(i))] = result.Outcomes[i];
     doc["outcomes"] = std::move(outcomes);
-    doc["outsideConstraints"] = {{"Diameter", result.TooWide},
-                                 {"HubChord", result.HubChordTooSmall},
-                                 {"TipMach", result.TipMachTooHigh}};
+    doc["outsideConstraints"] = {
+        {"Diameter", result.TooWide}, {"HubChord", result.HubChordTooSmall}, {"TipMach", result.TipMachTooHigh}};
     doc["feasible"] = result.Feasible;
     nlohmann::ordered_json front = nlohmann::ordered_json::array();
     for (const FrontRow& row : FrontRows(request, result)) {
@@ -166,7 +164,8 @@ void WriteJson(std::ostream& out, const SearchRequest& request, const SearchResu
             {"ThrustPounds", p.ThrustTotal},
             {"Efficiency", p.Efficiency},
             {"TipMach", p.TipMach},
-            {"StaticThrustPounds", std::isnan(p.StaticThrust) ? nlohmann::ordered_json() : nlohmann::ordered_json(p.StaticThrust)},
+            {"StaticThrustPounds",
+             std::isnan(p.StaticThrust) ? nlohmann::ordered_json() : nlohmann::ordered_json(p.StaticThrust)},
         });
     }
     doc["front"] = std::move(front);
@@ -252,11 +251,11 @@ void WriteText(std::ostream& out, const SearchRequest& request, const SearchResu
         const DesignInputs& d = row.Inputs;
         writeRow({AirfoilTable[static_cast<std::size_t>(d.Airfoil)].Name, std::to_string(d.NumberBlades),
                   PlanformItems[static_cast<std::size_t>(d.Planform)],
-                  d.Planform == PlanformType::TaperedChord ? FloatToStr(d.TipHubChordRatio) : "",
-                  FloatToStr(d.Alpha), FloatToStr(d.MaxTipSpeed), FormatFloat("0.0", row.DiameterInches()),
-                  FormatFloat("0.0", p.Pitch), FormatFloat("0.00", row.HubChordInches()),
-                  FormatFloat("0", p.ThrustTotal), FormatFloat("0.00", p.Efficiency * 100),
-                  FormatFloat("0.000", p.TipMach), std::isnan(p.StaticThrust) ? "" : FormatFloat("0", p.StaticThrust)});
+                  d.Planform == PlanformType::TaperedChord ? FloatToStr(d.TipHubChordRatio) : "", FloatToStr(d.Alpha),
+                  FloatToStr(d.MaxTipSpeed), FormatFloat("0.0", row.DiameterInches()), FormatFloat("0.0", p.Pitch),
+                  FormatFloat("0.00", row.HubChordInches()), FormatFloat("0", p.ThrustTotal),
+                  FormatFloat("0.00", p.Efficiency * 100), FormatFloat("0.000", p.TipMach),
+                  std::isnan(p.StaticThrust) ? "" : FormatFloat("0", p.StaticThrust)});
     }
 }
 

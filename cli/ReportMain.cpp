@@ -8,8 +8,8 @@
 #include "DesignFileFlags.h"
 #include "DesignFlags.h"
 #include "DesignReport.h"
-#include "TemplatePdf.h"
 #include "ProgramGuard.h"
+#include "TemplatePdf.h"
 
 #include <CLI/CLI.hpp>
 
@@ -94,9 +94,9 @@ int RunReportProgram(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     const QGuiApplication application(qtArgc, qtArgv);
     if (!reportPath.empty()) {
-        const std::string problem = report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
-                                                              SummarizeDesign(results, Separator, flags.Units), results,
-                                                              flags.Units);
+        const std::string problem =
+            report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
+                                      SummarizeDesign(results, Separator, flags.Units), results, flags.Units);
         if (!problem.empty()) {
             std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
             return ExitCalculationFailed;

@@ -1,5 +1,5 @@
-#include "ExploreCommand.h"
 #include "DesignCommand.h"
+#include "ExploreCommand.h"
 
 #include <unistd.h>
 

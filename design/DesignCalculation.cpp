@@ -13,7 +13,7 @@ constexpr double TwoPi = 6.283185307179586;
 constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr double FeetPerSecondPerMph = 1.466;
 constexpr double FootPoundsPerSecondPerHp = 550;
-constexpr double InitialHubChord = 0.5;    // feet
+constexpr double InitialHubChord = 0.5;  // feet
 constexpr double PowerBandLow = 0.99;
 constexpr double PowerBandHigh = 1.01;
 constexpr int PassLimit = 100;
@@ -38,9 +38,7 @@ void ChordShape(const DesignInputs& in, const DesignResults& r, StationArray& sh
 {
     for (int i = 1; i < StationCount; ++i) {
         switch (in.Planform) {
-        case PlanformType::RectangularChord:
-            shape[i] = 1;
-            break;
+        case PlanformType::RectangularChord: shape[i] = 1; break;
         case PlanformType::TaperedChord:
             shape[i] = in.TipHubChordRatio + (1 - r.Radius[i] / r.TipRadius) * (1 - in.TipHubChordRatio);
             break;
@@ -188,8 +186,8 @@ DesignOutcome ComputeDesign(const DesignInputs& in, DesignResults& r, DesignTrac
         r.StationDrag[j] = r.DragPerFoot[j] * dr;
         r.StationThrust[j] = r.ThrustPerFoot[j] * dr;
         // tan(Beta) = tan(Phi0 + alpha), from the sine and cosine already at hand.
-        const double tanBeta = (sinPhi0[j] * cosAlpha + cosPhi0[j] * sinAlpha) /
-                               (cosPhi0[j] * cosAlpha - sinPhi0[j] * sinAlpha);
+        const double tanBeta =
+            (sinPhi0[j] * cosAlpha + cosPhi0[j] * sinAlpha) / (cosPhi0[j] * cosAlpha - sinPhi0[j] * sinAlpha);
         r.StationPitch[j] = tanBeta * (TwoPi * r.Radius[j]) * InchesPerFoot;
     }
     r.Pitch = r.StationPitch[ReferenceStation];

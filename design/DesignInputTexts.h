@@ -43,7 +43,6 @@ inline bool RatioEnabled(PlanformType planform) { return planform == PlanformTyp
 /// throws ConvertError at that field: the fields before it hold their new values, the later
 /// ones keep their old values. The airfoil and planform are taken only once every text has
 /// converted.
-void ReadDesignInputs(const DesignInputTexts& texts, DesignInputs& inputs,
-                      std::string_view decimalSeparator = ".");
+void ReadDesignInputs(const DesignInputTexts& texts, DesignInputs& inputs, std::string_view decimalSeparator = ".");
 
 }  // namespace tarvex

@@ -49,7 +49,7 @@ struct AirfoilCoefficients {
 
 /// Lift line and drag polar of the selected airfoil at the design angle of attack.
 struct AirfoilPolar {
-    double LiftSlope = 0;      ///< lift coefficient per degree
+    double LiftSlope = 0;  ///< lift coefficient per degree
     double DragRatioLog = 0;
     double LiftRatioLog = 0;
     double PolarExponent = 0;
@@ -62,16 +62,16 @@ struct AirfoilPolar {
 /// written. Angles are radians and chords feet while the passes run; after a power match the
 /// angle arrays are degrees and the chord inches.
 struct DesignResults {
-    double AirDensity = 0;        ///< slugs per cubic foot
+    double AirDensity = 0;  ///< slugs per cubic foot
     AirfoilPolar Polar;
     AirfoilCoefficients Coefficients;
-    double HubChord = 0;          ///< feet
-    double StationSpacing = 0;    ///< feet
+    double HubChord = 0;        ///< feet
+    double StationSpacing = 0;  ///< feet
     double TipLossConstant = 0;
-    double AngularVelocity = 0;   ///< radians per second
-    double PowerAbsorbed = 0;     ///< foot-pounds per second
-    double PowerAvailable = 0;    ///< foot-pounds per second
-    double Diameter = 0;          ///< feet
+    double AngularVelocity = 0;  ///< radians per second
+    double PowerAbsorbed = 0;    ///< foot-pounds per second
+    double PowerAvailable = 0;   ///< foot-pounds per second
+    double Diameter = 0;         ///< feet
 
     StationArray ThrustPerFoot{};  ///< pounds per foot, all blades
     StationArray DragPerFoot{};    ///< pounds per foot, all blades
@@ -91,7 +91,7 @@ struct DesignResults {
     StationArray StationDrag{};    ///< pounds per strip
     StationArray StationThrust{};  ///< pounds per strip
     StationArray TipLossFactor{};
-    StationArray StationPitch{};   ///< inches
+    StationArray StationPitch{};  ///< inches
 
     double TipRadius = 0;    ///< feet
     double TorqueTotal = 0;  ///< foot-pounds

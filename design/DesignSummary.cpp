@@ -9,12 +9,9 @@ DesignSummary SummarizeDesign(const DesignResults& r, std::string_view sep, Unit
 {
     if (units == UnitSystem::US) {
         return {
-            FormatFloat("###.#", r.Pitch, sep),
-            FormatFloat("###.#", r.Diameter * 12, sep),
-            FormatFloat("###.#", r.HubChord * 12, sep),
-            FormatFloat("###.#", r.Chord[ReferenceStation], sep),
-            FormatFloat("###", r.ThrustTotal, sep),
-            FormatFloat("###.#", r.Efficiency * 100, sep),
+            FormatFloat("###.#", r.Pitch, sep),         FormatFloat("###.#", r.Diameter * 12, sep),
+            FormatFloat("###.#", r.HubChord * 12, sep), FormatFloat("###.#", r.Chord[ReferenceStation], sep),
+            FormatFloat("###", r.ThrustTotal, sep),     FormatFloat("###.#", r.Efficiency * 100, sep),
         };
     }
     const auto mm = [&](double inches) {
@@ -33,10 +30,10 @@ DesignSummary SummarizeDesign(const DesignResults& r, std::string_view sep, Unit
 std::array<std::string, 6> ResultLabels(UnitSystem units)
 {
     if (units == UnitSystem::US)
-        return {"Pitch (inches)", "Diameter (inches)", "Hub Chord (inches)", "3/4 Radius Chord (inches)",
+        return {"Pitch (inches)",  "Diameter (inches)",   "Hub Chord (inches)", "3/4 Radius Chord (inches)",
                 "Thrust (pounds)", "Efficiency (percent)"};
-    return {"Pitch (mm)", "Diameter (mm)", "Hub Chord (mm)", "3/4 Radius Chord (mm)", "Thrust (N)",
-            "Efficiency (percent)"};
+    return {"Pitch (mm)", "Diameter (mm)",       "Hub Chord (mm)", "3/4 Radius Chord (mm)",
+            "Thrust (N)", "Efficiency (percent)"};
 }
 
 std::vector<LabelledLine> ReportLabelledLines(const std::string& aircraftName, const DesignInputTexts& t,
@@ -128,7 +125,8 @@ DataTable MakeDataTable(const DesignResults& usResults, int firstGraph, std::str
                                          : FormatFloat("###.0", r.TipRadius * 0.02 * s * 12, sep);
         for (int k = 0; k < 6; ++k) {
             const GraphSeries& g = graphs.at(static_cast<std::size_t>(firstGraph + k));
-            row[static_cast<std::size_t>(2 + k)] = FormatFloat(g.Picture, (r.*g.Values)[static_cast<std::size_t>(s)], sep);
+            row[static_cast<std::size_t>(2 + k)] =
+                FormatFloat(g.Picture, (r.*g.Values)[static_cast<std::size_t>(s)], sep);
         }
         table.Rows.push_back(std::move(row));
     }

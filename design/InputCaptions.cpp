@@ -44,8 +44,7 @@ const std::array<InputCaption, 4>& InputCaptions(UnitSystem units)
     return units == UnitSystem::SI ? SICaptions : USCaptions;
 }
 
-DesignInputTexts ConvertInputTexts(const DesignInputTexts& texts, UnitSystem from, UnitSystem to,
-                                   std::string_view sep)
+DesignInputTexts ConvertInputTexts(const DesignInputTexts& texts, UnitSystem from, UnitSystem to, std::string_view sep)
 {
     DesignInputTexts converted = texts;
     if (from == to)

@@ -20,8 +20,8 @@ RangeFailure Failure(std::string_view label, double low, double high, InputField
 
 }  // namespace
 
-std::optional<RangeFailure> CheckRange(std::string_view label, double value, double low, double high,
-                                       InputField field, std::string_view sep)
+std::optional<RangeFailure> CheckRange(std::string_view label, double value, double low, double high, InputField field,
+                                       std::string_view sep)
 {
     if (low <= value && value <= high)
         return std::nullopt;
@@ -40,8 +40,8 @@ double SIBound(Quantity quantity, double usBound, bool isLow)
     const double scaled = si / step;
     const double nearest = std::round(scaled);
     double digits = std::fabs(scaled - nearest) < 1e-9 * std::fabs(scaled) ? nearest
-                    : isLow                                                 ? std::ceil(scaled)
-                                                                            : std::floor(scaled);
+                    : isLow                                                ? std::ceil(scaled)
+                                                                           : std::floor(scaled);
     return exponent < 0 ? digits / std::pow(10.0, -exponent) : digits * step;
 }
 
@@ -63,12 +63,12 @@ std::optional<RangeFailure> ValidateInputs(const DesignInputs& in, bool ratioEna
         {"Tip/Hub Chord Ratio", "Tip/Hub Chord Ratio", in.TipHubChordRatio, 0.1, 5, InputField::TipHubChordRatio,
          Quantity::None},
         {"Alpha (degrees)", "Alpha (degrees)", in.Alpha, -2, 8, InputField::Alpha, Quantity::None},
-        {"Max Tip Speed (feet per second)", "Max Tip Speed (m/s)", in.MaxTipSpeed, 200, 1000,
-         InputField::MaxTipSpeed, Quantity::Speed},
+        {"Max Tip Speed (feet per second)", "Max Tip Speed (m/s)", in.MaxTipSpeed, 200, 1000, InputField::MaxTipSpeed,
+         Quantity::Speed},
         {"Cruise Airspeed (MPH)", "Cruise Airspeed (km/h)", in.CruiseAirspeed, 25, 400, InputField::CruiseAirspeed,
          Quantity::Airspeed},
-        {"Cruise Altitude (feet)", "Cruise Altitude (m)", in.CruiseAltitude, 0, 15000,
-         InputField::CruiseAltitude, Quantity::Altitude},
+        {"Cruise Altitude (feet)", "Cruise Altitude (m)", in.CruiseAltitude, 0, 15000, InputField::CruiseAltitude,
+         Quantity::Altitude},
         {"Cruise Power (HP)", "Cruise Power (kW)", in.CruisePower, 10, 500, InputField::CruisePower, Quantity::Power},
         {"Cruise RPM", "Cruise RPM", in.CruiseRPM, 1200, 5000, InputField::CruiseRPM, Quantity::None},
     }};

@@ -34,16 +34,15 @@ struct RangeFailure {
 inline constexpr const char* InvalidInputCaption = "Invalid Input";
 
 /// Fails unless low <= value <= high.
-std::optional<RangeFailure> CheckRange(std::string_view label, double value, double low, double high,
-                                       InputField field, std::string_view decimalSeparator = ".");
+std::optional<RangeFailure> CheckRange(std::string_view label, double value, double low, double high, InputField field,
+                                       std::string_view decimalSeparator = ".");
 
 /// Runs the range checks in their fixed order and returns the first failure. The ratio is
 /// checked only while its edit is enabled (tapered planform). `usInputs` are in US units
 /// whatever `units` the user works in, so both systems refuse exactly the same designs; with
 /// SI the message names SI units and gives SI bounds (SIBound).
 std::optional<RangeFailure> ValidateInputs(const DesignInputs& usInputs, bool ratioEnabled,
-                                           std::string_view decimalSeparator = ".",
-                                           UnitSystem units = UnitSystem::US);
+                                           std::string_view decimalSeparator = ".", UnitSystem units = UnitSystem::US);
 
 /// A range bound given in US units as the SI message shows it: converted and rounded to four
 /// significant digits towards the inside of the range (`isLow` rounds up, otherwise down).

@@ -103,10 +103,7 @@ Decimal ToDecimal15(double magnitude)
     return d;
 }
 
-std::string_view SeparatorOrPoint(std::string_view sep)
-{
-    return sep.empty() ? std::string_view(".") : sep;
-}
+std::string_view SeparatorOrPoint(std::string_view sep) { return sep.empty() ? std::string_view(".") : sep; }
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -151,7 +148,7 @@ struct SectionLayout {
     int intPlaceholders = 0;  // '0' and '#' before the point
     int minIntDigits = 0;     // placeholders from the first '0' before the point onwards
     bool hasPoint = false;
-    int fractionPlaces = 0;   // placeholders after the point, capped at MaxFractionPlaces
+    int fractionPlaces = 0;  // placeholders after the point, capped at MaxFractionPlaces
     int minFractionDigits = 0;
 };
 
@@ -324,8 +321,7 @@ std::string QuotedForMessage(std::string_view text)
 // and taking 0 for a non-zero entry without a word would change what the user asked for.
 [[noreturn]] void ThrowTooCloseToZero(std::string_view text)
 {
-    throw ConvertError(QuotedForMessage(text) +
-                       " is too close to zero: the smallest floating point value is 4.9E-324");
+    throw ConvertError(QuotedForMessage(text) + " is too close to zero: the smallest floating point value is 4.9E-324");
 }
 
 [[noreturn]] void ThrowNotInt(std::string_view text)

@@ -12,13 +12,13 @@ using namespace unit_definitions;
 // Every factor is the exact decimal its definitions give (products worked out by hand rather
 // than left to double arithmetic, which could round a factor one unit in the last place away
 // from its nearest double; the unit tests recompute each one from the definitions).
-constexpr double KilometresPerHourPerMPH = 1.609344;              // 5280 ft x 0.3048 m / 1000
+constexpr double KilometresPerHourPerMPH = 1.609344;             // 5280 ft x 0.3048 m / 1000
 constexpr double MillimetresPerInch = 25.4;                      // 0.3048 m / 12 x 1000
-constexpr double KilowattsPerHorsepower = 0.74569987158227022;  // 550 x 0.3048 x 4.4482216152605 / 1000
+constexpr double KilowattsPerHorsepower = 0.74569987158227022;   // 550 x 0.3048 x 4.4482216152605 / 1000
 constexpr double NewtonMetresPerFootPound = 1.3558179483314004;  // 0.3048 x 4.4482216152605
 // lbf per ft, and a slug (the mass one pound-force accelerates at 1 ft/s^2) per cubic foot,
 // have no finite decimal; these are their nearest doubles.
-constexpr double NewtonsPerMetrePerPoundPerFoot = 14.593902937206365;  // 4.4482216152605 / 0.3048
+constexpr double NewtonsPerMetrePerPoundPerFoot = 14.593902937206365;      // 4.4482216152605 / 0.3048
 constexpr double KgPerCubicMetrePerSlugPerCubicFoot = 515.37881839319620;  // 4.4482216152605 / 0.3048^4
 
 const std::array<UnitRow, 13> UnitTable = {{
@@ -92,10 +92,7 @@ const std::array<InputField, 4> InputFields = {{
 
 }  // namespace
 
-const char* UnitSystemName(UnitSystem units)
-{
-    return units == UnitSystem::SI ? "si" : "us";
-}
+const char* UnitSystemName(UnitSystem units) { return units == UnitSystem::SI ? "si" : "us"; }
 
 std::optional<UnitSystem> ParseUnitSystem(std::string_view text)
 {

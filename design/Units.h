@@ -26,9 +26,9 @@ std::optional<UnitSystem> ParseUnitSystem(std::string_view text);
 
 /// The definitions every factor below is built from, all exact by international agreement.
 namespace unit_definitions {
-inline constexpr double MetresPerFoot = 0.3048;                ///< international foot, 1959
-inline constexpr double KilogramsPerPound = 0.45359237;        ///< international pound, 1959
-inline constexpr double StandardGravity = 9.80665;             ///< m/s^2, CGPM 1901
+inline constexpr double MetresPerFoot = 0.3048;                  ///< international foot, 1959
+inline constexpr double KilogramsPerPound = 0.45359237;          ///< international pound, 1959
+inline constexpr double StandardGravity = 9.80665;               ///< m/s^2, CGPM 1901
 inline constexpr double NewtonsPerPoundForce = 4.4482216152605;  ///< KilogramsPerPound * StandardGravity
 inline constexpr double FeetPerMile = 5280;
 inline constexpr double InchesPerFoot = 12;

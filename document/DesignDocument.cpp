@@ -35,10 +35,7 @@ const std::array<TextKey, 8> TextKeys = {{
 constexpr const char* SectionPerformance = "performance";
 constexpr const char* SectionBuildSheet = "buildSheet";
 
-std::string Quoted(std::string_view key)
-{
-    return "\"" + std::string(key) + "\"";
-}
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 const char* KindName(const Json& value)
 {
@@ -153,7 +150,8 @@ void ReadDesignSection(const Reader& reader, const Json& design, DesignInputText
     for (const auto& [key, value] : design.items()) {
         const std::string where = "design." + key;
         if (key == "numberOfBlades") {
-            const std::string& blades = reader.Expect(value, where, Json::value_t::string, "a text").get_ref<const std::string&>();
+            const std::string& blades =
+                reader.Expect(value, where, Json::value_t::string, "a text").get_ref<const std::string&>();
             bool listed = false;
             for (const std::string& item : NumberBladesItems)
                 listed = listed || item == blades;
@@ -161,7 +159,8 @@ void ReadDesignSection(const Reader& reader, const Json& design, DesignInputText
                 reader.FailAtKey(where, "'" + blades + "' is not a blade count of the list (2 to 6)");
             texts.NumberBlades = blades;
         } else if (key == "airfoil") {
-            const std::string& name = reader.Expect(value, where, Json::value_t::string, "a text").get_ref<const std::string&>();
+            const std::string& name =
+                reader.Expect(value, where, Json::value_t::string, "a text").get_ref<const std::string&>();
             int found = -1;
             for (int i = 0; i < AirfoilCount; ++i) {
                 if (name == AirfoilTable[static_cast<std::size_t>(i)].Name)
@@ -171,15 +170,17 @@ void ReadDesignSection(const Reader& reader, const Json& design, DesignInputText
                 reader.FailAtKey(where, "'" + name + "' is not an airfoil of the list");
             texts.Airfoil = found;
         } else if (key == "planform") {
-            const std::string& name = reader.Expect(value, where, Json::value_t::string, "a text").get_ref<const std::string&>();
+            const std::string& name =
+                reader.Expect(value, where, Json::value_t::string, "a text").get_ref<const std::string&>();
             int found = -1;
             for (std::size_t i = 0; i < PlanformItems.size(); ++i) {
                 if (name == PlanformItems[i])
                     found = static_cast<int>(i);
             }
             if (found < 0)
-                reader.FailAtKey(where, "'" + name + "' is not a planform of the list (\"Rectangular Chord\", "
-                                        "\"Tapered Chord\" or \"Elliptical Chord\")");
+                reader.FailAtKey(where, "'" + name +
+                                            "' is not a planform of the list (\"Rectangular Chord\", "
+                                            "\"Tapered Chord\" or \"Elliptical Chord\")");
             texts.Planform = static_cast<PlanformType>(found);
         } else if (key == "allowTipLoss") {
             texts.AllowTipLoss = reader.Expect(value, where, Json::value_t::boolean, "true or false").get<bool>();
@@ -205,8 +206,9 @@ DesignDocument ParseDesignDocument(std::string_view text, const std::string& fil
         reader.Fail("", "larger than " + std::to_string(DesignFileSizeLimit / (1024 * 1024)) +
                             " MB, which no Tarvex design is");
     if (const auto deep = TooDeepAt(text))
-        reader.FailAt(text, *deep, "nested deeper than " + std::to_string(DesignFileDepthLimit) +
-                                       " levels, which no Tarvex design is");
+        reader.FailAt(text, *deep,
+                      "nested deeper than " + std::to_string(DesignFileDepthLimit) +
+                          " levels, which no Tarvex design is");
 
     Json root;
     DomBuilder builder(root);

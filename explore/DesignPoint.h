@@ -22,13 +22,13 @@ struct DesignPoint {
     std::uint64_t Index = 0;  ///< number of the combination in the search's DesignGrid
     DesignOutcome Outcome = DesignOutcome::Success;
     std::uint8_t Violations = ViolatesNone;
-    double Diameter = 0;       ///< feet
-    double HubChord = 0;       ///< feet
-    double Chord34 = 0;        ///< inches, chord at the reference station (76 percent radius)
-    double Pitch = 0;          ///< inches
-    double ThrustTotal = 0;    ///< pounds
-    double Efficiency = 0;     ///< fraction
-    double TipMach = 0;        ///< helical tip Mach number
+    double Diameter = 0;     ///< feet
+    double HubChord = 0;     ///< feet
+    double Chord34 = 0;      ///< inches, chord at the reference station (76 percent radius)
+    double Pitch = 0;        ///< inches
+    double ThrustTotal = 0;  ///< pounds
+    double Efficiency = 0;   ///< fraction
+    double TipMach = 0;      ///< helical tip Mach number
     /// Pounds; set only on the Pareto front and only when a static-thrust calculation was
     /// given (and found a solution); NaN otherwise.
     double StaticThrust = std::numeric_limits<double>::quiet_NaN();

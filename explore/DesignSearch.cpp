@@ -133,8 +133,8 @@ double GridDiameter(double tipSpeed, double rpm)
 
 }  // namespace
 
-DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& in, DesignOutcome outcome,
-                          const DesignResults& r, const SearchConstraints& c)
+DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& in, DesignOutcome outcome, const DesignResults& r,
+                          const SearchConstraints& c)
 {
     DesignPoint p;
     p.Index = index;

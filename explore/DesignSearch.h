@@ -42,8 +42,8 @@ struct ScatterPoint {
 inline constexpr int OutcomeCount = 5;
 
 struct SearchResult {
-    std::uint64_t Total = 0;   ///< designs in the grid
-    std::uint64_t Done = 0;    ///< designs calculated; less than Total only when cancelled
+    std::uint64_t Total = 0;  ///< designs in the grid
+    std::uint64_t Done = 0;   ///< designs calculated; less than Total only when cancelled
     bool Cancelled = false;
     std::array<std::uint64_t, OutcomeCount> Outcomes{};  ///< by DesignOutcome
     /// Successful designs failing each constraint; one design can fail several.
@@ -51,9 +51,9 @@ struct SearchResult {
     std::uint64_t HubChordTooSmall = 0;
     std::uint64_t TipMachTooHigh = 0;
     std::uint64_t Feasible = 0;
-    std::vector<DesignPoint> Front;        ///< as ParetoFront::Points orders them
-    std::vector<ScatterPoint> Scatter;     ///< by index
-    std::vector<DesignPoint> AllPoints;    ///< by index, with KeepAllPoints and not cancelled
+    std::vector<DesignPoint> Front;      ///< as ParetoFront::Points orders them
+    std::vector<ScatterPoint> Scatter;   ///< by index
+    std::vector<DesignPoint> AllPoints;  ///< by index, with KeepAllPoints and not cancelled
 };
 
 /// The numbers kept of one design and the constraints it fails.
@@ -64,7 +64,6 @@ DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& inputs, Desig
 /// ComputeDesign, spread over threads. The result is the same for any number of threads.
 /// A stop request ends the search within a few milliseconds with Cancelled set and the
 /// counts and front of the designs done so far.
-SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& options = {},
-                           std::stop_token stop = {});
+SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& options = {}, std::stop_token stop = {});
 
 }  // namespace tarvex::explore

@@ -34,7 +34,8 @@ std::vector<double> ParseGridText(const std::string& text)
         const double last = StrToFloat(item.substr(colon + 1, second - colon - 1));
         const double step = StrToFloat(item.substr(second + 1));
         if (!(first <= last) || !(step > 0))
-            throw ConvertError("'" + item + "' is not a range first:last:step with first up to last and a step above 0");
+            throw ConvertError("'" + item +
+                               "' is not a range first:last:step with first up to last and a step above 0");
         const std::vector<double> range = GridValues(first, last, step);
         if (range.size() > MaxAxisValues)
             throw ConvertError("'" + item + "' has more than " + std::to_string(MaxAxisValues) + " values");

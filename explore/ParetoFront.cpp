@@ -23,9 +23,8 @@ bool ParetoFront::Insert(const DesignPoint& p)
         ++last;
     first = points_.erase(first, last);
     // Among designs equal to p, the place by index keeps the order independent of arrival.
-    const auto place = std::find_if(first, points_.end(), [&](const DesignPoint& a) {
-        return a.Diameter > p.Diameter || a.Index > p.Index;
-    });
+    const auto place = std::find_if(first, points_.end(),
+                                    [&](const DesignPoint& a) { return a.Diameter > p.Diameter || a.Index > p.Index; });
     points_.insert(place, p);
     return true;
 }

@@ -14,12 +14,12 @@ namespace tarvex::explore {
 /// them is one design; the fixed inputs (airspeed, altitude, power, RPM, tip loss) come with
 /// the request.
 struct SearchSpace {
-    std::vector<int> Airfoils;                ///< rows of the airfoil table, 0 to 14
-    std::vector<int> Blades;                  ///< blade counts, 2 to 6
+    std::vector<int> Airfoils;  ///< rows of the airfoil table, 0 to 14
+    std::vector<int> Blades;    ///< blade counts, 2 to 6
     std::vector<PlanformType> Planforms;
-    std::vector<double> TaperRatios;          ///< tip/hub chord ratios tried with the tapered planform
-    std::vector<double> Alphas;               ///< design angles of attack, degrees
-    std::vector<double> TipSpeeds;            ///< maximum tip speeds, feet per second
+    std::vector<double> TaperRatios;  ///< tip/hub chord ratios tried with the tapered planform
+    std::vector<double> Alphas;       ///< design angles of attack, degrees
+    std::vector<double> TipSpeeds;    ///< maximum tip speeds, feet per second
 };
 
 /// What a design must meet to be kept. The bounds are inclusive: a design exactly at a bound

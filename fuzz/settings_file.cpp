@@ -13,7 +13,7 @@ using namespace tarvex;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    static const char* const keys[][2] = {{"Main", "Top"},   {"Main", "Left"},  {"Graph", "Height"},
+    static const char* const keys[][2] = {{"Main", "Top"},    {"Main", "Left"},  {"Graph", "Height"},
                                           {"Graph", "Width"}, {"Table", "Left"}, {"Version", "Note1:"}};
     for (const auto& k : keys) {
         if (const auto value = ReadSettingText(text, k[0], k[1])) {

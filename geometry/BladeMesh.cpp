@@ -116,7 +116,8 @@ double LoftEndInches(const BuildSheet& sheet, const BladeMeshOptions& options)
     const BladeShape& blade = sheet.Blade;
     double largest = 0;
     for (int k = 0; k <= 200; ++k)
-        largest = std::max(largest, blade.ChordInches(sheet.HubEndInches + (sheet.TipInches - sheet.HubEndInches) * k / 200));
+        largest =
+            std::max(largest, blade.ChordInches(sheet.HubEndInches + (sheet.TipInches - sheet.HubEndInches) * k / 200));
     const double wanted = options.PointedTipChordFraction * largest;
     if (blade.ChordInches(sheet.TipInches) >= wanted)
         return sheet.TipInches;
@@ -206,7 +207,8 @@ std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& 
         float stored[9];
         std::memcpy(stored, bytes.data() + at + 12, sizeof stored);
         const Vec3 a{stored[0], stored[1], stored[2]};
-        const Vec3 n = CrossProduct(Vec3{stored[3], stored[4], stored[5]} - a, Vec3{stored[6], stored[7], stored[8]} - a);
+        const Vec3 n =
+            CrossProduct(Vec3{stored[3], stored[4], stored[5]} - a, Vec3{stored[6], stored[7], stored[8]} - a);
         const double length = std::max(std::sqrt(Dot(n, n)), 1e-300);
         const float normal[3] = {static_cast<float>(n.X / length), static_cast<float>(n.Y / length),
                                  static_cast<float>(n.Z / length)};

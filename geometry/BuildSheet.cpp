@@ -70,8 +70,8 @@ BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& se
     return s;
 }
 
-std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& results,
-                           const BuildSheetOptions& options, BuildSheet& sheet)
+std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& results, const BuildSheetOptions& options,
+                           BuildSheet& sheet)
 {
     sheet = {};
     sheet.Options = options;
@@ -87,8 +87,7 @@ std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& resu
     sheet.Blade = BladeShape(results);
     const BladeShape& blade = sheet.Blade;
     sheet.TipInches = blade.TipRadiusInches();
-    sheet.HubEndInches =
-        options.HubEndInches > 0 ? options.HubEndInches : blade.StationRadiusInches(FirstShownStation);
+    sheet.HubEndInches = options.HubEndInches > 0 ? options.HubEndInches : blade.StationRadiusInches(FirstShownStation);
     // Inside a tenth of the radius the flow angle turns too fast for the design's stations to
     // pin it down, and no propeller has blade there.
     if (sheet.HubEndInches < MinHubEndFraction * sheet.TipInches || sheet.HubEndInches >= sheet.TipInches)

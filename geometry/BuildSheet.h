@@ -39,8 +39,8 @@ public:
 
 private:
     CubicSpline chordSquared_;
-    CubicSpline phi_;             // degrees
-    CubicSpline inducedPerChord_; // tan(theta) per inch of chord
+    CubicSpline phi_;              // degrees
+    CubicSpline inducedPerChord_;  // tan(theta) per inch of chord
     double alphaDegrees_ = 0;
     double tipInches_ = 0;
 };
@@ -62,17 +62,17 @@ struct BuildSheetOptions {
 
 /// One build station as a builder measures it. Lengths in inches; the _mm() helpers convert.
 struct BuildStation {
-    int Number = 0;                  ///< 1 at the hub end
+    int Number = 0;  ///< 1 at the hub end
     double RadiusInches = 0;
-    double RadiusPercent = 0;        ///< of the tip radius
+    double RadiusPercent = 0;  ///< of the tip radius
     double ChordInches = 0;
     double MaxThicknessInches = 0;
     double MaxThicknessFromLeInches = 0;  ///< from the leading edge along the chord
-    double BetaDegrees = 0;          ///< chord line against the plane of rotation
-    double FaceAngleDegrees = 0;     ///< face line against the plane of rotation
+    double BetaDegrees = 0;               ///< chord line against the plane of rotation
+    double FaceAngleDegrees = 0;          ///< face line against the plane of rotation
     /// What a pitch gauge set on the face at this radius reads: the face's pitch, 2 pi r tan(face).
     double PitchGaugeInches = 0;
-    double GeometricPitchInches = 0; ///< of the chord line, 2 pi r tan(beta)
+    double GeometricPitchInches = 0;      ///< of the chord line, 2 pi r tan(beta)
     double LeadingEdgeHeightInches = 0;   ///< above the face line
     double TrailingEdgeHeightInches = 0;  ///< above the face line
 };
@@ -81,8 +81,8 @@ struct BuildStation {
 struct BuildSheet {
     std::string AirfoilName;
     NacaFourDigit Section;
-    SectionProperties Properties;    ///< of the unit-chord section
-    std::vector<Point2> UnitOutline; ///< unit-chord outline (see NacaOutline)
+    SectionProperties Properties;     ///< of the unit-chord section
+    std::vector<Point2> UnitOutline;  ///< unit-chord outline (see NacaOutline)
     BuildSheetOptions Options;
     double HubEndInches = 0;
     double TipInches = 0;
@@ -93,8 +93,8 @@ struct BuildSheet {
 
 /// Works out the build sheet of a successful design. Returns an empty text on success or why
 /// the options do not fit the blade (a station off the blade, say).
-std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& results,
-                           const BuildSheetOptions& options, BuildSheet& sheet);
+std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& results, const BuildSheetOptions& options,
+                           BuildSheet& sheet);
 
 /// Measures one radius of the blade as a build station.
 BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& section, double radiusInches);

@@ -65,7 +65,8 @@ std::string StationTableText(const BuildSheet& sheet, LengthUnit unit)
 {
     constexpr std::size_t width = 11;
     std::string text = "Build stations (" + std::string(unit == LengthUnit::Millimetres ? "millimetres" : "inches") +
-                       "): " + sheet.AirfoilName + ", quarter chord on the pitch axis, angles from the plane of rotation\n";
+                       "): " + sheet.AirfoilName +
+                       ", quarter chord on the pitch axis, angles from the plane of rotation\n";
     std::string names = PadLeft("Station", 8), units = PadLeft("", 8);
     for (const StationColumn& column : StationColumns()) {
         names += PadLeft(column.Name, width);

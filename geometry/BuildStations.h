@@ -14,7 +14,7 @@ struct StationSpec {
         PercentStep,  ///< every Step percent of the tip radius
         InchStep,     ///< every Step inches of radius
         MillimetreStep,
-        List,         ///< the radii in RadiiInches
+        List,  ///< the radii in RadiiInches
     };
     Kind Type = Kind::PercentStep;
     double Step = 10;

@@ -161,18 +161,18 @@ SectionProperties MeasureSection(const NacaFourDigit& s)
     // Under the section lie only the nose and the lower surface: from the leftmost point (on the
     // upper surface just ahead of the leading edge) round the nose and aft along the lower
     // surface, x only increases.
-    const std::size_t leftmost = static_cast<std::size_t>(
-        std::min_element(outline.begin(), outline.begin() + fine + 1,
-                         [](const Point2& a, const Point2& b) { return a.X < b.X; }) -
-        outline.begin());
+    const std::size_t leftmost =
+        static_cast<std::size_t>(std::min_element(outline.begin(), outline.begin() + fine + 1,
+                                                  [](const Point2& a, const Point2& b) { return a.X < b.X; }) -
+                                 outline.begin());
     const std::vector<Point2> hull = LowerHull(outline, leftmost, outline.size());
     std::size_t edge = 0;
     while (edge + 2 < hull.size() && hull[edge + 1].X < 0.5)
         ++edge;
     props.FaceFrom = hull[edge];
     props.FaceTo = hull[edge + 1];
-    props.FaceSlopeDegrees = std::atan2(props.FaceTo.Y - props.FaceFrom.Y, props.FaceTo.X - props.FaceFrom.X) *
-                             (180 / std::numbers::pi);
+    props.FaceSlopeDegrees =
+        std::atan2(props.FaceTo.Y - props.FaceFrom.Y, props.FaceTo.X - props.FaceFrom.X) * (180 / std::numbers::pi);
     props.LeadingEdgeHeight = HeightAbove(props.FaceFrom, props.FaceTo, {0, 0});
     props.TrailingEdgeHeight = HeightAbove(props.FaceFrom, props.FaceTo, {1, 0});
     return props;

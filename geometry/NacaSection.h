@@ -56,10 +56,10 @@ struct SectionProperties {
     /// trailing edge; where the face bulges it is the tangent at mid-chord.
     Point2 FaceFrom;
     Point2 FaceTo;
-    double FaceSlopeDegrees = 0;      ///< face line against the chord line, + when it rises aft
-    double LeadingEdgeHeight = 0;     ///< leading edge (0, 0) above the face line
-    double TrailingEdgeHeight = 0;    ///< trailing edge (1, 0) above the face line
-    double Area = 0;                  ///< cross-section area in chord squared
+    double FaceSlopeDegrees = 0;    ///< face line against the chord line, + when it rises aft
+    double LeadingEdgeHeight = 0;   ///< leading edge (0, 0) above the face line
+    double TrailingEdgeHeight = 0;  ///< trailing edge (1, 0) above the face line
+    double Area = 0;                ///< cross-section area in chord squared
 };
 
 /// Properties of `section`, worked out on a fine outline of its own (a few thousand points), so

@@ -14,7 +14,8 @@ namespace tarvex {
 
 namespace {
 
-std::string TempPrefix(const std::filesystem::path& target) {
+std::string TempPrefix(const std::filesystem::path& target)
+{
     // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
     std::string name(1, '.');
     name += target.filename().string();
@@ -22,13 +23,12 @@ std::string TempPrefix(const std::filesystem::path& target) {
     return name;
 }
 
-std::string ErrnoText(int error) {
-    return std::strerror(error);
-}
+std::string ErrnoText(int error) { return std::strerror(error); }
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::filesystem::path& target) {
+AtomicFile::AtomicFile(const std::filesystem::path& target)
+{
     if (target.empty()) {
         Fail("no file name");
         return;
@@ -39,7 +39,8 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) {
     // which is harmless, but a dangling link must still name the file it would create.
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(finalPath_, ec); ++hops) {
         std::filesystem::path next = std::filesystem::read_symlink(finalPath_, ec);
-        if (ec) break;
+        if (ec)
+            break;
         finalPath_ = next.is_absolute() ? next : finalPath_.parent_path() / next;
     }
 
@@ -67,7 +68,8 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) {
         // Created with the final mode from the start (less the umask): the data is never
         // readable by anyone the old file kept out.
         fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ < 0 && errno != EEXIST)
+            break;
     }
     if (fd_ < 0) {
         const int error = errno;
@@ -85,23 +87,30 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) {
     }
 }
 
-AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+AtomicFile::~AtomicFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_ && !tempPath_.empty())
+        ::unlink(tempPath_.c_str());
 }
 
-void AtomicFile::Fail(std::string why) {
-    if (error_.empty()) error_ = why.empty() ? std::string("unknown error") : std::move(why);
+void AtomicFile::Fail(std::string why)
+{
+    if (error_.empty())
+        error_ = why.empty() ? std::string("unknown error") : std::move(why);
 }
 
-bool AtomicFile::Write(std::string_view data) {
+bool AtomicFile::Write(std::string_view data)
+{
     if (!Ok() || fd_ < 0) {
         Fail("the file is not open");
         return false;
     }
     while (!data.empty()) {
         const ssize_t put = ::write(fd_, data.data(), data.size());
-        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && errno == EINTR)
+            continue;
         if (put <= 0) {
             Fail(put < 0 ? ErrnoText(errno) : std::string("nothing could be written"));
             return false;
@@ -111,14 +120,20 @@ bool AtomicFile::Write(std::string_view data) {
     return true;
 }
 
-bool AtomicFile::Commit() {
-    if (!Ok()) return false;
-    if (committed_) return true;
-    if (::fsync(fd_) != 0) Fail(ErrnoText(errno));
+bool AtomicFile::Commit()
+{
+    if (!Ok())
+        return false;
+    if (committed_)
+        return true;
+    if (::fsync(fd_) != 0)
+        Fail(ErrnoText(errno));
     // close() reports the last write errors of some file systems, so it is checked too.
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) Fail(ErrnoText(errno));
-    if (!Ok()) return false;
+    if (::close(fd) != 0)
+        Fail(ErrnoText(errno));
+    if (!Ok())
+        return false;
     if (std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
         Fail(ErrnoText(errno));
         return false;
@@ -127,21 +142,24 @@ bool AtomicFile::Commit() {
     return true;
 }
 
-std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view data) {
+std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view data)
+{
     AtomicFile file(path);
     file.Write(data);
     file.Commit();
     return file.Error();
 }
 
-void RemoveStaleTemporaries(const std::filesystem::path& target, int maxAgeSeconds) {
+void RemoveStaleTemporaries(const std::filesystem::path& target, int maxAgeSeconds)
+{
     std::error_code ec;
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     const std::string prefix = TempPrefix(target);
     const std::time_t now = std::time(nullptr);
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
         // Only names of our own pattern: digits, a dash, digits.
         const std::string tail = name.substr(prefix.size());
         const std::size_t dash = tail.find('-');
@@ -149,8 +167,10 @@ void RemoveStaleTemporaries(const std::filesystem::path& target, int maxAgeSecon
             tail.find_first_not_of("0123456789-") != std::string::npos || tail.find('-', dash + 1) != std::string::npos)
             continue;
         struct stat info {};
-        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (now - info.st_mtime > maxAgeSeconds) ::unlink(it->path().c_str());
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (now - info.st_mtime > maxAgeSeconds)
+            ::unlink(it->path().c_str());
     }
 }
 

@@ -30,8 +30,10 @@ void ForEachSweepInput(const SweepGrid& grid, Visit visit)
         PlanformType Planform;
         double Ratio;
     };
-    const PlanformVariant planforms[] = {{PlanformType::RectangularChord, 0}, {PlanformType::TaperedChord, 0.1},
-                                         {PlanformType::TaperedChord, 1},     {PlanformType::TaperedChord, 5},
+    const PlanformVariant planforms[] = {{PlanformType::RectangularChord, 0},
+                                         {PlanformType::TaperedChord, 0.1},
+                                         {PlanformType::TaperedChord, 1},
+                                         {PlanformType::TaperedChord, 5},
                                          {PlanformType::EllipticalChord, 0}};
     DesignInputs in;
     // One loop nest over ten dimensions, read as a list rather than a staircase.

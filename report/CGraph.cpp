@@ -17,10 +17,7 @@ CGraph::CGraph(const char* name, const char* units, const char* picture, int lef
     }
 }
 
-int CGraph::StationX(int station) const
-{
-    return static_cast<int>(station / Intervals * Width + Left);
-}
+int CGraph::StationX(int station) const { return static_cast<int>(station / Intervals * Width + Left); }
 
 int CGraph::StationY(int station) const
 {

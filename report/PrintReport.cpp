@@ -146,8 +146,8 @@ void PrintDataTable(PrintPage& page, int columnWidth, int& y, const DataTable& t
 }
 
 ReportContent MakeReportContent(const std::string& aircraftName, const DesignInputTexts& texts,
-                                const DesignSummary& summary, const DesignResults& results,
-                                const QImage& graphPicture, std::string_view decimalSeparator, UnitSystem units)
+                                const DesignSummary& summary, const DesignResults& results, const QImage& graphPicture,
+                                std::string_view decimalSeparator, UnitSystem units)
 {
     ReportContent content;
     content.AircraftName = FromStd(aircraftName);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The printed report: the labelled lines of the inputs and results, two data tables of the
-// graphs, the build stations on a page of their own and the graph picture on a page of its own. Print All sends it to the default printer;
-// tarvex-design --report writes the same pages to a PDF file.
+// graphs, the build stations on a page of their own and the graph picture on a page of its own. Print All sends it to
+// the default printer; tarvex-design --report writes the same pages to a PDF file.
 //
 // Every position is in device pixels of the page's printable area, (0, 0) at its top left.
 
@@ -101,9 +101,8 @@ struct ReportContent {
 /// `results` (the calculation's own), and `graphPicture`; labels and tables in `units`, which
 /// `texts` and `summary` are in as well.
 ReportContent MakeReportContent(const std::string& aircraftName, const DesignInputTexts& texts,
-                                const DesignSummary& summary, const DesignResults& results,
-                                const QImage& graphPicture, std::string_view decimalSeparator = ".",
-                                UnitSystem units = UnitSystem::US);
+                                const DesignSummary& summary, const DesignResults& results, const QImage& graphPicture,
+                                std::string_view decimalSeparator = ".", UnitSystem units = UnitSystem::US);
 
 /// "Tarvex Print for " and the aircraft name.
 QString JobTitle(const QString& aircraftName);

@@ -121,8 +121,8 @@ void DrawItem(MmPainter& mm, const geometry::BuildSheet& sheet, const Item& item
                    s.RadiusInches * geometry::MillimetresPerInch, s.RadiusInches, s.RadiusPercent),
             9, true);
     mm.Text(left + 1, top + 9,
-            Format("chord %.2f mm (%.3f in)   face angle %.2f\u00b0   blade angle %.2f\u00b0   %s", chord, s.ChordInches,
-                   s.FaceAngleDegrees, s.BetaDegrees, sheet.AirfoilName.c_str()),
+            Format("chord %.2f mm (%.3f in)   face angle %.2f\u00b0   blade angle %.2f\u00b0   %s", chord,
+                   s.ChordInches, s.FaceAngleDegrees, s.BetaDegrees, sheet.AirfoilName.c_str()),
             8);
 
     mm.Pen(0.25);
@@ -160,8 +160,7 @@ void RegistrationMark(MmPainter& mm, double x, double y)
     mm.Line(x, y - 5, x, y + 5);
 }
 
-void DrawPageFrame(MmPainter& mm, const TemplateLayout& l, int pageNumber,
-                   const QString& header)
+void DrawPageFrame(MmPainter& mm, const TemplateLayout& l, int pageNumber, const QString& header)
 {
     mm.Text(l.Margin, l.Margin + 4, header, 9, true);
     mm.Text(l.PageWidth - l.Margin - 18, l.Margin + 4, Format("page %d", pageNumber), 8);

@@ -8,10 +8,7 @@ namespace tarvex {
 
 namespace {
 
-std::string FileKey(int index)
-{
-    return "File" + std::to_string(index + 1);
-}
+std::string FileKey(int index) { return "File" + std::to_string(index + 1); }
 
 bool Storable(const std::string& text)
 {

@@ -45,7 +45,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string LowerAscii(std::string_view text) {
+std::string LowerAscii(std::string_view text)
+{
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return LowerAscii(c); });
     return lower;
@@ -53,18 +54,23 @@ std::string LowerAscii(std::string_view text) {
 
 // The name comparison SimpleIni's CSimpleIniA uses: ASCII letters only, so a byte of a UTF-8
 // sequence never matches another one.
-bool SameName(std::string_view a, std::string_view b) {
+bool SameName(std::string_view a, std::string_view b)
+{
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-std::string WithoutNuls(std::string_view text) {
+std::string WithoutNuls(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char c) { return c != '\0'; });
@@ -79,7 +85,8 @@ struct Line {
     std::size_t end;
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
+std::vector<Line> SplitLines(std::string_view text)
+{
     std::vector<Line> lines;
     std::size_t begin = 0;
     std::size_t i = 0;
@@ -92,7 +99,8 @@ std::vector<Line> SplitLines(std::string_view text) {
             ++i;
         }
     }
-    if (begin < text.size()) lines.push_back({begin, text.size(), text.size()});
+    if (begin < text.size())
+        lines.push_back({begin, text.size(), text.size()});
     return lines;
 }
 
@@ -108,38 +116,47 @@ struct LineMeaning {
 // anything after the "]" ignored), a key (text before the first "="; blanks around it do not
 // count), or nothing (no "=", an empty key, a "[" without "]").
 // A line's text as SimpleIni sees it: without NULs, the byte-order mark or leading blanks.
-std::string LineContent(std::string_view raw, bool firstLine) {
+std::string LineContent(std::string_view raw, bool firstLine)
+{
     std::string content = WithoutNuls(raw);
-    if (firstLine && content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+    if (firstLine && content.starts_with("\xEF\xBB\xBF"))
+        content.erase(0, 3);
     content.erase(0, std::min(content.size(), content.find_first_not_of(" \t")));
     return content;
 }
 
-bool IsBrokenSectionLine(std::string_view raw, bool firstLine) {
+bool IsBrokenSectionLine(std::string_view raw, bool firstLine)
+{
     const std::string content = LineContent(raw, firstLine);
     return content.starts_with('[') && content.find(']') == std::string::npos;
 }
 
-LineMeaning MeaningOf(std::string_view raw, bool firstLine) {
+LineMeaning MeaningOf(std::string_view raw, bool firstLine)
+{
     const std::string logical = LineContent(raw, firstLine);
     const std::string_view content = logical;
-    if (content.empty() || content.front() == ';' || content.front() == '#') return {};
+    if (content.empty() || content.front() == ';' || content.front() == '#')
+        return {};
 
     if (content.front() == '[') {
         const std::size_t close = content.find(']');
-        if (close == std::string_view::npos) return {};
+        if (close == std::string_view::npos)
+            return {};
         return {LineKind::Section, std::string(TrimBlanks(content.substr(1, close - 1))), 0};
     }
 
     const std::size_t equals = content.find('=');
-    if (equals == std::string_view::npos) return {};
+    if (equals == std::string_view::npos)
+        return {};
     const std::string_view key = TrimBlanks(content.substr(0, equals));
-    if (key.empty()) return {};
+    if (key.empty())
+        return {};
 
     // The first "=" of the raw line is the one found above: neither NULs nor the byte-order
     // mark are "=". The key's text ends before the blanks and NULs in front of it.
     std::size_t keyEnd = raw.find('=');
-    while (keyEnd > 0 && (IsBlank(raw[keyEnd - 1]) || raw[keyEnd - 1] == '\0')) --keyEnd;
+    while (keyEnd > 0 && (IsBlank(raw[keyEnd - 1]) || raw[keyEnd - 1] == '\0'))
+        --keyEnd;
     return {LineKind::Key, std::string(key), keyEnd};
 }
 
@@ -150,13 +167,15 @@ using ValueMap = std::map<std::pair<std::string, std::string>, std::string>;
 // it takes the text from there to the next key's end as the name of the section the following
 // keys fall into (and a "[" alone runs on into the next line); such a line is blanked, so the
 // keys after it stay in the section before it, as MeaningOf sees them.
-std::string ForSimpleIni(std::string_view text) {
+std::string ForSimpleIni(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     bool first = true;
     for (const Line& line : SplitLines(text)) {
         const std::string_view raw = text.substr(line.begin, line.contentEnd - line.begin);
-        if (!IsBrokenSectionLine(raw, first)) out.append(WithoutNuls(raw));
+        if (!IsBrokenSectionLine(raw, first))
+            out.append(WithoutNuls(raw));
         out.append(text.substr(line.contentEnd, line.end - line.contentEnd));
         first = false;
     }
@@ -167,21 +186,26 @@ std::string ForSimpleIni(std::string_view text) {
 // repeated key kept.
 class ParsedText {
 public:
-    explicit ParsedText(std::string_view text) : ini_(false, /*multiKey=*/true, /*multiLine=*/false) {
-        if (ini_.LoadData(ForSimpleIni(text)) < 0) ini_.Reset();
+    explicit ParsedText(std::string_view text) : ini_(false, /*multiKey=*/true, /*multiLine=*/false)
+    {
+        if (ini_.LoadData(ForSimpleIni(text)) < 0)
+            ini_.Reset();
     }
 
     // With several values for one key SimpleIni keeps them all; the one loaded first is the
     // one the file shows first.
-    std::optional<std::string> Value(const std::string& section, const std::string& key) const {
+    std::optional<std::string> Value(const std::string& section, const std::string& key) const
+    {
         CSimpleIniA::TNamesDepend values;
-        if (!ini_.GetAllValues(section.c_str(), key.c_str(), values) || values.empty()) return std::nullopt;
+        if (!ini_.GetAllValues(section.c_str(), key.c_str(), values) || values.empty())
+            return std::nullopt;
         const auto first = std::min_element(values.begin(), values.end(),
                                             [](const auto& a, const auto& b) { return a.nOrder < b.nOrder; });
         return std::string(first->pItem);
     }
 
-    ValueMap AllValues() const {
+    ValueMap AllValues() const
+    {
         ValueMap all;
         CSimpleIniA::TNamesDepend sections;
         ini_.GetAllSections(sections);
@@ -199,12 +223,14 @@ private:
     CSimpleIniA ini_;
 };
 
-bool IsBlankLine(std::string_view raw) {
+bool IsBlankLine(std::string_view raw)
+{
     return std::all_of(raw.begin(), raw.end(), [](char c) { return IsBlank(c) || c == '\0'; });
 }
 
 // The one-line edit described at WriteSettingText. A new line takes the file's own line break.
-std::string EditLines(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
+std::string EditLines(std::string_view text, std::string_view section, std::string_view key, std::string_view value)
+{
     const std::vector<Line> lines = SplitLines(text);
     std::string_view eol = "\n";
     for (const Line& line : lines) {
@@ -226,7 +252,8 @@ std::string EditLines(std::string_view text, std::string_view section, std::stri
         if (meaning.kind == LineKind::Section) {
             inSection = SameName(meaning.name, section);
             inFirstOccurrence = inSection && sectionLine == nullptr;
-            if (inFirstOccurrence) sectionLine = lastEntryOfSection = &line;
+            if (inFirstOccurrence)
+                sectionLine = lastEntryOfSection = &line;
         } else if (meaning.kind == LineKind::Key && inSection) {
             if (SameName(meaning.name, key)) {
                 keyLine = &line;
@@ -244,15 +271,18 @@ std::string EditLines(std::string_view text, std::string_view section, std::stri
         result.append(text.substr(keyLine->contentEnd));
     } else if (sectionLine != nullptr) {
         result.append(text.substr(0, lastEntryOfSection->end));
-        if (lastEntryOfSection->end == lastEntryOfSection->contentEnd) result.append(eol);
+        if (lastEntryOfSection->end == lastEntryOfSection->contentEnd)
+            result.append(eol);
         result.append(entry).append(eol);
         result.append(text.substr(lastEntryOfSection->end));
     } else {
         result.append(text);
         if (!lines.empty()) {
-            if (lines.back().end == lines.back().contentEnd) result.append(eol);
+            if (lines.back().end == lines.back().contentEnd)
+                result.append(eol);
             const Line& last = lines.back();
-            if (!IsBlankLine(text.substr(last.begin, last.contentEnd - last.begin))) result.append(eol);
+            if (!IsBlankLine(text.substr(last.begin, last.contentEnd - last.begin)))
+                result.append(eol);
         }
         result.append("[").append(section).append("]").append(eol);
         result.append(entry).append(eol);
@@ -260,9 +290,13 @@ std::string EditLines(std::string_view text, std::string_view section, std::stri
     return result;
 }
 
-bool HasLineBreakOrNul(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool HasLineBreakOrNul(std::string_view text)
+{
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
-void CheckStorable(std::string_view section, std::string_view key, std::string_view value) {
+void CheckStorable(std::string_view section, std::string_view key, std::string_view value)
+{
     const auto badName = [](std::string_view name) {
         return name.empty() || HasLineBreakOrNul(name) || IsBlank(name.front()) || IsBlank(name.back());
     };
@@ -271,7 +305,8 @@ void CheckStorable(std::string_view section, std::string_view key, std::string_v
     if (badName(key) || key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';' ||
         key.front() == '#')
         throw std::invalid_argument("settings key name cannot be stored: " + std::string(key));
-    if (HasLineBreakOrNul(value)) throw std::invalid_argument("settings value cannot be stored on one line");
+    if (HasLineBreakOrNul(value))
+        throw std::invalid_argument("settings value cannot be stored on one line");
 }
 
 // --- The file --------------------------------------------------------------------------------
@@ -286,14 +321,17 @@ struct FileContent {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd_; }
     // Closing reports the last write errors of some file systems, so a writer checks it.
-    bool Close() {
+    bool Close()
+    {
         const int fd = std::exchange(fd_, -1);
         return fd < 0 || ::close(fd) == 0;
     }
@@ -303,12 +341,16 @@ private:
 };
 
 // O_NONBLOCK: a FIFO or device under the settings name must not hang the program at start-up.
-FileContent LoadFile(const std::string& path) {
+FileContent LoadFile(const std::string& path)
+{
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.Get() < 0) return {(errno == ENOENT || errno == ENOTDIR) ? FileState::Missing : FileState::Unreadable, {}};
+    if (fd.Get() < 0)
+        return {(errno == ENOENT || errno == ENOTDIR) ? FileState::Missing : FileState::Unreadable, {}};
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {FileState::Unreadable, {}};
-    if (static_cast<std::uintmax_t>(info.st_size) > SettingsFileSizeLimit) return {FileState::TooLarge, {}};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {FileState::Unreadable, {}};
+    if (static_cast<std::uintmax_t>(info.st_size) > SettingsFileSizeLimit)
+        return {FileState::TooLarge, {}};
 
     // Read to the end rather than st_size bytes: the file may have grown since fstat.
     FileContent content{FileState::Readable, {}};
@@ -316,16 +358,21 @@ FileContent LoadFile(const std::string& path) {
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return {FileState::Unreadable, {}};
-        if (got == 0) break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {FileState::Unreadable, {}};
+        if (got == 0)
+            break;
         content.bytes.append(chunk, static_cast<std::size_t>(got));
-        if (content.bytes.size() > SettingsFileSizeLimit) return {FileState::TooLarge, {}};
+        if (content.bytes.size() > SettingsFileSizeLimit)
+            return {FileState::TooLarge, {}};
     }
     return content;
 }
 
-std::string LoadForReading(const std::string& path) {
+std::string LoadForReading(const std::string& path)
+{
     FileContent content = LoadFile(path);
     return content.state == FileState::Readable ? std::move(content.bytes) : std::string();
 }
@@ -339,26 +386,34 @@ std::string LoadForReading(const std::string& path) {
 // exclude each other even inside one process, and die with the process that held them.
 class SettingsLock {
 public:
-    explicit SettingsLock(const std::filesystem::path& settingsFile) {
+    explicit SettingsLock(const std::filesystem::path& settingsFile)
+    {
         const std::filesystem::path dir =
             settingsFile.has_parent_path() ? settingsFile.parent_path() : std::filesystem::path(".");
         fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // A directory that cannot be opened for reading cannot be locked; whether the write
         // itself can go ahead there is for the write to find out.
-        if (fd_ < 0) return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SettingsLockWaitMilliseconds);
+        if (fd_ < 0)
+            return;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(SettingsLockWaitMilliseconds);
         for (;;) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-            if (errno != EWOULDBLOCK && errno != EINTR) break;
-            if (std::chrono::steady_clock::now() >= deadline) break;
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+                return;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                break;
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ::close(fd_);
         fd_ = -1;
         refused_ = true;
     }
-    ~SettingsLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+    ~SettingsLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);  // closing the last descriptor releases the lock
     }
     SettingsLock(const SettingsLock&) = delete;
     SettingsLock& operator=(const SettingsLock&) = delete;
@@ -372,35 +427,43 @@ private:
 
 // The file the settings name stands for: through a symbolic link the file it names is
 // rewritten (and locked), not the link.
-std::filesystem::path ResolvedTarget(const std::string& path) {
+std::filesystem::path ResolvedTarget(const std::string& path)
+{
     std::filesystem::path target = path;
     std::error_code error;
     if (std::filesystem::is_symlink(target, error)) {
         target = std::filesystem::canonical(target, error);
-        if (error) return {};
+        if (error)
+            return {};
     }
     return target;
 }
 
 void WriteResolved(const std::string& path, const std::filesystem::path& target, const std::string& section,
-                   const std::string& key, const std::string& value) {
+                   const std::string& key, const std::string& value)
+{
     const auto refuse = [&path]() { throw SettingsWriteError("Unable to write to " + path); };
-    if (target.filename().empty()) refuse();
+    if (target.filename().empty())
+        refuse();
 
     FileContent content = LoadFile(target.string());
-    if (content.state == FileState::TooLarge || content.state == FileState::Unreadable) refuse();
+    if (content.state == FileState::TooLarge || content.state == FileState::Unreadable)
+        refuse();
 
     if (content.state == FileState::Readable) {
         // Renaming a new file into place would go around a write-protected file; honour the
         // protection instead. No write bit at all counts even for root, whom the bits do not stop.
         struct stat old {};
-        if (::stat(target.c_str(), &old) != 0 || (old.st_mode & 0222) == 0) refuse();
+        if (::stat(target.c_str(), &old) != 0 || (old.st_mode & 0222) == 0)
+            refuse();
         FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-        if (probe.Get() < 0) refuse();
+        if (probe.Get() < 0)
+            refuse();
     }
 
     const std::optional<std::string> updated = WriteSettingText(content.bytes, section, key, value);
-    if (!updated || updated->size() > SettingsFileSizeLimit) refuse();
+    if (!updated || updated->size() > SettingsFileSizeLimit)
+        refuse();
     // A write killed part way leaves its temporary file; the next write clears those that are
     // old enough to belong to no write still going on.
     RemoveStaleTemporaries(target, 60);
@@ -408,10 +471,12 @@ void WriteResolved(const std::string& path, const std::filesystem::path& target,
     // are never readable by anyone the old file kept out, and renamed over it once on disk.
     AtomicFile file(target);
     file.Write(*updated);
-    if (!file.Commit()) refuse();
+    if (!file.Commit())
+        refuse();
 }
 
-int ReadInt(const ParsedText& file, const std::string& section, const std::string& key, int defaultValue) {
+int ReadInt(const ParsedText& file, const std::string& section, const std::string& key, int defaultValue)
+{
     const std::optional<std::string> text = file.Value(section, key);
     return text ? ParseSettingInt(*text).value_or(defaultValue) : defaultValue;
 }
@@ -421,17 +486,23 @@ constexpr std::string_view Note2 = "(You may delete it but it will be recreated 
 
 }  // namespace
 
-std::optional<int> ParseSettingInt(std::string_view text) {
+std::optional<int> ParseSettingInt(std::string_view text)
+{
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         std::uint64_t pattern = 0;
         for (const char c : text.substr(2)) {
             int digit = 0;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else return std::nullopt;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return std::nullopt;
             pattern = pattern * 16 + static_cast<std::uint64_t>(digit);
-            if (pattern > 0xFFFFFFFFu) return std::nullopt;
+            if (pattern > 0xFFFFFFFFu)
+                return std::nullopt;
         }
         return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(pattern)));
     }
@@ -441,23 +512,28 @@ std::optional<int> ParseSettingInt(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     const std::int64_t limit = negative ? -static_cast<std::int64_t>(INT32_MIN) : INT32_MAX;
     std::int64_t magnitude = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit) return std::nullopt;
+        if (magnitude > limit)
+            return std::nullopt;
     }
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-std::optional<std::string> ReadSettingText(std::string_view fileText, std::string_view section, std::string_view key) {
+std::optional<std::string> ReadSettingText(std::string_view fileText, std::string_view section, std::string_view key)
+{
     return ParsedText(fileText).Value(std::string(section), std::string(key));
 }
 
-std::optional<std::string> WriteSettingText(std::string_view fileText, std::string_view section,
-                                            std::string_view key, std::string_view value) {
+std::optional<std::string> WriteSettingText(std::string_view fileText, std::string_view section, std::string_view key,
+                                            std::string_view value)
+{
     CheckStorable(section, key, value);
     ValueMap expected = ParsedText(fileText).AllValues();
     expected[{LowerAscii(section), LowerAscii(key)}] = std::string(TrimBlanks(value));
@@ -465,29 +541,35 @@ std::optional<std::string> WriteSettingText(std::string_view fileText, std::stri
     // The edit follows SimpleIni's reading line by line, so this check has not been seen to
     // fail; if some text ever fools it, the write is refused rather than risk the file.
     std::string edited = EditLines(fileText, section, key, value);
-    if (ParsedText(edited).AllValues() != expected) return std::nullopt;
+    if (ParsedText(edited).AllValues() != expected)
+        return std::nullopt;
     return edited;
 }
 
-int ReadSettingInt(const std::string& path, const std::string& section, const std::string& key, int defaultValue) {
+int ReadSettingInt(const std::string& path, const std::string& section, const std::string& key, int defaultValue)
+{
     return ReadInt(ParsedText(LoadForReading(path)), section, key, defaultValue);
 }
 
 std::optional<std::string> ReadSettingString(const std::string& path, const std::string& section,
-                                             const std::string& key) {
+                                             const std::string& key)
+{
     return ReadSettingText(LoadForReading(path), section, key);
 }
 
 void WriteSettingString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
+                        const std::string& value)
+{
     CheckStorable(section, key, value);
     const std::filesystem::path target = ResolvedTarget(path);
     const SettingsLock lock(target);
-    if (lock.Refused()) throw SettingsWriteError("Unable to write to " + path);
+    if (lock.Refused())
+        throw SettingsWriteError("Unable to write to " + path);
     WriteResolved(path, target, section, key, value);
 }
 
-MainPlace ReadMainPlace(const std::string& path) {
+MainPlace ReadMainPlace(const std::string& path)
+{
     const ParsedText file(LoadForReading(path));
     MainPlace place;
     place.Top = ClampWindowCoordinate(ReadInt(file, "Main", "Top", place.Top));
@@ -495,7 +577,8 @@ MainPlace ReadMainPlace(const std::string& path) {
     return place;
 }
 
-GraphPlace ReadGraphPlace(const std::string& path) {
+GraphPlace ReadGraphPlace(const std::string& path)
+{
     const ParsedText file(LoadForReading(path));
     GraphPlace place;
     place.Top = ClampWindowCoordinate(ReadInt(file, "Graph", "Top", place.Top));
@@ -505,7 +588,8 @@ GraphPlace ReadGraphPlace(const std::string& path) {
     return place;
 }
 
-TablePlace ReadTablePlace(const std::string& path) {
+TablePlace ReadTablePlace(const std::string& path)
+{
     const ParsedText file(LoadForReading(path));
     TablePlace place;
     place.Top = ClampWindowCoordinate(ReadInt(file, "Table", "Top", place.Top));
@@ -513,7 +597,8 @@ TablePlace ReadTablePlace(const std::string& path) {
     return place;
 }
 
-ExplorePlace ReadExplorePlace(const std::string& path) {
+ExplorePlace ReadExplorePlace(const std::string& path)
+{
     const ParsedText file(LoadForReading(path));
     ExplorePlace place;
     place.Top = ReadInt(file, "Explore", "Top", place.Top);
@@ -523,18 +608,21 @@ ExplorePlace ReadExplorePlace(const std::string& path) {
     return place;
 }
 
-void WriteExplorePlace(const std::string& path, const ExplorePlace& place) {
+void WriteExplorePlace(const std::string& path, const ExplorePlace& place)
+{
     WriteSettingString(path, "Explore", "Top", std::to_string(place.Top));
     WriteSettingString(path, "Explore", "Left", std::to_string(place.Left));
     WriteSettingString(path, "Explore", "Height", std::to_string(place.Height));
     WriteSettingString(path, "Explore", "Width", std::to_string(place.Width));
 }
 
-void WriteAllSettings(const std::string& path, const WindowPlaces& places, const std::string& versionText) {
+void WriteAllSettings(const std::string& path, const WindowPlaces& places, const std::string& versionText)
+{
     // One lock over all eleven writes: the instance that closes last determines every value.
     const std::filesystem::path target = ResolvedTarget(path);
     const SettingsLock lock(target);
-    if (lock.Refused()) throw SettingsWriteError("Unable to write to " + path);
+    if (lock.Refused())
+        throw SettingsWriteError("Unable to write to " + path);
     // Each write reaches the disk on its own, so a refusal part way leaves the earlier ones.
     const auto write = [&](const char* section, const char* key, const std::string& value) {
         CheckStorable(section, key, value);

@@ -74,8 +74,7 @@ std::optional<int> ParseSettingInt(std::string_view text);
 /// The value of `key` in `section` of settings-file text, trimmed of blanks, or nothing when
 /// the section or key is missing. Names match without regard to ASCII case; when a key is
 /// present more than once in a section, the first one in the file wins.
-std::optional<std::string> ReadSettingText(std::string_view fileText, std::string_view section,
-                                           std::string_view key);
+std::optional<std::string> ReadSettingText(std::string_view fileText, std::string_view section, std::string_view key);
 
 /// `fileText` with `key` of `section` set to `value`: the first line holding the key (in any
 /// case, keeping its spelling) is replaced, or the key is added after the section's last
@@ -83,14 +82,13 @@ std::optional<std::string> ReadSettingText(std::string_view fileText, std::strin
 /// byte. The result is checked by reading it back: nothing is returned if the key would not
 /// read as written or another key would read differently. Throws std::invalid_argument for a
 /// section, key or value that cannot be stored on one line (see WriteSettingString).
-std::optional<std::string> WriteSettingText(std::string_view fileText, std::string_view section,
-                                            std::string_view key, std::string_view value);
+std::optional<std::string> WriteSettingText(std::string_view fileText, std::string_view section, std::string_view key,
+                                            std::string_view value);
 
 /// Reads an integer from the settings file at `path`, or `defaultValue` when the file, the
 /// section or the key is missing, the value is not an integer (ParseSettingInt), or the file
 /// cannot be read or is larger than SettingsFileSizeLimit. Never fails.
-int ReadSettingInt(const std::string& path, const std::string& section, const std::string& key,
-                   int defaultValue);
+int ReadSettingInt(const std::string& path, const std::string& section, const std::string& key, int defaultValue);
 
 /// The text of `key` in `section` of the settings file at `path`, as ReadSettingText gives it;
 /// nothing when the file cannot be read or is larger than SettingsFileSizeLimit. Never fails.

@@ -9,11 +9,13 @@ int ClampWindowCoordinate(int value) { return std::clamp(value, WindowCoordinate
 
 int ClampWindowSize(int value) { return std::clamp(value, WindowSizeMin, WindowSizeMax); }
 
-ScreenRect TitleBarRect(int left, int top, int width, int titleBarHeight) {
+ScreenRect TitleBarRect(int left, int top, int width, int titleBarHeight)
+{
     return {left, top, width, std::max(titleBarHeight, 1)};
 }
 
-bool OnSomeScreen(const ScreenRect& titleBar, const std::vector<ScreenRect>& screens) {
+bool OnSomeScreen(const ScreenRect& titleBar, const std::vector<ScreenRect>& screens)
+{
     const auto overlaps = [](std::int64_t a0, std::int64_t aSize, std::int64_t b0, std::int64_t bSize) {
         return aSize > 0 && bSize > 0 && a0 < b0 + bSize && b0 < a0 + aSize;
     };

@@ -35,12 +35,10 @@ QFont SansFont(int pixelSize)
     return font;
 }
 
-} // namespace
+}  // namespace
 
 std::function<QString(const QString&)> TAboutForm::VersionReader = VersionValue;
-std::function<bool(const QUrl&)> TAboutForm::UrlOpener = [](const QUrl& url) {
-    return QDesktopServices::openUrl(url);
-};
+std::function<bool(const QUrl&)> TAboutForm::UrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::AboutForm>())
 {

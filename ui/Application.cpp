@@ -57,8 +57,7 @@ void ConnectTable(TGraphForm& graph, TTableForm& table)
 
 TForms::TForms(DesignSession& session, const std::string& settingsPath)
     : MainForm(session, settingsPath), GraphForm(session, settingsPath), TableForm(session, settingsPath),
-      ExploreForm(session, settingsPath),
-      PerformanceForm(session, settingsPath)
+      ExploreForm(session, settingsPath), PerformanceForm(session, settingsPath)
 {
     KeepFromQuitting(ExploreForm);
     QObject::connect(&MainForm, &TMainForm::exploreWindowRequested, &ExploreForm, [this] { ShowInFront(ExploreForm); });
@@ -80,7 +79,7 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
     QObject::connect(&MainForm, &TMainForm::settingsWritten, &PerformanceForm, [this, settingsPath] {
         const PerformanceWindowPlace place = PerformanceForm.SavedPlace();
         for (const auto& [key, value] : {std::pair{"Top", place.Top}, std::pair{"Left", place.Left},
-                                          std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
+                                         std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
             tarvex::WriteSettingString(settingsPath, "Performance", key, std::to_string(value));
     });
     QObject::connect(&MainForm, &TMainForm::settingsWanted, &GraphForm,

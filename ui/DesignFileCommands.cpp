@@ -1,8 +1,8 @@
 #include "DesignFileCommands.h"
 
 #include "DesignSession.h"
-#include "MessageSeam.h"
 #include "InputCaptions.h"
+#include "MessageSeam.h"
 #include "SettingsFile.h"
 
 #include <QAction>
@@ -61,9 +61,8 @@ TDesignFileCommands::TDesignFileCommands(QWidget& window, QMenu& fileMenu, QActi
     for (std::size_t i = 0; i < recent_.size(); ++i) {
         recent_[i] = new QAction(this);
         fileMenu.insertAction(before, recent_[i]);
-        connect(recent_[i], &QAction::triggered, this, [this, i] {
-            RunHandler([this, i] { OpenDesignFile(recent_[i]->data().toString()); });
-        });
+        connect(recent_[i], &QAction::triggered, this,
+                [this, i] { RunHandler([this, i] { OpenDesignFile(recent_[i]->data().toString()); }); });
     }
     recentSeparator_ = fileMenu.insertSeparator(before);
 
@@ -260,8 +259,7 @@ bool TDesignFileCommands::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -39,8 +39,8 @@ std::optional<tarvex::RangeFailure> DesignSession::Calculate(std::string_view de
     tarvex::ReadDesignInputs(inputTexts_, inputs_, decimalSeparator);
     // The calculation and the range checks take US units; an SI message still names SI bounds.
     inputs_ = tarvex::InputsToUS(inputs_, units_);
-    if (auto failure = tarvex::ValidateInputs(inputs_, tarvex::RatioEnabled(inputTexts_.Planform), decimalSeparator,
-                                              units_))
+    if (auto failure =
+            tarvex::ValidateInputs(inputs_, tarvex::RatioEnabled(inputTexts_.Planform), decimalSeparator, units_))
         return failure;
 
     // A failed calculation leaves one unfinished pass in its arrays; the graphs and tables keep

@@ -1,8 +1,8 @@
 #include "ExploreForm.h"
 
 #include "AirfoilData.h"
-#include "DesignSession.h"
 #include "DesignInputTexts.h"
+#include "DesignSession.h"
 #include "ExploreTableModel.h"
 #include "GridText.h"
 #include "InputValidation.h"
@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QMouseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -33,8 +33,8 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -219,7 +219,8 @@ void TExploreForm::BuildControls()
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setToolTip(QStringLiteral("Double-click a design to load it into the main window"));
 
-    hover_ = new QLabel(QStringLiteral("Point at a design to see it; double-click it to load it into the main window."));
+    hover_ =
+        new QLabel(QStringLiteral("Point at a design to see it; double-click it to load it into the main window."));
     hover_->setObjectName(QStringLiteral("hoverLabel"));
 
     auto* results = new QSplitter(Qt::Vertical);
@@ -297,9 +298,8 @@ SearchRequest TExploreForm::ReadRequest() const
         }
     };
     const auto limit = [&](const QLineEdit* edit, const QString& label) {
-        return read(edit, label, [](const std::string& text) {
-            return text == "none" ? HUGE_VAL : tarvex::StrToFloat(text);
-        });
+        return read(edit, label,
+                    [](const std::string& text) { return text == "none" ? HUGE_VAL : tarvex::StrToFloat(text); });
     };
     if (planforms_[1]->isChecked())
         s.TaperRatios = read(ratios_, QStringLiteral("Tapered ratios"), tarvex::explore::ParseGridText);
@@ -346,12 +346,14 @@ void TExploreForm::SearchButtonClick()
         options.ProgressInterval = std::chrono::milliseconds(50);
         // Called on the search's thread: only posted to the window, never touching it there.
         options.Progress = [this](std::uint64_t done, std::uint64_t total) {
-            QMetaObject::invokeMethod(this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, done, total] { ShowProgress(done, total); }, Qt::QueuedConnection);
         };
         stop_ = std::stop_source();
         worker_ = std::jthread([this, request, options, token = stop_.get_token()] {
             auto result = std::make_shared<SearchResult>(tarvex::explore::SearchDesigns(request, options, token));
-            QMetaObject::invokeMethod(this, [this, result] { SearchFinished(std::move(*result)); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, result] { SearchFinished(std::move(*result)); }, Qt::QueuedConnection);
         });
     });
 }
@@ -479,7 +481,8 @@ std::optional<QPointF> TExploreForm::PointNear(const QPointF& viewportPosition) 
     const QPointF scene = chartView_->mapToScene(viewportPosition.toPoint());
     std::optional<QPointF> nearest;
     double best = ReachPixels * ReachPixels;
-    for (const QXYSeries* series : {static_cast<const QXYSeries*>(frontLine_), static_cast<const QXYSeries*>(scatter_)}) {
+    for (const QXYSeries* series :
+         {static_cast<const QXYSeries*>(frontLine_), static_cast<const QXYSeries*>(scatter_)}) {
         for (const QPointF& p : series->points()) {
             const QPointF d = chart_->mapToPosition(p, const_cast<QXYSeries*>(series)) - scene;
             const double squared = d.x() * d.x() + d.y() * d.y();

@@ -21,15 +21,12 @@ int ExploreTableModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int ExploreTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int ExploreTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant ExploreTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::UserRole &&
-                                                          role != Qt::TextAlignmentRole))
+    if (!index.isValid() || index.row() >= rowCount() ||
+        (role != Qt::DisplayRole && role != Qt::UserRole && role != Qt::TextAlignmentRole))
         return {};
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     const tarvex::DesignInputs& in = row.Inputs;
@@ -47,20 +44,22 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const
     }
     switch (index.column()) {
     case AirfoilColumn:
-        return role == Qt::UserRole ? QVariant(in.Airfoil)
-                                    : QVariant(QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name));
-    case BladesColumn:
-        return in.NumberBlades;
+        return role == Qt::UserRole
+                   ? QVariant(in.Airfoil)
+                   : QVariant(QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name));
+    case BladesColumn: return in.NumberBlades;
     case PlanformColumn:
-        return role == Qt::UserRole ? QVariant(static_cast<int>(in.Planform))
-                                    : QVariant(QString::fromStdString(tarvex::PlanformItems[static_cast<std::size_t>(in.Planform)]));
+        return role == Qt::UserRole
+                   ? QVariant(static_cast<int>(in.Planform))
+                   : QVariant(QString::fromStdString(tarvex::PlanformItems[static_cast<std::size_t>(in.Planform)]));
     case RatioColumn:
         if (in.Planform != tarvex::PlanformType::TaperedChord)
             return role == Qt::UserRole ? QVariant(0.0) : QVariant(QString());
         return role == Qt::UserRole ? QVariant(in.TipHubChordRatio)
                                     : QVariant(QString::fromStdString(tarvex::FloatToStr(in.TipHubChordRatio)));
     case AlphaColumn:
-        return role == Qt::UserRole ? QVariant(in.Alpha) : QVariant(QString::fromStdString(tarvex::FloatToStr(in.Alpha)));
+        return role == Qt::UserRole ? QVariant(in.Alpha)
+                                    : QVariant(QString::fromStdString(tarvex::FloatToStr(in.Alpha)));
     case TipSpeedColumn:
         return role == Qt::UserRole ? QVariant(in.MaxTipSpeed)
                                     : QVariant(QString::fromStdString(tarvex::FloatToStr(in.MaxTipSpeed)));
@@ -79,7 +78,7 @@ QVariant ExploreTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const titles[ColumnCount] = {
-        "Airfoil",       "Blades",        "Planform",     "Ratio",       "Alpha (deg)",    "Tip speed (ft/s)",
-        "Diameter (in)", "Pitch (in)",    "Hub chord (in)", "Thrust (lb)", "Efficiency (%)", "Static thrust (lb)"};
+        "Airfoil",       "Blades",     "Planform",       "Ratio",       "Alpha (deg)",    "Tip speed (ft/s)",
+        "Diameter (in)", "Pitch (in)", "Hub chord (in)", "Thrust (lb)", "Efficiency (%)", "Static thrust (lb)"};
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(titles[section])) : QVariant();
 }

@@ -230,8 +230,7 @@ void TGraphForm::ImageMouseMove(int x, int y)
         if (!screen)
             screen = this->screen();
         const QRect area = screen->geometry();
-        readoutHint_->ActivateHint(ReadoutRect(anchor, readoutHint_->TextExtent(text), area.x() + area.width()),
-                                   text);
+        readoutHint_->ActivateHint(ReadoutRect(anchor, readoutHint_->TextExtent(text), area.x() + area.width()), text);
         mnTable_->setEnabled(true);
     });
 }
@@ -317,8 +316,7 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event)
                 ImageClick(mouse->globalPosition().toPoint());
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -5,11 +5,11 @@
 #include "AboutForm.h"
 #include "AirfoilData.h"
 #include "DesignFileCommands.h"
-#include "DocumentSettings.h"
-#include "InputCaptions.h"
 #include "DesignSession.h"
 #include "DesignSummary.h"
+#include "DocumentSettings.h"
 #include "GraphPicture.h"
+#include "InputCaptions.h"
 #include "MessageSeam.h"
 #include "PrintReport.h"
 #include "PrinterStatus.h"
@@ -22,10 +22,10 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QLayout>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProxyStyle>
@@ -190,14 +190,15 @@ void TMainForm::ConnectHandlers()
     connect(ui_->Graph, &QAction::triggered, this, &TMainForm::GraphButtonClick);
     connect(ui_->Table, &QAction::triggered, this, &TMainForm::TableClick);
     connect(ui_->Explore, &QAction::triggered, this, &TMainForm::exploreWindowRequested);
-    connect(ui_->Performance, &QAction::triggered, this, [this] { RunHandler([this] { emit performanceWindowRequested(); }); });
+    connect(ui_->Performance, &QAction::triggered, this,
+            [this] { RunHandler([this] { emit performanceWindowRequested(); }); });
     connect(ui_->ReadMe, &QAction::triggered, this, &TMainForm::ReadMeButtonClick);
     connect(ui_->About, &QAction::triggered, this, &TMainForm::AboutButtonClick);
 
     // The aircraft name is not a design input: editing it leaves the results valid.
-    for (QLineEdit* edit : {ui_->TipHubChordRatioMaskEdit, ui_->AlphaMaskEdit, ui_->MaxTipSpeedMaskEdit,
-                            ui_->CruiseAirspeedMaskEdit, ui_->CruiseAltitudeMaskEdit, ui_->CruisePowerMaskEdit,
-                            ui_->CruiseRPMMaskEdit})
+    for (QLineEdit* edit :
+         {ui_->TipHubChordRatioMaskEdit, ui_->AlphaMaskEdit, ui_->MaxTipSpeedMaskEdit, ui_->CruiseAirspeedMaskEdit,
+          ui_->CruiseAltitudeMaskEdit, ui_->CruisePowerMaskEdit, ui_->CruiseRPMMaskEdit})
         connect(edit, &QLineEdit::textChanged, this, &TMainForm::ParameterChange);
     connect(ui_->NumberBladesComboBox, &QComboBox::currentIndexChanged, this, &TMainForm::ParameterChange);
     connect(ui_->PlanformComboBox, &QComboBox::currentIndexChanged, this, &TMainForm::ParameterChange);
@@ -205,7 +206,8 @@ void TMainForm::ConnectHandlers()
             [this] { RunHandler([this] { UpdateTipHubChordRatio(); }); });
     connect(ui_->AirfoilComboBox, &QComboBox::currentIndexChanged, this, &TMainForm::AirfoilComboBoxChange);
     connect(ui_->AllowTipLossCheckBox, &QCheckBox::toggled, this, &TMainForm::ParameterChange);
-    connect(ui_->AircraftNameMaskEdit, &QLineEdit::textChanged, this, [this] { RunHandler([this] { StoreInputTexts(); }); });
+    connect(ui_->AircraftNameMaskEdit, &QLineEdit::textChanged, this,
+            [this] { RunHandler([this] { StoreInputTexts(); }); });
 
     connect(&session_, &DesignSession::inputsChanged, this, [this] { RunHandler([this] { ShowInputTexts(); }); });
     connect(&session_, &DesignSession::resultsChanged, this, [this] {
@@ -284,8 +286,7 @@ void TMainForm::FormCreate()
     const tarvex::MainPlace unset;
     move(ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top}));
     const tarvex::DesignInputTexts defaults;
-    ui_->NumberBladesComboBox->setCurrentIndex(
-        ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
+    ui_->NumberBladesComboBox->setCurrentIndex(ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
     ui_->AirfoilComboBox->setCurrentIndex(defaults.Airfoil);
     ui_->PlanformComboBox->setCurrentIndex(static_cast<int>(defaults.Planform));
     AirfoilComboBoxChange();
@@ -440,18 +441,13 @@ void TMainForm::PrintButtonClick()
         // The results as the edits show them, and the name of the calculation that made them:
         // editing the name afterwards does not make them another design's.
         const tarvex::DesignSummary shown{
-            ToStd(ui_->PitchEdit->text()),
-            ToStd(ui_->DiameterEdit->text()),
-            ToStd(ui_->HubChordEdit->text()),
-            ToStd(ui_->Radius34ChordEdit->text()),
-            ToStd(ui_->ThrustEdit->text()),
-            ToStd(ui_->EfficiencyEdit->text()),
+            ToStd(ui_->PitchEdit->text()),         ToStd(ui_->DiameterEdit->text()), ToStd(ui_->HubChordEdit->text()),
+            ToStd(ui_->Radius34ChordEdit->text()), ToStd(ui_->ThrustEdit->text()),   ToStd(ui_->EfficiencyEdit->text()),
         };
         const tarvex::DesignResults& results = session_.Results();
-        const tarvex::report::ReportContent content =
-            tarvex::report::MakeReportContent(session_.Inputs().AircraftName, ControlTexts(), shown, results,
-                                              tarvex::report::GraphPicture(results, session_.Units()),
-                                              DecimalSeparator(), session_.Units());
+        const tarvex::report::ReportContent content = tarvex::report::MakeReportContent(
+            session_.Inputs().AircraftName, ControlTexts(), shown, results,
+            tarvex::report::GraphPicture(results, session_.Units()), DecimalSeparator(), session_.Units());
         tarvex::report::PrintReport(*printer, content, PrintLabelRight, PrintY);
         if (const std::string stopped = tarvex::report::StoppedQueueMessage(queue, queueStatus); !stopped.empty())
             ShowMessage(this, QStringLiteral("Info"), FromStd(stopped), MessageIcon::None);

@@ -23,8 +23,8 @@
 #include <QScatterSeries>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +198,8 @@ void TPerformanceForm::BuildControls()
                      &TPerformanceForm::ExportJsbsim);
     });
     connect(qprop, &QPushButton::clicked, this, [this] {
-        AskAndExport(QStringLiteral("QPROP Propeller File"), QStringLiteral("All files (*)"), &TPerformanceForm::ExportQprop);
+        AskAndExport(QStringLiteral("QPROP Propeller File"), QStringLiteral("All files (*)"),
+                     &TPerformanceForm::ExportQprop);
     });
 }
 
@@ -267,11 +268,12 @@ QString TPerformanceForm::NumbersText() const
 {
     if (!ready_)
         return QStringLiteral("Calculate a design first.");
-    QString text = QStringLiteral("Static: %1 lb at %2 RPM.   Top speed: %3 mph, helical tip Mach %4%5.")
-                       .arg(Number(numbers_.StaticThrust, 1), Number(numbers_.StaticRpm, 0),
-                            Number(numbers_.TopSpeed, 1), Number(numbers_.TopTipMach, 3),
-                            numbers_.TopTipMach > TipMachWarning ? QStringLiteral(" (above 0.85: noise, lost efficiency)")
-                                                                 : QString());
+    QString text =
+        QStringLiteral("Static: %1 lb at %2 RPM.   Top speed: %3 mph, helical tip Mach %4%5.")
+            .arg(Number(numbers_.StaticThrust, 1), Number(numbers_.StaticRpm, 0), Number(numbers_.TopSpeed, 1),
+                 Number(numbers_.TopTipMach, 3),
+                 numbers_.TopTipMach > TipMachWarning ? QStringLiteral(" (above 0.85: noise, lost efficiency)")
+                                                      : QString());
     if (numbers_.OverSpeed > 0)
         text += QStringLiteral("   Over-speed: %1 RPM beyond the rated RPM.").arg(Number(numbers_.OverSpeed, 0));
     if (repitchCheck_->isChecked()) {
@@ -370,7 +372,8 @@ void TPerformanceForm::Draw()
     chart->setTitle(QStringLiteral("CT, CP and efficiency at the rated RPM"));
     if (!ready_)
         return;
-    QValueAxis* x = Axis(QStringLiteral("Advance ratio J = V/(nD)"), 0, advance_.empty() ? 1 : advance_.back().AdvanceRatio);
+    QValueAxis* x =
+        Axis(QStringLiteral("Advance ratio J = V/(nD)"), 0, advance_.empty() ? 1 : advance_.back().AdvanceRatio);
     QValueAxis* y = Axis(QString(), 0, 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -441,7 +444,8 @@ bool TPerformanceForm::WriteFile(const QString& path, const std::string& data)
     if (problem.empty())
         return true;
     ShowMessage(this, QStringLiteral("Export"),
-                QStringLiteral("Unable to write %1: %2").arg(path, QString::fromStdString(problem)), MessageIcon::Error);
+                QStringLiteral("Unable to write %1: %2").arg(path, QString::fromStdString(problem)),
+                MessageIcon::Error);
     return false;
 }
 

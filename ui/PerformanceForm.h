@@ -34,9 +34,9 @@ struct PerformanceWindowPlace {
 struct PerformanceNumbers {
     double StaticThrust = 0;  ///< lb
     double StaticRpm = 0;
-    double TopSpeed = 0;      ///< mph
+    double TopSpeed = 0;  ///< mph
     double TopTipMach = 0;
-    double OverSpeed = 0;     ///< engine RPM beyond the rated RPM; 0 if none
+    double OverSpeed = 0;  ///< engine RPM beyond the rated RPM; 0 if none
     double DeltaBetaDegrees = 0;
     bool RepitchFound = true;
 };

@@ -71,7 +71,7 @@ qreal WidestUnbreakableRun(const QString& paragraph, const QFontMetricsF& metric
     return widest;
 }
 
-} // namespace
+}  // namespace
 
 QString FlowReadMeText(const QString& text)
 {
@@ -81,8 +81,8 @@ QString FlowReadMeText(const QString& text)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         paragraph += line;
-        const bool runsOn = IsProse(line) && line.endsWith(QLatin1Char(' ')) && i + 1 < lines.size() &&
-                            IsProse(lines[i + 1]);
+        const bool runsOn =
+            IsProse(line) && line.endsWith(QLatin1Char(' ')) && i + 1 < lines.size() && IsProse(lines[i + 1]);
         if (runsOn)
             continue;
         if (IsProse(paragraph))
@@ -124,7 +124,7 @@ TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent), ui(std::make_unique
     setWindowFlags(windowFlags() | Qt::Window);
 
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11); // "MS Sans Serif" 8 points at 96 dpi
+    font.setPixelSize(11);  // "MS Sans Serif" 8 points at 96 dpi
     setFont(font);
 
     QPalette white = palette();
@@ -220,8 +220,7 @@ bool TReadMeForm::eventFilter(QObject* watched, QEvent* event)
         if (watched == ui->RichEdit && FormKeyPress(static_cast<QKeyEvent*>(event)))
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

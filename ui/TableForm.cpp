@@ -56,7 +56,8 @@ public:
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         const QPalette& colours = option.palette;
         painter->save();
-        painter->fillRect(option.rect, colours.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Window));
+        painter->fillRect(option.rect,
+                          colours.color(QPalette::Active, selected ? QPalette::Highlight : QPalette::Window));
         painter->setClipRect(option.rect);
         painter->setFont(option.font);
         painter->setPen(colours.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::WindowText));
@@ -217,7 +218,8 @@ void TTableForm::SetGraph(const std::string& name, const std::string& units, con
 void TTableForm::ShowGraph(int graphIndex, int station)
 {
     RunHandler([&] {
-        const tarvex::GraphSeries& series = tarvex::GraphSetFor(session_.Units()).at(static_cast<std::size_t>(graphIndex));
+        const tarvex::GraphSeries& series =
+            tarvex::GraphSetFor(session_.Units()).at(static_cast<std::size_t>(graphIndex));
         SetGraph(series.Name, series.Units, series.Picture, series.Values, station);
         show();
         raise();
@@ -299,8 +301,7 @@ void TTableForm::keyPressEvent(QKeyEvent* event)
         event->accept();
         OKButtonClick();
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }
 
@@ -326,8 +327,7 @@ bool TTableForm::eventFilter(QObject* watched, QEvent* event)
             if (static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::RightButton))
                 return true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -32,7 +32,7 @@ constexpr std::array<std::pair<const char*, const char*>, 12> StringTable{{
     {"Author", "Tarvex contributors"},
 }};
 
-} // namespace
+}  // namespace
 
 QString VersionValue(const QString& path)
 {

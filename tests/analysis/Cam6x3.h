@@ -8,7 +8,8 @@ namespace tarvex::testing {
 /// `radiusLine` is line 2 ("2" leaves R to the tip station, as QPROP's own file does).
 inline std::string Cam6x3File(const std::string& radiusLine = " 2     ! Nblades  [ R ]")
 {
-    return "\nGraupner CAM 6x3 folder\n\n" + radiusLine + "\n\n"
+    return "\nGraupner CAM 6x3 folder\n\n" + radiusLine +
+           "\n\n"
            " 0.50  5.8   ! CL0     CL_a\n"
            " -0.3  1.2   ! CLmin   CLmax\n\n"
            " 0.028  0.050  0.020 0.5   !  CD0    CD2u   CD2l   CLCD0\n"

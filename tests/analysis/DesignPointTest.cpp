@@ -40,10 +40,27 @@ DesignInputs Variant(int k)
 {
     DesignInputs in = testing::StartUpInputs();
     switch (k) {
-    case 1: in.NumberBlades = 3; in.Planform = PlanformType::EllipticalChord; break;
-    case 2: in.CruiseAirspeed = 120; in.CruisePower = 80; in.CruiseRPM = 2500; in.Airfoil = 5; break;
-    case 3: in.Planform = PlanformType::TaperedChord; in.TipHubChordRatio = 0.5; in.Alpha = 2; break;
-    case 4: in.CruiseAirspeed = 160; in.CruisePower = 200; in.MaxTipSpeed = 850; in.AllowTipLoss = false; break;
+    case 1:
+        in.NumberBlades = 3;
+        in.Planform = PlanformType::EllipticalChord;
+        break;
+    case 2:
+        in.CruiseAirspeed = 120;
+        in.CruisePower = 80;
+        in.CruiseRPM = 2500;
+        in.Airfoil = 5;
+        break;
+    case 3:
+        in.Planform = PlanformType::TaperedChord;
+        in.TipHubChordRatio = 0.5;
+        in.Alpha = 2;
+        break;
+    case 4:
+        in.CruiseAirspeed = 160;
+        in.CruisePower = 200;
+        in.MaxTipSpeed = 850;
+        in.AllowTipLoss = false;
+        break;
     default: break;
     }
     return in;

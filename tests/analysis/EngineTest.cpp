@@ -59,7 +59,7 @@ TEST(Repitch, ReachesTheTargetRpm)
         ASSERT_TRUE(r.Found) << target;
         EXPECT_NEAR(r.Point.Point.Rpm, target, 1e-6 * target);
         // A faster static RPM wants a finer pitch.
-        EXPECT_EQ(r.DeltaBetaRad < 0, target > before.Point.Rpm);
+        EXPECT_EQ(r.DeltaBetaRad<0, target> before.Point.Rpm);
     }
     // Full throttle at cruise: the cruise-RPM target is met at the design's airspeed.
     const RepitchResult cruise = Repitch(d.Prop, d.Cruise, {}, d.FullThrottle, d.CruiseSpeed, 2700);

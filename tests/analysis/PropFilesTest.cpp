@@ -50,7 +50,8 @@ TEST(QpropFile, MalformedFilesNameTheLine)
         {" 2     ! Nblades", " x     ! Nblades", "line 4: 'x' is not a number"},
         {" 2     ! Nblades", " 2.5   ! Nblades", "line 4: the number of blades must be a whole number"},
         {" -0.3  1.2", " 1.3  1.2", "line 7: CLmin must be below CLmax"},
-        {" 0.028  0.050  0.020 0.5", " 0.028  0.050", "line 9: expected CD0, CD2u, CD2l and CLCD0 (4 numbers), found 2"},
+        {" 0.028  0.050  0.020 0.5", " 0.028  0.050",
+         "line 9: expected CD0, CD2u, CD2l and CLCD0 (4 numbers), found 2"},
         {" 70000   -0.7", " 0   -0.7", "line 10: REref must be above 0"},
         {" 1.50    0.63    15.2", " 0.90    0.63    15.2", "line 18: the radii must increase"},
         {" 2.00    0.55    10.2", " 2.00    -0.55    10.2", "line 19: the chord must be above 0"},
@@ -105,22 +106,21 @@ TEST(QpropFile, DesignedBladeWrittenAndReadBackAnalysesAlike)
     EXPECT_NEAR(b.Thrust / a.Thrust, 1, 0.02);
 }
 
-const char* const XfoilPolar =
-    "\n"
-    "       XFOIL         Version 6.99\n"
-    "\n"
-    " Calculated polar for: NACA 4415\n"
-    "\n"
-    " 1 1 Reynolds number fixed          Mach number fixed\n"
-    "\n"
-    " xtrf =   1.000 (top)        1.000 (bottom)\n"
-    " Mach =   0.000     Re =     0.500 e 6     Ncrit =   9.000  9.000\n"
-    "\n"
-    "   alpha    CL        CD       CDp       CM     Top_Xtr  Bot_Xtr  Top_Itr  Bot_Itr\n"
-    "  ------ -------- --------- --------- -------- -------- -------- -------- --------\n"
-    "   2.000   0.6724   0.00792   0.00262  -0.1005   0.6009   1.0000   0.6009   1.0000\n"
-    "  -2.000   0.2232   0.00838   0.00232  -0.0969   0.7508   0.1546   0.7508   0.1546\n"
-    "   0.000   0.4478   0.00778   0.00229  -0.0985   0.6795   0.6178   0.6795   0.6178\n";
+const char* const XfoilPolar = "\n"
+                               "       XFOIL         Version 6.99\n"
+                               "\n"
+                               " Calculated polar for: NACA 4415\n"
+                               "\n"
+                               " 1 1 Reynolds number fixed          Mach number fixed\n"
+                               "\n"
+                               " xtrf =   1.000 (top)        1.000 (bottom)\n"
+                               " Mach =   0.000     Re =     0.500 e 6     Ncrit =   9.000  9.000\n"
+                               "\n"
+                               "   alpha    CL        CD       CDp       CM     Top_Xtr  Bot_Xtr  Top_Itr  Bot_Itr\n"
+                               "  ------ -------- --------- --------- -------- -------- -------- -------- --------\n"
+                               "   2.000   0.6724   0.00792   0.00262  -0.1005   0.6009   1.0000   0.6009   1.0000\n"
+                               "  -2.000   0.2232   0.00838   0.00232  -0.0969   0.7508   0.1546   0.7508   0.1546\n"
+                               "   0.000   0.4478   0.00778   0.00229  -0.0985   0.6795   0.6178   0.6795   0.6178\n";
 
 TEST(PolarFile, ReadsXfoilAndXflr5Polars)
 {

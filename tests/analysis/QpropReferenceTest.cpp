@@ -57,10 +57,10 @@ TEST(QpropReference, ElementsAndSplineAsQpropListsThem)
         double Radius, Chord, Beta;
     };
     constexpr std::array<Row, 5> listed = {{{0.0202, 0.0170, 26.380},
-                                           {0.0225, 0.0173, 24.311},
-                                           {0.0248, 0.0175, 22.471},
-                                           {0.0271, 0.0175, 20.856},
-                                           {0.0293, 0.0173, 19.442}}};
+                                            {0.0225, 0.0173, 24.311},
+                                            {0.0248, 0.0175, 22.471},
+                                            {0.0271, 0.0175, 20.856},
+                                            {0.0293, 0.0173, 19.442}}};
     const Blade blade = QpropBlade(ReadQpropPropeller(testing::Cam6x3File()));
     ASSERT_EQ(blade.Elements.size(), 25u);
     for (std::size_t i = 0; i < listed.size(); ++i) {

@@ -86,9 +86,9 @@ TEST_F(AnalyzeCommand, FullThrottleSweepOfTheStartUpDesign)
 TEST_F(AnalyzeCommand, QpropFileAtFixedPointsInSi)
 {
     const std::string prop = Write("cam6x3", testing::Cam6x3File());
-    const CommandRun run = RunWith({"--prop", prop, "--at-airspeed", "0.01,5", "--at-rpm", "14020", "--units", "si",
-                                    "--density", "1.225", "--viscosity", "1.81e-5", "--speed-of-sound", "340",
-                                    "--format", "json"});
+    const CommandRun run =
+        RunWith({"--prop", prop, "--at-airspeed", "0.01,5", "--at-rpm", "14020", "--units", "si", "--density", "1.225",
+                 "--viscosity", "1.81e-5", "--speed-of-sound", "340", "--format", "json"});
     ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
     const nlohmann::json doc = nlohmann::json::parse(run.Out);
     ASSERT_EQ(doc["points"].size(), 2u);
@@ -97,11 +97,12 @@ TEST_F(AnalyzeCommand, QpropFileAtFixedPointsInSi)
     EXPECT_NEAR(doc["points"][1]["Torque"].get<double>() / 0.02880, 1, 0.015);
     EXPECT_EQ(doc["points"][1]["Stations"].size(), 25u);
 
-    const CommandRun csv = RunWith({"--prop", prop, "--at-airspeed", "0:10:5", "--at-rpm", "14020", "--units", "si",
-                                    "--format", "csv"});
+    const CommandRun csv =
+        RunWith({"--prop", prop, "--at-airspeed", "0:10:5", "--at-rpm", "14020", "--units", "si", "--format", "csv"});
     ASSERT_EQ(csv.Status, ExitDesigned) << csv.Err;
-    EXPECT_EQ(csv.Out.substr(0, csv.Out.find('\n')),
-              "Solved,Airspeed_m/s,RPM,Thrust_N,Torque_N_m,Power_W,Efficiency,AdvanceRatio,CT,CP,TipMach,StalledElements");
+    EXPECT_EQ(
+        csv.Out.substr(0, csv.Out.find('\n')),
+        "Solved,Airspeed_m/s,RPM,Thrust_N,Torque_N_m,Power_W,Efficiency,AdvanceRatio,CT,CP,TipMach,StalledElements");
     EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 4);
 }
 
@@ -147,7 +148,8 @@ TEST_F(AnalyzeCommand, FilesWrittenWholeAndReadBack)
     const std::string prop = (dir_ / "design.prop").string();
     const std::string jsb = (dir_ / "design.xml").string();
     const std::string csv = (dir_ / "sweep.csv").string();
-    const CommandRun run = RunWith({"--write-prop", prop, "--jsbsim", jsb, "--csv", csv, "--repitch", "static-rpm=2300"});
+    const CommandRun run =
+        RunWith({"--write-prop", prop, "--jsbsim", jsb, "--csv", csv, "--repitch", "static-rpm=2300"});
     ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
     EXPECT_NE(run.Out.find("Re-pitch       static-rpm 2300: every blade angle -"), std::string::npos) << run.Out;
     const analysis::QpropPropeller back = analysis::ReadQpropPropeller(Read(prop));
@@ -160,7 +162,8 @@ TEST_F(AnalyzeCommand, FilesWrittenWholeAndReadBack)
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 42);
 
     // The written file analyses as a propeller file.
-    const CommandRun again = RunWith({"--prop", prop, "--at-airspeed", "200", "--at-rpm", "2700", "--altitude", "7500"});
+    const CommandRun again =
+        RunWith({"--prop", prop, "--at-airspeed", "200", "--at-rpm", "2700", "--altitude", "7500"});
     EXPECT_EQ(again.Status, ExitDesigned) << again.Err;
 
     // A file that cannot be written: exit 3, the reason named, stdout still complete.

@@ -63,11 +63,12 @@ protected:
 TEST_F(BuildSheetOutput, WritesTheTableDrawingAndSolid)
 {
     const fs::path csv = dir_ / "sheet.csv", dxf = dir_ / "sheet.dxf", stl = dir_ / "blade.stl";
-    const CommandRun run = RunCommand({"--stations", "10%", "--build-sheet", csv.string(), "--dxf", dxf.string(), "--stl",
-                                stl.string()});
+    const CommandRun run =
+        RunCommand({"--stations", "10%", "--build-sheet", csv.string(), "--dxf", dxf.string(), "--stl", stl.string()});
     ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
     EXPECT_EQ(run.Err, "");
-    for (const char* text : {"Build stations (inches): NACA 4415/Clark Y", "Build stations (millimetres)", "Face", "deg"})
+    for (const char* text :
+         {"Build stations (inches): NACA 4415/Clark Y", "Build stations (millimetres)", "Face", "deg"})
         EXPECT_NE(run.Out.find(text), std::string::npos) << text;
 
     const auto rows = ReadCsv(csv);
@@ -110,8 +111,8 @@ TEST_F(BuildSheetOutput, AnUnwritablePathLeavesNoFile)
 {
     std::ofstream(dir_ / "plain") << "a file, not a folder";
     fs::create_directory(dir_ / "folder");
-    const std::array<std::pair<const char*, const char*>, 3> flags = {{
-        {"--build-sheet", "station table"}, {"--dxf", "DXF drawing"}, {"--stl", "STL solid"}}};
+    const std::array<std::pair<const char*, const char*>, 3> flags = {
+        {{"--build-sheet", "station table"}, {"--dxf", "DXF drawing"}, {"--stl", "STL solid"}}};
     for (const auto& [flag, what] : flags) {
         for (const fs::path& path : {dir_ / "missing" / "out", dir_ / "plain" / "out", dir_ / "folder"}) {
             const CommandRun run = RunCommand({flag, path.string()});

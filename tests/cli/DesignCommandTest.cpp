@@ -74,13 +74,15 @@ TEST(DesignCommand, JsonHoldsTheExactModel)
     const auto doc = nlohmann::json::parse(run.Out);
 
     DesignInputs in;
-    ReadDesignInputs([] {
-        DesignInputTexts t;
-        t.Planform = PlanformType::TaperedChord;
-        t.TipHubChordRatio = "0.5";
-        t.NumberBlades = "3";
-        return t;
-    }(), in);
+    ReadDesignInputs(
+        [] {
+            DesignInputTexts t;
+            t.Planform = PlanformType::TaperedChord;
+            t.TipHubChordRatio = "0.5";
+            t.NumberBlades = "3";
+            return t;
+        }(),
+        in);
     DesignResults expected;
     ASSERT_EQ(ComputeDesign(in, expected), DesignOutcome::Success);
 
@@ -134,19 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{{"--alpha", "abc"}, ExitBadInput, "'abc' is not a valid floating point value.\n"},
         FailureCase{{"--altitude", ""}, ExitBadInput, "'' is not a valid floating point value."},
-        FailureCase{{"--alpha", "9"}, ExitBadInput,
-                    "You have entered an invalid value for Alpha (degrees).\n\nValid inputs are in the range of -2 to 8."},
+        FailureCase{
+            {"--alpha", "9"},
+            ExitBadInput,
+            "You have entered an invalid value for Alpha (degrees).\n\nValid inputs are in the range of -2 to 8."},
         FailureCase{{"--airspeed", "500", "--alpha", "10"}, ExitBadInput, "invalid value for Alpha (degrees)"},
         FailureCase{{"--planform", "tapered", "--ratio", "0.05"}, ExitBadInput, "Tip/Hub Chord Ratio"},
         FailureCase{{"--blades", "7"}, ExitBadInput, "'7' is not a blade count"},
         FailureCase{{"--blades", "2.5"}, ExitBadInput, "'2.5' is not a valid integer value."},
         FailureCase{{"--airfoil", "15"}, ExitBadInput, "'15' is not an airfoil"},
         FailureCase{{"--planform", "round"}, ExitBadInput, "'round' is not a planform"},
-        FailureCase{{"--format", "xml"}, ExitBadInput, "xml"},
-        FailureCase{{"--unknown"}, ExitBadInput, "--unknown"},
-        FailureCase{{"--tip-speed", "300"}, ExitCalculationFailed,
+        FailureCase{{"--format", "xml"}, ExitBadInput, "xml"}, FailureCase{{"--unknown"}, ExitBadInput, "--unknown"},
+        FailureCase{{"--tip-speed", "300"},
+                    ExitCalculationFailed,
                     "The Max Tip Speed is so low that it would produce an inefficient prop.\nPlease increase"},
-        FailureCase{{"--airfoil", "NACA 1408", "--alpha", "-2"}, ExitCalculationFailed,
+        FailureCase{{"--airfoil", "NACA 1408", "--alpha", "-2"},
+                    ExitCalculationFailed,
                     "The Alpha entered gives this airfoil no lift."}));
 
 TEST(DesignCommand, RatioIsIgnoredUnlessTapered)

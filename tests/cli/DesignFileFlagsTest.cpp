@@ -66,10 +66,15 @@ void ExpectSameDesignInSI(const Json& us, const Json& si)
         const char* Unit;
         double SIPerUS;
     };
-    const Factor factors[] = {{"m", 0.3048},       {"mm", 25.4},         {"N", 4.4482216152605},
-                              {"N·m", 1.3558179483314004}, {"W", 1.3558179483314004},
-                              {"N/m", 4.4482216152605 / 0.3048}, {"N·m/m", 4.4482216152605},
-                              {"m/s", 0.3048},   {"kg/m³", 4.4482216152605 / 0.3048 / 0.3048 / 0.3048 / 0.3048}};
+    const Factor factors[] = {{"m", 0.3048},
+                              {"mm", 25.4},
+                              {"N", 4.4482216152605},
+                              {"N·m", 1.3558179483314004},
+                              {"W", 1.3558179483314004},
+                              {"N/m", 4.4482216152605 / 0.3048},
+                              {"N·m/m", 4.4482216152605},
+                              {"m/s", 0.3048},
+                              {"kg/m³", 4.4482216152605 / 0.3048 / 0.3048 / 0.3048 / 0.3048}};
     const auto factorOf = [&](const Json& unit) {
         for (const Factor& f : factors) {
             if (unit == f.Unit)
@@ -104,9 +109,9 @@ TEST_F(DesignFileFlagsTest, SIRunDesignsTheSamePropellerAndNamesItsUnits)
     EXPECT_EQ(us["units"]["results"]["Diameter"], "ft");
     const Json si = JsonOf({"--units", "si"});
     ExpectSameDesignInSI(us, si);
-    EXPECT_EQ(si["inputs"]["CruiseAltitude"], 2286);  // 7500 ft
+    EXPECT_EQ(si["inputs"]["CruiseAltitude"], 2286);      // 7500 ft
     EXPECT_EQ(si["inputs"]["CruiseAirspeed"], 321.8688);  // 200 MPH
-    EXPECT_EQ(si["summary"]["Diameter"], "1725");  // 67.9 in
+    EXPECT_EQ(si["summary"]["Diameter"], "1725");         // 67.9 in
 
     // The same design typed in SI by hand.
     const Json typed = JsonOf({"--units", "SI", "--airspeed", "321.8688", "--altitude", "2286", "--power",
@@ -138,9 +143,9 @@ TEST_F(DesignFileFlagsTest, SIBoundsInTheMessage)
 // run from the file is the run from the flags.
 TEST_F(DesignFileFlagsTest, SaveThenInputGivesTheSameDesign)
 {
-    const std::vector<std::string> flags = {"--blades", "3", "--airfoil", "NACA 2412", "--planform", "tapered",
-                                            "--ratio", "0.7", "--airspeed", "165", "--no-tip-loss",
-                                            "--name", "Fast \"one\""};
+    const std::vector<std::string> flags = {"--blades",      "3",       "--airfoil",   "NACA 2412",  "--planform",
+                                            "tapered",       "--ratio", "0.7",         "--airspeed", "165",
+                                            "--no-tip-loss", "--name",  "Fast \"one\""};
     std::vector<std::string> saving = flags;
     saving.insert(saving.end(), {"--save", File("a.tarvex")});
     const Json direct = JsonOf(saving);

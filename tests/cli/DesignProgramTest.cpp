@@ -170,9 +170,12 @@ TEST_P(DesignProgramFailure, StatusMessageAndOutput)
 const std::string NotUtf8 = "caf\xE9";
 // Python's bytes.decode("utf-8", "replace") gives the expected names: one U+FFFD per maximal
 // ill-formed part, as the Unicode standard recommends.
-const std::string IllFormed = "\x80" "a\xED\xA0\x80" "b\xC0\xAF" "c\xE2\x82|\xF4\x90\x80\x80|\xFF";
-const std::string IllFormedReplaced =
-    Replacement + "a" + Replacements(3) + "b" + Replacements(2) + "c" + Replacement + "|" + Replacements(4) + "|" + Replacement;
+const std::string IllFormed = "\x80"
+                              "a\xED\xA0\x80"
+                              "b\xC0\xAF"
+                              "c\xE2\x82|\xF4\x90\x80\x80|\xFF";
+const std::string IllFormedReplaced = Replacement + "a" + Replacements(3) + "b" + Replacements(2) + "c" + Replacement +
+                                      "|" + Replacements(4) + "|" + Replacement;
 const std::string WriteError = "tarvex-design: write error: No space left on device\n";
 #ifdef TARVEX_WITH_REPORT
 const std::string EmptyReportMessage = "--report needs the name of the PDF file to write.\n";
@@ -184,15 +187,36 @@ std::vector<ProgramCase> ProgramCases()
 {
     std::vector<ProgramCase> rows = {
         // A name that is not UTF-8 is shown with U+FFFD for the bytes that are not, in every format.
-        ProgramCase{"NameNotUtf8Text", {"--name", NotUtf8}, 0, "",
+        ProgramCase{"NameNotUtf8Text",
+                    {"--name", NotUtf8},
+                    0,
+                    "",
                     "Aircraft or Propeller Type or Name: caf" + Replacement + "\n"},
-        ProgramCase{"NameNotUtf8Json", {"--name", NotUtf8, "--format", "json"}, 0, "", "", Stdout::Captured,
-                    RLIM_INFINITY, "caf" + Replacement},
+        ProgramCase{"NameNotUtf8Json",
+                    {"--name", NotUtf8, "--format", "json"},
+                    0,
+                    "",
+                    "",
+                    Stdout::Captured,
+                    RLIM_INFINITY,
+                    "caf" + Replacement},
         ProgramCase{"NameNotUtf8Csv", {"--name", NotUtf8, "--format", "csv"}, 0, "", "Station,RadiusPercent,"},
-        ProgramCase{"NameNotUtf8FailedCalculation", {"--name", NotUtf8, "--tip-speed", "300", "--format", "json"}, 3,
-                    "Max Tip Speed is so low", "TipSpeedTooLow", Stdout::Captured, RLIM_INFINITY, "caf" + Replacement},
-        ProgramCase{"NameIllFormedEveryWay", {"--name", IllFormed, "--format", "json"}, 0, "", "", Stdout::Captured,
-                    RLIM_INFINITY, IllFormedReplaced},
+        ProgramCase{"NameNotUtf8FailedCalculation",
+                    {"--name", NotUtf8, "--tip-speed", "300", "--format", "json"},
+                    3,
+                    "Max Tip Speed is so low",
+                    "TipSpeedTooLow",
+                    Stdout::Captured,
+                    RLIM_INFINITY,
+                    "caf" + Replacement},
+        ProgramCase{"NameIllFormedEveryWay",
+                    {"--name", IllFormed, "--format", "json"},
+                    0,
+                    "",
+                    "",
+                    Stdout::Captured,
+                    RLIM_INFINITY,
+                    IllFormedReplaced},
         // Standard output that cannot be written is an error, as in other tools.
         ProgramCase{"DevFullText", {}, 3, WriteError, "", Stdout::DevFull},
         ProgramCase{"DevFullJson", {"--format", "json"}, 3, WriteError, "", Stdout::DevFull},
@@ -200,48 +224,96 @@ std::vector<ProgramCase> ProgramCases()
         ProgramCase{"DevFullHelp", {"--help"}, 3, WriteError, "", Stdout::DevFull},
         ProgramCase{"DevFullVersion", {"--version"}, 3, WriteError, "", Stdout::DevFull},
         // ulimit -f: the write fails with EFBIG instead of SIGXFSZ killing the program.
-        ProgramCase{"FileSizeLimit", {}, 3, "tarvex-design: write error: File too large\n", "Aircraft or Propeller",
-                    Stdout::Captured, 1024},
-        ProgramCase{"FileSizeLimitJsonOfAFailedCalculation", {"--tip-speed", "300", "--format", "json"}, 3,
-                    "tarvex-design: write error: File too large\n", "", Stdout::Captured, 1024},
+        ProgramCase{"FileSizeLimit",
+                    {},
+                    3,
+                    "tarvex-design: write error: File too large\n",
+                    "Aircraft or Propeller",
+                    Stdout::Captured,
+                    1024},
+        ProgramCase{"FileSizeLimitJsonOfAFailedCalculation",
+                    {"--tip-speed", "300", "--format", "json"},
+                    3,
+                    "tarvex-design: write error: File too large\n",
+                    "",
+                    Stdout::Captured,
+                    1024},
         ProgramCase{"EmptyReportPath", {"--report", ""}, 2, EmptyReportMessage},
         // Escape sequences from the arguments are shown, not sent to the terminal.
-        ProgramCase{"EscapesInANumber", {"--altitude", "\x1b[2J\x1b[31mX"}, 2,
+        ProgramCase{"EscapesInANumber",
+                    {"--altitude", "\x1b[2J\x1b[31mX"},
+                    2,
                     "'\\x1b[2J\\x1b[31mX' is not a valid floating point value.\n"},
         ProgramCase{"EscapesInAParserMessage", {"--format", "\x1b]0;title\x07"}, 2, "\\x1b]0;title\\x07"},
-        ProgramCase{"C1ControlInANumber", {"--rpm", "\xC2\x9B" "2J"}, 2, "'\\xc2\\x9b2J' is not a valid"},
+        ProgramCase{"C1ControlInANumber",
+                    {"--rpm", "\xC2\x9B"
+                              "2J"},
+                    2,
+                    "'\\xc2\\x9b2J' is not a valid"},
         // The design's texts are made UTF-8 as they are read, like the name; the parser's own
         // messages quote the raw argument, escaped.
-        ProgramCase{"NotUtf8InANumber", {"--power", "1\xE9"}, 2, "'1" + Replacement + "' is not a valid floating point value."},
+        ProgramCase{
+            "NotUtf8InANumber", {"--power", "1\xE9"}, 2, "'1" + Replacement + "' is not a valid floating point value."},
         ProgramCase{"NotUtf8InAParserMessage", {"--format", "\xE9"}, 2, "--format: \\xe9 not in"},
         ProgramCase{"EscapesInTheName", {"--name", "\x1b[2J"}, 0, "", "Name: \\x1b[2J\n"},
         // A subnormal is the number it is; the range check decides.
         ProgramCase{"SubnormalAlpha", {"--alpha", "4.9e-324"}, 0, "", "Alpha (degrees): 4.9e-324\n"},
         ProgramCase{"SubnormalPower", {"--power", "4.9e-324"}, 2, "You have entered an invalid value for Cruise Power"},
-        ProgramCase{"NearerZeroThanAnyDouble", {"--alpha", "1e-400"}, 2,
+        ProgramCase{"NearerZeroThanAnyDouble",
+                    {"--alpha", "1e-400"},
+                    2,
                     "'1e-400' is too close to zero: the smallest floating point value is 4.9E-324.\n"},
     };
 #ifdef TARVEX_WITH_REPORT
     const std::vector<ProgramCase> reportRows = {
         // The report is written whole or not at all: a failed write says why, exits 3 and leaves
         // the old file (or the link and its device) as it was.
-        ProgramCase{"ReportToALinkToDevFull", {"--report", "@DIR@/report.pdf"}, 3, "it is not a regular file",
-                    "Aircraft or Propeller", Stdout::Captured, RLIM_INFINITY, "", Setup::DevFullLink},
-        ProgramCase{"ReportUnderAFileSizeLimit", {"--report", "@DIR@/report.pdf"}, 3, "File too large", "",
-                    Stdout::Null, 8192, "", Setup::OldReport},
-        ProgramCase{"ReportIntoAMissingDirectory", {"--report", "@DIR@/missing/report.pdf"}, 3,
-                    "Cannot write the report to '", "", Stdout::Null, RLIM_INFINITY, "", Setup::OldReport},
-        ProgramCase{"ReportPathNotUtf8", {"--report", "@DIR@/caf\xE9.pdf"}, 2, "is not UTF-8 text", "",
-                    Stdout::Null, RLIM_INFINITY, "", Setup::OldReport},
+        ProgramCase{"ReportToALinkToDevFull",
+                    {"--report", "@DIR@/report.pdf"},
+                    3,
+                    "it is not a regular file",
+                    "Aircraft or Propeller",
+                    Stdout::Captured,
+                    RLIM_INFINITY,
+                    "",
+                    Setup::DevFullLink},
+        ProgramCase{"ReportUnderAFileSizeLimit",
+                    {"--report", "@DIR@/report.pdf"},
+                    3,
+                    "File too large",
+                    "",
+                    Stdout::Null,
+                    8192,
+                    "",
+                    Setup::OldReport},
+        ProgramCase{"ReportIntoAMissingDirectory",
+                    {"--report", "@DIR@/missing/report.pdf"},
+                    3,
+                    "Cannot write the report to '",
+                    "",
+                    Stdout::Null,
+                    RLIM_INFINITY,
+                    "",
+                    Setup::OldReport},
+        ProgramCase{"ReportPathNotUtf8",
+                    {"--report", "@DIR@/caf\xE9.pdf"},
+                    2,
+                    "is not UTF-8 text",
+                    "",
+                    Stdout::Null,
+                    RLIM_INFINITY,
+                    "",
+                    Setup::OldReport},
     };
     rows.insert(rows.end(), reportRows.begin(), reportRows.end());
 #endif
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DesignProgramFailure, ::testing::ValuesIn(ProgramCases()),
-    [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, DesignProgramFailure, ::testing::ValuesIn(ProgramCases()),
+                         [](const ::testing::TestParamInfo<ProgramCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // The last catch and the stream check, on their own.
 TEST(RunGuarded, AnExceptionEndsWithAMessageAndStatus3)

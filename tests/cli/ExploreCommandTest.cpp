@@ -31,11 +31,28 @@ CommandRun RunWith(std::vector<std::string> args, bool progress = false)
     return {status, out.str(), err.str()};
 }
 
-const std::vector<std::string> SmallSearch = {
-    "--airfoil",   "11,NACA 2412", "--blades",       "2:3",  "--planform",     "rectangular,tapered",
-    "--ratio",     "0.3,0.6",      "--alpha=-1:6:1", "--tip-speed",          "600:800:50",
-    "--airspeed",  "180",          "--rpm",          "2600", "--no-tip-loss",  "--max-diameter",
-    "64",          "--min-hub-chord", "2",           "--max-tip-mach", "0.8"};
+const std::vector<std::string> SmallSearch = {"--airfoil",
+                                              "11,NACA 2412",
+                                              "--blades",
+                                              "2:3",
+                                              "--planform",
+                                              "rectangular,tapered",
+                                              "--ratio",
+                                              "0.3,0.6",
+                                              "--alpha=-1:6:1",
+                                              "--tip-speed",
+                                              "600:800:50",
+                                              "--airspeed",
+                                              "180",
+                                              "--rpm",
+                                              "2600",
+                                              "--no-tip-loss",
+                                              "--max-diameter",
+                                              "64",
+                                              "--min-hub-chord",
+                                              "2",
+                                              "--max-tip-mach",
+                                              "0.8"};
 
 /// The flags read into the request the core would be given, and the front written exactly.
 TEST(ExploreCommand, JsonIsTheSearchOfTheFlags)
@@ -52,8 +69,12 @@ TEST(ExploreCommand, JsonIsTheSearchOfTheFlags)
     request.Fixed.CruiseAirspeed = 180;
     request.Fixed.CruiseRPM = 2600;
     request.Fixed.AllowTipLoss = false;
-    request.Space = {{11, 5}, {2, 3}, {PlanformType::RectangularChord, PlanformType::TaperedChord}, {0.3, 0.6},
-                     {-1, 0, 1, 2, 3, 4, 5, 6}, {600, 650, 700, 750, 800}};
+    request.Space = {{11, 5},
+                     {2, 3},
+                     {PlanformType::RectangularChord, PlanformType::TaperedChord},
+                     {0.3, 0.6},
+                     {-1, 0, 1, 2, 3, 4, 5, 6},
+                     {600, 650, 700, 750, 800}};
     request.Constraints = {64, 2, 0.8};
     const explore::SearchResult expected = explore::SearchDesigns(request);
     const explore::DesignGrid grid(request.Fixed, request.Space);
@@ -89,9 +110,9 @@ TEST(ExploreCommand, TextAndCsvListTheFront)
 {
     const CommandRun text = RunWith(SmallSearch);
     ASSERT_EQ(text.Status, ExitDesigned) << text.Err;
-    for (const char* part : {"Cruise: 180 MPH at 7500 feet, 120 HP at 2600 RPM, tip loss not allowed",
-                             "Designs searched: 480", "diameter above 64 inches: ", "Airfoil            Blades",
-                             "NACA 4415/Clark Y"})
+    for (const char* part :
+         {"Cruise: 180 MPH at 7500 feet, 120 HP at 2600 RPM, tip loss not allowed", "Designs searched: 480",
+          "diameter above 64 inches: ", "Airfoil            Blades", "NACA 4415/Clark Y"})
         EXPECT_NE(text.Out.find(part), std::string::npos) << part;
 
     std::vector<std::string> args = SmallSearch;
@@ -161,8 +182,10 @@ TEST_P(ExploreCommandFailure, ExitStatusAndMessage)
 INSTANTIATE_TEST_SUITE_P(
     Table, ExploreCommandFailure,
     ::testing::Values(
-        FailureCase{{"--rpm", "1199"}, ExitBadInput,
-                    "You have entered an invalid value for Cruise RPM.\n\nValid inputs are in the range of 1200 to 5000."},
+        FailureCase{
+            {"--rpm", "1199"},
+            ExitBadInput,
+            "You have entered an invalid value for Cruise RPM.\n\nValid inputs are in the range of 1200 to 5000."},
         FailureCase{{"--power", "12x"}, ExitBadInput, "'12x' is not a valid floating point value."},
         FailureCase{{"--alpha=x"}, ExitBadInput, "--alpha: 'x' is not a valid floating point value."},
         FailureCase{{"--alpha", "0:9:1"}, ExitBadInput, "9 is not a valid value of Alpha (degrees)"},
@@ -174,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{{"--ratio", "0.05", "--planform", "tapered"}, ExitBadInput, "Tip/Hub Chord Ratio"},
         FailureCase{{"--max-tip-mach", "0"}, ExitBadInput, "maximum tip Mach number must be"},
         FailureCase{{"--format", "xml"}, ExitBadInput, "--format"},
-        FailureCase{{"--airfoil", "11", "--blades", "2", "--max-diameter", "10"}, ExitCalculationFailed,
+        FailureCase{{"--airfoil", "11", "--blades", "2", "--max-diameter", "10"},
+                    ExitCalculationFailed,
                     "No design meets the constraints.\n"}));
 
 }  // namespace

@@ -44,8 +44,7 @@ TEST_P(AirfoilPolarTest, DesignCoefficients)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AirfoilPolarTest,
-                         ::testing::Values(PolarCase{11, 0, 0.4, 0.0106, 1e-9},
-                                           PolarCase{11, 4, 0.75, 0.0112, 5e-5},
+                         ::testing::Values(PolarCase{11, 0, 0.4, 0.0106, 1e-9}, PolarCase{11, 4, 0.75, 0.0112, 5e-5},
                                            PolarCase{11, 8, 1.1, 0.0155, 1e-9},
                                            PolarCase{0, -2, -0.125, 0.0100, 5e-5}));
 

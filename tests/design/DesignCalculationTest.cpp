@@ -147,10 +147,9 @@ TEST(ComputeDesign, StationZeroIsNeverWritten)
         in.Alpha = alpha;
         ComputeDesign(in, r);
     }
-    for (const StationArray& a : {r.ThrustPerFoot, r.DragPerFoot, r.Chord, r.Vr, r.Vr0, r.LiftPerFoot,
-                                    r.TorquePerFoot, r.Phi, r.Phi0, r.Theta, r.InducedRatio, r.Radius, r.Beta,
-                                    r.StationTorque, r.StationLift, r.StationDrag, r.StationThrust,
-                                    r.TipLossFactor, r.StationPitch})
+    for (const StationArray& a : {r.ThrustPerFoot, r.DragPerFoot, r.Chord, r.Vr, r.Vr0, r.LiftPerFoot, r.TorquePerFoot,
+                                  r.Phi, r.Phi0, r.Theta, r.InducedRatio, r.Radius, r.Beta, r.StationTorque,
+                                  r.StationLift, r.StationDrag, r.StationThrust, r.TipLossFactor, r.StationPitch})
         EXPECT_EQ(a[0], 0);
 }
 
@@ -298,9 +297,9 @@ TEST(ComputeDesign, AgreesWithTheFormulasAcrossTheInputRanges)
                         // A long hunt for the power is chaotic: rounding decides where it ends.
                         if (trace.Passes > 20)
                             continue;
-                        SCOPED_TRACE(::testing::Message() << "airfoil " << airfoil << " alpha " << alpha << " planform "
-                                                          << planform << " tip speed " << tipSpeed << " airspeed "
-                                                          << airspeed);
+                        SCOPED_TRACE(::testing::Message()
+                                     << "airfoil " << airfoil << " alpha " << alpha << " planform " << planform
+                                     << " tip speed " << tipSpeed << " airspeed " << airspeed);
                         ASSERT_EQ(outcome, expected);
                         ++compared;
                         if (outcome == DesignOutcome::NoLift)
@@ -326,10 +325,14 @@ TEST(ComputeDesign, AgreesWithTheFormulasAcrossTheInputRanges)
                         ExpectArrayClose(fast.StationTorque, formulas.StationTorque, "StationTorque");
                         ExpectArrayClose(fast.StationThrust, formulas.StationThrust, "StationThrust");
                         ExpectArrayClose(fast.StationPitch, formulas.StationPitch, "StationPitch", &formulas.Beta);
-                        ExpectClose(fast.Pitch, formulas.Pitch, TanCondition(formulas.Beta[ReferenceStation] / DegreesPerRadian), "Pitch");
-                        ExpectClose(fast.TorqueTotal, formulas.TorqueTotal, SumCondition(formulas.TorquePerFoot), "TorqueTotal");
-                        ExpectClose(fast.ThrustTotal, formulas.ThrustTotal, SumCondition(formulas.ThrustPerFoot), "ThrustTotal");
-                        ExpectClose(fast.Efficiency, formulas.Efficiency, SumCondition(formulas.ThrustPerFoot), "Efficiency");
+                        ExpectClose(fast.Pitch, formulas.Pitch,
+                                    TanCondition(formulas.Beta[ReferenceStation] / DegreesPerRadian), "Pitch");
+                        ExpectClose(fast.TorqueTotal, formulas.TorqueTotal, SumCondition(formulas.TorquePerFoot),
+                                    "TorqueTotal");
+                        ExpectClose(fast.ThrustTotal, formulas.ThrustTotal, SumCondition(formulas.ThrustPerFoot),
+                                    "ThrustTotal");
+                        ExpectClose(fast.Efficiency, formulas.Efficiency, SumCondition(formulas.ThrustPerFoot),
+                                    "Efficiency");
                     }
                 }
             }

@@ -83,8 +83,8 @@ TEST(ReportLabelledLines, RatioLineOnlyForTheTaperedPlanform)
 
 TEST(GraphSet, TwelveSeriesInWindowOrder)
 {
-    const char* names[] = {"Lift", "Thrust", "Theta", "Phi", "Vr", "Chord",
-                           "Drag", "Torque", "Beta", "Phi0", "Vr0", "Pitch"};
+    const char* names[] = {"Lift", "Thrust", "Theta", "Phi",  "Vr",  "Chord",
+                           "Drag", "Torque", "Beta",  "Phi0", "Vr0", "Pitch"};
     for (int k = 0; k < GraphCount; ++k)
         EXPECT_STREQ(GraphSet[k].Name, names[k]);
     EXPECT_EQ(GraphSet[0].Values, &DesignResults::StationLift);
@@ -96,7 +96,8 @@ TEST(DataTable, StartUpDesignColumns)
     DesignResults r;
     ASSERT_EQ(ComputeDesign(testing::StartUpInputs(), r), DesignOutcome::Success);
     const DataTable first = MakeDataTable(r, 0);
-    EXPECT_EQ(first.Names, (DataTable::Row{"Prop Radius", "Prop Radius", "Lift", "Thrust", "Theta", "Phi", "Vr", "Chord"}));
+    EXPECT_EQ(first.Names,
+              (DataTable::Row{"Prop Radius", "Prop Radius", "Lift", "Thrust", "Theta", "Phi", "Vr", "Chord"}));
     EXPECT_EQ(first.Units, (DataTable::Row{"(percent)", "(inches)", "(pounds)", "(pounds)", "(degrees)", "(degrees)",
                                            "(feet per sec.)", "(inches)"}));
     ASSERT_EQ(first.Rows.size(), 40u);

@@ -11,7 +11,7 @@ namespace {
 TEST(DesignSweep, EverySuccessIsAPropeller)
 {
     const testing::SweepGrid grid{{-2, 0, 3, 8}, {2, 4, 6}, {200, 600, 1000}, {25, 200, 400},
-                                  {0, 15000},     {10, 500}, {1200, 5000}};
+                                  {0, 15000},    {10, 500}, {1200, 5000}};
     std::map<DesignOutcome, int> outcomes;
     testing::ForEachSweepInput(grid, [&](const DesignInputs& in) {
         DesignResults r;
@@ -27,8 +27,8 @@ TEST(DesignSweep, EverySuccessIsAPropeller)
         }
     });
     // The grid reaches every way a design can end but the rare long hunt.
-    for (DesignOutcome o : {DesignOutcome::Success, DesignOutcome::TipSpeedTooLow, DesignOutcome::NoLift,
-                            DesignOutcome::NoThrust})
+    for (DesignOutcome o :
+         {DesignOutcome::Success, DesignOutcome::TipSpeedTooLow, DesignOutcome::NoLift, DesignOutcome::NoThrust})
         EXPECT_GT(outcomes[o], 0) << OutcomeName(o);
 }
 

@@ -37,8 +37,8 @@ const RangeCase RangeCases[] = {
      "Cruise Airspeed (MPH)", "25", "400"},
     {[](DesignInputs& in, double v) { in.CruiseAltitude = v; }, -1, 0, 15000, InputField::CruiseAltitude,
      "Cruise Altitude (feet)", "0", "15000"},
-    {[](DesignInputs& in, double v) { in.CruisePower = v; }, 501, 10, 500, InputField::CruisePower,
-     "Cruise Power (HP)", "10", "500"},
+    {[](DesignInputs& in, double v) { in.CruisePower = v; }, 501, 10, 500, InputField::CruisePower, "Cruise Power (HP)",
+     "10", "500"},
     {[](DesignInputs& in, double v) { in.CruiseRPM = v; }, 1199, 1200, 5000, InputField::CruiseRPM, "Cruise RPM",
      "1200", "5000"},
 };
@@ -79,10 +79,9 @@ TEST(ValidateInputs, AlphaNineGivesTheThreeParagraphMessage)
     in.Alpha = 9;
     const auto failure = ValidateInputs(in, false);
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Message,
-              "You have entered an invalid value for Alpha (degrees).\r\n\n"
-              "Valid inputs are in the range of -2 to 8.\r\n\n"
-              "Please press 'OK' and re-enter Alpha (degrees).");
+    EXPECT_EQ(failure->Message, "You have entered an invalid value for Alpha (degrees).\r\n\n"
+                                "Valid inputs are in the range of -2 to 8.\r\n\n"
+                                "Please press 'OK' and re-enter Alpha (degrees).");
     in.Alpha = -1.5;  // below the edit's hint, inside the range
     EXPECT_FALSE(ValidateInputs(in, false));
 }
@@ -179,7 +178,10 @@ TEST(ReadDesignInputs, DefaultsAreTheStartUpInputs)
 // comma locale the ratio ".25" was refused as "not a valid floating point value".
 TEST(DefaultInputTexts, ReadBackInEveryNotation)
 {
-    const std::pair<std::string, std::string> notations[] = {{".", ".25"}, {",", ",25"}, {"\xC2\xB7", "\xC2\xB7" "25"}};
+    const std::pair<std::string, std::string> notations[] = {{".", ".25"},
+                                                             {",", ",25"},
+                                                             {"\xC2\xB7", "\xC2\xB7"
+                                                                          "25"}};
     for (const auto& [separator, ratio] : notations) {
         SCOPED_TRACE(separator);
         DesignInputTexts texts = DefaultInputTexts(separator);

@@ -161,9 +161,13 @@ TEST(FormatFloatLimits, TinyValuesRoundToZero)
 // picture reads out of bounds; the assertions hold for every picture.
 TEST(FormatFloatRobustness, RandomPicturesNeverFailNorGoBlank)
 {
-    const char alphabet[] = {'0', '#', '.', ';', '"', '\'', 'a', ',', '-', 'E', '+', ' ', '%', '\xC3', '\xB7', '0', '#', '.'};
-    const double specials[] = {0.0, -0.0, NaN, Inf, -Inf, DBL_MAX, -DBL_MAX, DBL_MIN, std::numeric_limits<double>::denorm_min(),
-                               0.5, -0.5, 1e15, 1e-15, 999.9999999, 0.049999999999999996};
+    const char alphabet[] = {'0', '#', '.', ';', '"',    '\'',   'a', ',', '-',
+                             'E', '+', ' ', '%', '\xC3', '\xB7', '0', '#', '.'};
+    const double specials[] = {0.0,      -0.0,        NaN,
+                               Inf,      -Inf,        DBL_MAX,
+                               -DBL_MAX, DBL_MIN,     std::numeric_limits<double>::denorm_min(),
+                               0.5,      -0.5,        1e15,
+                               1e-15,    999.9999999, 0.049999999999999996};
     const std::string seps[] = {".", ",", MiddleDot, ""};
     std::mt19937_64 rng(20240611);
     std::uniform_int_distribution<std::size_t> lengthDist(0, 40);
@@ -178,7 +182,8 @@ TEST(FormatFloatRobustness, RandomPicturesNeverFailNorGoBlank)
         const std::size_t length = lengthDist(rng);
         for (std::size_t k = 0; k < length; ++k)
             picture.push_back(alphabet[charDist(rng)]);
-        const double value = (i % 4 == 0) ? specials[specialDist(rng)] : mantissaDist(rng) * std::pow(10.0, exponentDist(rng));
+        const double value =
+            (i % 4 == 0) ? specials[specialDist(rng)] : mantissaDist(rng) * std::pow(10.0, exponentDist(rng));
         const std::string& sep = seps[sepDist(rng)];
 
         const std::string out = FormatFloat(picture, value, sep);
@@ -469,7 +474,10 @@ TEST(StrToFloat, TooCloseToZeroIsRefusedInWords)
 // the C string of what() still carries the whole message.
 TEST(ConversionMessages, EmbeddedNulIsRefusedAndCutFromTheMessage)
 {
-    const std::string texts[] = {std::string("1\0" "2", 3), std::string("1\0", 2)};
+    const std::string texts[] = {std::string("1\0"
+                                             "2",
+                                             3),
+                                 std::string("1\0", 2)};
     for (const std::string& text : texts) {
         try {
             StrToFloat(text);
@@ -516,10 +524,7 @@ std::ostream& operator<<(std::ostream& os, const GoodInt& c) { return os << '"' 
 
 class StrToIntGoodTest : public ::testing::TestWithParam<GoodInt> {};
 
-TEST_P(StrToIntGoodTest, Parses)
-{
-    EXPECT_EQ(StrToInt(GetParam().text), GetParam().expected);
-}
+TEST_P(StrToIntGoodTest, Parses) { EXPECT_EQ(StrToInt(GetParam().text), GetParam().expected); }
 
 const GoodInt GoodInts[] = {
     {"0", 0},

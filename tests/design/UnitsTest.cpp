@@ -4,8 +4,8 @@
 #include "InputCaptions.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
-#include "Units.h"
 #include "TestInputs.h"
+#include "Units.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ struct BoundCase {
     double DesignInputs::*Field;
     double USLow;
     double USHigh;
-    const char* SILow;   // the exact SI image of the US bound, as a user would type it
+    const char* SILow;  // the exact SI image of the US bound, as a user would type it
     const char* SIHigh;
     const char* Label;
     const char* ShownLow;  // the bounds the SI message names
@@ -247,17 +247,16 @@ TEST(UnitDisplay, SIPicturesKeepTheResolutionOfTheUSOnes)
         const auto point = first.find('.');
         return point == std::string::npos ? 1.0 : std::pow(10.0, -static_cast<double>(first.size() - point - 1));
     };
-    const Quantity quantities[GraphCount] = {Quantity::Force, Quantity::Force, Quantity::None, Quantity::None,
-                                             Quantity::Speed, Quantity::ShortLength, Quantity::Force,
-                                             Quantity::Torque, Quantity::None, Quantity::None, Quantity::Speed,
-                                             Quantity::ShortLength};
+    const Quantity quantities[GraphCount] = {
+        Quantity::Force, Quantity::Force,  Quantity::None, Quantity::None, Quantity::Speed, Quantity::ShortLength,
+        Quantity::Force, Quantity::Torque, Quantity::None, Quantity::None, Quantity::Speed, Quantity::ShortLength};
     for (int k = 0; k < GraphCount; ++k) {
         const double usStep = FromUS(quantities[k], step(GraphSet[k].Picture), UnitSystem::SI);
         const double siStep = step(SIGraphSet[k].Picture);
         EXPECT_LE(siStep, usStep * (1 + 1e-12)) << GraphSet[k].Name;
         EXPECT_GT(siStep * 10, usStep) << GraphSet[k].Name;
-        EXPECT_STREQ(SIGraphSet[k].Units, quantities[k] == Quantity::None ? GraphSet[k].Units
-                                                                          : UnitSymbol(quantities[k], UnitSystem::SI));
+        EXPECT_STREQ(SIGraphSet[k].Units,
+                     quantities[k] == Quantity::None ? GraphSet[k].Units : UnitSymbol(quantities[k], UnitSystem::SI));
     }
 }
 
@@ -312,8 +311,8 @@ TEST(UnitTexts, ConvertingTextsThereAndBack)
     for (const char* t : typed) {
         DesignInputTexts texts;
         texts.CruiseAirspeed = texts.CruiseAltitude = texts.CruisePower = texts.MaxTipSpeed = t;
-        const DesignInputTexts back = ConvertInputTexts(ConvertInputTexts(texts, UnitSystem::US, UnitSystem::SI),
-                                                        UnitSystem::SI, UnitSystem::US);
+        const DesignInputTexts back =
+            ConvertInputTexts(ConvertInputTexts(texts, UnitSystem::US, UnitSystem::SI), UnitSystem::SI, UnitSystem::US);
         EXPECT_EQ(back.CruisePower, FloatToStr(StrToFloat(t))) << t;
         EXPECT_EQ(back.CruiseAirspeed, FloatToStr(StrToFloat(t))) << t;
         EXPECT_EQ(back.MaxTipSpeed, FloatToStr(StrToFloat(t))) << t;
@@ -338,10 +337,11 @@ TEST(UnitTexts, SIHintsSuggestAcceptedValues)
                 const double value = StrToFloat(hint.substr(i, end - i));
                 if (value != 75) {  // "75% of engine sea-level kW rating"
                     DesignInputs in = InputsFromUS(StartUpInputs(), UnitSystem::SI);
-                    double DesignInputs::*field = c.Field == InputField::MaxTipSpeed      ? &DesignInputs::MaxTipSpeed
-                                                  : c.Field == InputField::CruiseAirspeed ? &DesignInputs::CruiseAirspeed
-                                                  : c.Field == InputField::CruiseAltitude ? &DesignInputs::CruiseAltitude
-                                                                                          : &DesignInputs::CruisePower;
+                    double DesignInputs::*field =
+                        c.Field == InputField::MaxTipSpeed      ? &DesignInputs::MaxTipSpeed
+                        : c.Field == InputField::CruiseAirspeed ? &DesignInputs::CruiseAirspeed
+                        : c.Field == InputField::CruiseAltitude ? &DesignInputs::CruiseAltitude
+                                                                : &DesignInputs::CruisePower;
                     in.*field = value;
                     EXPECT_FALSE(ValidateInputs(InputsToUS(in, UnitSystem::SI), false, ".", UnitSystem::SI))
                         << c.Hint << ": " << value;

@@ -22,9 +22,8 @@ bool SameTexts(const DesignInputTexts& a, const DesignInputTexts& b)
 {
     return a.AircraftName == b.AircraftName && a.NumberBlades == b.NumberBlades && a.Airfoil == b.Airfoil &&
            a.Planform == b.Planform && a.TipHubChordRatio == b.TipHubChordRatio && a.Alpha == b.Alpha &&
-           a.MaxTipSpeed == b.MaxTipSpeed && a.AllowTipLoss == b.AllowTipLoss &&
-           a.CruiseAirspeed == b.CruiseAirspeed && a.CruiseAltitude == b.CruiseAltitude &&
-           a.CruisePower == b.CruisePower && a.CruiseRPM == b.CruiseRPM;
+           a.MaxTipSpeed == b.MaxTipSpeed && a.AllowTipLoss == b.AllowTipLoss && a.CruiseAirspeed == b.CruiseAirspeed &&
+           a.CruiseAltitude == b.CruiseAltitude && a.CruisePower == b.CruisePower && a.CruiseRPM == b.CruiseRPM;
 }
 
 DesignDocument RoundTrip(const DesignDocument& doc)
@@ -51,8 +50,8 @@ private:
 // the design calculated from them is the same to the last bit.
 TEST(DesignDocument, RoundTripKeepsEveryTextAndTheDesign)
 {
-    const char* const numberTexts[] = {"200", " 200 ", "2e2", "200.0000000000000284", ".25", "-0", "abc", "",
-                                       "1,5", "\"quoted\" \\ back", "ñ 速度 \t"};
+    const char* const numberTexts[] = {"200", " 200 ", "2e2", "200.0000000000000284", ".25",      "-0",
+                                       "abc", "",      "1,5", "\"quoted\" \\ back",   "ñ 速度 \t"};
     int n = 0;
     for (int airfoil = 0; airfoil < AirfoilCount; ++airfoil) {
         for (int planform = 0; planform < 3; ++planform) {
@@ -159,55 +158,58 @@ std::vector<HostileCase> HostileCases()
 {
     const std::string valid = DesignDocumentText(DesignDocument{});
     return {
-    {"empty", "", "line 1, column 1: this is not JSON (syntax error while parsing value - unexpected end of input"},
-    {"blank", "\n\n  ", "line 3, column 3: this is not JSON"},
-    {"truncated", valid.substr(0, valid.size() / 2), "this is not JSON (syntax error while parsing"},
-    {"trailing comma", "{\n  \"format\": \"tarvex-design\",\n}", "line 3, column 1: this is not JSON"},
-    {"NaN", WithDesign(R"("alpha": NaN)"), "line 1, column 63: this is not JSON"},
-    {"huge number", R"({"format": "tarvex-design", "version": 1e999})", "this is not JSON (number overflow parsing '1e999')"},
-    {"invalid UTF-8", "{\"format\": \"tarvex-design\", \"version\": 1, \"design\": {\"aircraftName\": \"\xff\"}}",
-     "this is not JSON (syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
-    {"deep nesting", Nested(100000), "line 1, column 65: nested deeper than 64 levels"},
-    {"nesting in a section", R"({"format": "tarvex-design", "version": 1, "performance": )" + Nested(70) + "}",
-     "nested deeper than 64 levels"},
-    {"array", "[1, 2]", ": this is not a Tarvex design (it holds an array"},
-    {"number", "5", ": this is not a Tarvex design (it holds a number"},
-    {"other format", R"({"format": "tarvex-settings", "version": 1})", "key \"format\": this is not a Tarvex design"},
-    {"no format", R"({"version": 1})", "key \"format\": this is not a Tarvex design"},
-    {"no version", R"({"format": "tarvex-design"})", "key \"version\": missing"},
-    {"newer version", R"({"format": "tarvex-design", "version": 2})",
-     "key \"version\": written by a newer Tarvex (design file version 2; this Tarvex reads versions up to 1)"},
-    {"version as text", R"({"format": "tarvex-design", "version": "1"})",
-     "key \"version\": expected a whole number from 1, found a text"},
-    {"fractional version", R"({"format": "tarvex-design", "version": 1.5})",
-     "key \"version\": expected a whole number from 1, found 1.5"},
-    {"version beyond 64 bits", R"({"format": "tarvex-design", "version": 18446744073709551616})",
-     "key \"version\": expected a whole number from 1, found 1.8446744073709552e+19"},
-    {"version zero", R"({"format": "tarvex-design", "version": 0})",
-     "key \"version\": expected a whole number from 1, found 0"},
-    {"negative version", R"({"format": "tarvex-design", "version": -1})",
-     "key \"version\": expected a whole number from 1, found -1"},
-    {"version of 64 bits", R"({"format": "tarvex-design", "version": 18446744073709551615})",
-     "key \"version\": written by a newer Tarvex (design file version 18446744073709551615;"},
-    {"number for a text", WithDesign(R"("alpha": 5)"), "key \"design.alpha\": expected a text, found a number"},
-    {"huge number for a text", WithDesign(R"("cruisePower": 1e308)"),
-     "key \"design.cruisePower\": expected a text, found a number"},
-    {"text for a check box", WithDesign(R"("allowTipLoss": "yes")"),
-     "key \"design.allowTipLoss\": expected true or false, found a text"},
-    {"unknown airfoil", WithDesign(R"("airfoil": "NACA 0012")"),
-     "key \"design.airfoil\": 'NACA 0012' is not an airfoil of the list"},
-    {"airfoil by row", WithDesign(R"("airfoil": 11)"), "key \"design.airfoil\": expected a text, found a number"},
-    {"unknown planform", WithDesign(R"("planform": "Swept")"), "key \"design.planform\": 'Swept' is not a planform"},
-    {"blade count off the list", WithDesign(R"("numberOfBlades": "7")"),
-     "key \"design.numberOfBlades\": '7' is not a blade count of the list (2 to 6)"},
-    {"unknown input", WithDesign(R"("cruiseAirpseed": "200")"),
-     "key \"design.cruiseAirpseed\": not an input of a Tarvex design"},
-    {"design not an object", R"({"format": "tarvex-design", "version": 1, "design": null})",
-     "key \"design\": expected an object, found null"},
-    {"unknown units", R"({"format": "tarvex-design", "version": 1, "units": "metric"})",
-     "key \"units\": expected \"us\" or \"si\", found \"metric\""},
-    {"section not an object", R"({"format": "tarvex-design", "version": 1, "buildSheet": [1]})",
-     "key \"buildSheet\": expected an object, found an array"},
+        {"empty", "", "line 1, column 1: this is not JSON (syntax error while parsing value - unexpected end of input"},
+        {"blank", "\n\n  ", "line 3, column 3: this is not JSON"},
+        {"truncated", valid.substr(0, valid.size() / 2), "this is not JSON (syntax error while parsing"},
+        {"trailing comma", "{\n  \"format\": \"tarvex-design\",\n}", "line 3, column 1: this is not JSON"},
+        {"NaN", WithDesign(R"("alpha": NaN)"), "line 1, column 63: this is not JSON"},
+        {"huge number", R"({"format": "tarvex-design", "version": 1e999})",
+         "this is not JSON (number overflow parsing '1e999')"},
+        {"invalid UTF-8", "{\"format\": \"tarvex-design\", \"version\": 1, \"design\": {\"aircraftName\": \"\xff\"}}",
+         "this is not JSON (syntax error while parsing value - invalid string: ill-formed UTF-8 byte"},
+        {"deep nesting", Nested(100000), "line 1, column 65: nested deeper than 64 levels"},
+        {"nesting in a section", R"({"format": "tarvex-design", "version": 1, "performance": )" + Nested(70) + "}",
+         "nested deeper than 64 levels"},
+        {"array", "[1, 2]", ": this is not a Tarvex design (it holds an array"},
+        {"number", "5", ": this is not a Tarvex design (it holds a number"},
+        {"other format", R"({"format": "tarvex-settings", "version": 1})",
+         "key \"format\": this is not a Tarvex design"},
+        {"no format", R"({"version": 1})", "key \"format\": this is not a Tarvex design"},
+        {"no version", R"({"format": "tarvex-design"})", "key \"version\": missing"},
+        {"newer version", R"({"format": "tarvex-design", "version": 2})",
+         "key \"version\": written by a newer Tarvex (design file version 2; this Tarvex reads versions up to 1)"},
+        {"version as text", R"({"format": "tarvex-design", "version": "1"})",
+         "key \"version\": expected a whole number from 1, found a text"},
+        {"fractional version", R"({"format": "tarvex-design", "version": 1.5})",
+         "key \"version\": expected a whole number from 1, found 1.5"},
+        {"version beyond 64 bits", R"({"format": "tarvex-design", "version": 18446744073709551616})",
+         "key \"version\": expected a whole number from 1, found 1.8446744073709552e+19"},
+        {"version zero", R"({"format": "tarvex-design", "version": 0})",
+         "key \"version\": expected a whole number from 1, found 0"},
+        {"negative version", R"({"format": "tarvex-design", "version": -1})",
+         "key \"version\": expected a whole number from 1, found -1"},
+        {"version of 64 bits", R"({"format": "tarvex-design", "version": 18446744073709551615})",
+         "key \"version\": written by a newer Tarvex (design file version 18446744073709551615;"},
+        {"number for a text", WithDesign(R"("alpha": 5)"), "key \"design.alpha\": expected a text, found a number"},
+        {"huge number for a text", WithDesign(R"("cruisePower": 1e308)"),
+         "key \"design.cruisePower\": expected a text, found a number"},
+        {"text for a check box", WithDesign(R"("allowTipLoss": "yes")"),
+         "key \"design.allowTipLoss\": expected true or false, found a text"},
+        {"unknown airfoil", WithDesign(R"("airfoil": "NACA 0012")"),
+         "key \"design.airfoil\": 'NACA 0012' is not an airfoil of the list"},
+        {"airfoil by row", WithDesign(R"("airfoil": 11)"), "key \"design.airfoil\": expected a text, found a number"},
+        {"unknown planform", WithDesign(R"("planform": "Swept")"),
+         "key \"design.planform\": 'Swept' is not a planform"},
+        {"blade count off the list", WithDesign(R"("numberOfBlades": "7")"),
+         "key \"design.numberOfBlades\": '7' is not a blade count of the list (2 to 6)"},
+        {"unknown input", WithDesign(R"("cruiseAirpseed": "200")"),
+         "key \"design.cruiseAirpseed\": not an input of a Tarvex design"},
+        {"design not an object", R"({"format": "tarvex-design", "version": 1, "design": null})",
+         "key \"design\": expected an object, found null"},
+        {"unknown units", R"({"format": "tarvex-design", "version": 1, "units": "metric"})",
+         "key \"units\": expected \"us\" or \"si\", found \"metric\""},
+        {"section not an object", R"({"format": "tarvex-design", "version": 1, "buildSheet": [1]})",
+         "key \"buildSheet\": expected an object, found an array"},
     };
 }
 
@@ -227,13 +229,12 @@ TEST_P(HostileFileTest, RefusedWithFilePlaceAndProblem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileFileTest, ::testing::ValuesIn(HostileCases()),
-                         [](const auto& info) {
-                             std::string name = info.param.Name;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, HostileFileTest, ::testing::ValuesIn(HostileCases()), [](const auto& info) {
+    std::string name = info.param.Name;
+    for (char& ch : name)
+        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
 
 // Files on disk: a 100 MB file is refused without being read, a missing file and a folder give
 // their reason, and a design written and read again is the same.

@@ -60,20 +60,20 @@ std::vector<DesignInputs> OneByOneInputs(const SearchRequest& request)
     std::vector<DesignInputs> all;
     const SearchSpace& s = request.Space;
     for (int airfoil : s.Airfoils)
-    for (int blades : s.Blades)
-    for (PlanformType planform : s.Planforms)
-    for (double ratio : planform == PlanformType::TaperedChord ? s.TaperRatios : std::vector<double>{0})
-    for (double alpha : s.Alphas)
-    for (double tip : s.TipSpeeds) {
-        DesignInputs in = request.Fixed;
-        in.Airfoil = airfoil;
-        in.NumberBlades = blades;
-        in.Planform = planform;
-        in.TipHubChordRatio = ratio;
-        in.Alpha = alpha;
-        in.MaxTipSpeed = tip;
-        all.push_back(in);
-    }
+        for (int blades : s.Blades)
+            for (PlanformType planform : s.Planforms)
+                for (double ratio : planform == PlanformType::TaperedChord ? s.TaperRatios : std::vector<double>{0})
+                    for (double alpha : s.Alphas)
+                        for (double tip : s.TipSpeeds) {
+                            DesignInputs in = request.Fixed;
+                            in.Airfoil = airfoil;
+                            in.NumberBlades = blades;
+                            in.Planform = planform;
+                            in.TipHubChordRatio = ratio;
+                            in.Alpha = alpha;
+                            in.MaxTipSpeed = tip;
+                            all.push_back(in);
+                        }
     return all;
 }
 

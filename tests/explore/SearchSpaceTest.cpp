@@ -27,7 +27,7 @@ TEST(SearchSpace, GridValuesEndOnTheLastValueTheStepReaches)
         {0.1, 5, 0.1, 50, 5},      // 0.1 + 49 * 0.1 rounds above 5; the bound is kept
         {0.1, 0.75, 0.3, 3, 0.7},  // a step that misses the end stops below it
         {3, 3, 0.5, 1, 3},
-        {2, 6, 0, 1, 2},           // no step: the first value alone
+        {2, 6, 0, 1, 2},  // no step: the first value alone
     }};
     for (const Row& row : rows) {
         const std::vector<double> v = GridValues(row.First, row.Last, row.Step);
@@ -66,23 +66,25 @@ TEST(SearchSpace, GridNumbersEveryCombinationInOrder)
     const DesignGrid grid(fixed, space);
     std::uint64_t index = 0;
     for (int airfoil : space.Airfoils)
-    for (int blades : space.Blades)
-    for (const auto& [planform, ratio] : std::vector<std::pair<PlanformType, double>>{
-             {PlanformType::EllipticalChord, 0}, {PlanformType::TaperedChord, 0.2}, {PlanformType::TaperedChord, 4},
-             {PlanformType::RectangularChord, 0}})
-    for (double alpha : space.Alphas)
-    for (double tip : space.TipSpeeds) {
-        const DesignInputs in = grid.Inputs(index++);
-        EXPECT_EQ(in.Airfoil, airfoil);
-        EXPECT_EQ(in.NumberBlades, blades);
-        EXPECT_EQ(in.Planform, planform);
-        EXPECT_EQ(in.TipHubChordRatio, ratio);
-        EXPECT_EQ(in.Alpha, alpha);
-        EXPECT_EQ(in.MaxTipSpeed, tip);
-        EXPECT_EQ(in.CruiseAirspeed, 123);
-        EXPECT_FALSE(in.AllowTipLoss);
-        EXPECT_EQ(in.CruiseRPM, fixed.CruiseRPM);
-    }
+        for (int blades : space.Blades)
+            for (const auto& [planform, ratio] :
+                 std::vector<std::pair<PlanformType, double>>{{PlanformType::EllipticalChord, 0},
+                                                              {PlanformType::TaperedChord, 0.2},
+                                                              {PlanformType::TaperedChord, 4},
+                                                              {PlanformType::RectangularChord, 0}})
+                for (double alpha : space.Alphas)
+                    for (double tip : space.TipSpeeds) {
+                        const DesignInputs in = grid.Inputs(index++);
+                        EXPECT_EQ(in.Airfoil, airfoil);
+                        EXPECT_EQ(in.NumberBlades, blades);
+                        EXPECT_EQ(in.Planform, planform);
+                        EXPECT_EQ(in.TipHubChordRatio, ratio);
+                        EXPECT_EQ(in.Alpha, alpha);
+                        EXPECT_EQ(in.MaxTipSpeed, tip);
+                        EXPECT_EQ(in.CruiseAirspeed, 123);
+                        EXPECT_FALSE(in.AllowTipLoss);
+                        EXPECT_EQ(in.CruiseRPM, fixed.CruiseRPM);
+                    }
     EXPECT_EQ(index, grid.Count());
 }
 
@@ -101,17 +103,23 @@ TEST(SearchSpace, ValidationRefusesWhatNoDesignCouldTake)
         {"airspeed", [](SearchRequest& r) { r.Fixed.CruiseAirspeed = 401; }, "Cruise Airspeed (MPH)"},
         {"no airfoil", [](SearchRequest& r) { r.Space.Airfoils.clear(); }, "at least one value of the airfoil"},
         {"airfoil 15", [](SearchRequest& r) { r.Space.Airfoils = {15}; }, "15 is not a valid value of the airfoil"},
-        {"one blade", [](SearchRequest& r) { r.Space.Blades = {1, 2}; }, "number of blades"},
+        {"one blade",
+         [](SearchRequest& r) {
+             r.Space.Blades = {1, 2};
+         },
+         "number of blades"},
         {"no planform", [](SearchRequest& r) { r.Space.Planforms.clear(); }, "at least one planform"},
         {"ratio", [](SearchRequest& r) { r.Space.TaperRatios = {0.05}; }, "Tip/Hub Chord Ratio"},
         {"alpha", [](SearchRequest& r) { r.Space.Alphas = {8.25}; }, "range of -2 to 8"},
         {"tip speed", [](SearchRequest& r) { r.Space.TipSpeeds = {199}; }, "Max Tip Speed"},
         {"diameter", [](SearchRequest& r) { r.Constraints.MaxDiameterInches = NAN; }, "maximum diameter"},
         {"hub chord", [](SearchRequest& r) { r.Constraints.MinHubChordInches = -1; }, "minimum hub chord"},
-        {"too many", [](SearchRequest& r) {
+        {"too many",
+         [](SearchRequest& r) {
              r.Space.TipSpeeds = GridValues(200, 1000, 0.01);
              r.Space.Alphas = GridValues(-2, 8, 0.001);
-         }, "more than"},
+         },
+         "more than"},
     }};
     for (const Case& c : cases) {
         SearchRequest request = good;

@@ -46,8 +46,7 @@ std::vector<Facet> ReadStl(const std::filesystem::path& path)
 
 /// The figures admesh reports for a file.
 struct AdmeshReport {
-    int Facets = -1, Disconnected = -1, Parts = -1, Degenerate = -1, Backwards = -1, NormalsFixed = -1,
-        Reversed = -1;
+    int Facets = -1, Disconnected = -1, Parts = -1, Degenerate = -1, Backwards = -1, NormalsFixed = -1, Reversed = -1;
     double Volume = 0;
     std::string Text;
 };
@@ -169,9 +168,10 @@ TEST_F(BladeStl, OneBladeIsOneClosedOutwardSolidOfTheSectionsVolume)
         const double area = testing::PublishedSectionArea(s.Camber, s.CamberPosition, s.Thickness);
         const double hubChordMm = d.Results.HubChord * 12 * MillimetresPerInch;
         const double h = sheet.HubEndInches * MillimetresPerInch, R = sheet.TipInches * MillimetresPerInch;
-        const double chordSquaredIntegral = planform == PlanformType::RectangularChord
-                                                ? hubChordMm * hubChordMm * (R - h)
-                                                : hubChordMm * hubChordMm * ((R - h) - (R * R * R - h * h * h) / (3 * R * R));
+        const double chordSquaredIntegral =
+            planform == PlanformType::RectangularChord
+                ? hubChordMm * hubChordMm * (R - h)
+                : hubChordMm * hubChordMm * ((R - h) - (R * R * R - h * h * h) / (3 * R * R));
         const double expected = area * chordSquaredIntegral;
         EXPECT_NEAR(report.Volume / expected, 1, 0.005);
         std::cout << (planform == PlanformType::RectangularChord ? "rectangular" : "elliptical") << ": "
@@ -224,7 +224,8 @@ TEST_F(BladeStl, SlicesGiveTheTablesChordAndFaceAngle)
             EXPECT_NEAR(span, chordMm * unitSpan, 0.1) << station.RadiusPercent << " %";
             EXPECT_NEAR(faceDegrees, station.FaceAngleDegrees, 0.05) << station.RadiusPercent << " %";
             std::cout << "slice at " << station.RadiusPercent << " %: span " << span << " mm (table chord " << chordMm
-                      << ", span " << chordMm * unitSpan << "), face " << faceDegrees << " deg (table " << station.FaceAngleDegrees << ")\n";
+                      << ", span " << chordMm * unitSpan << "), face " << faceDegrees << " deg (table "
+                      << station.FaceAngleDegrees << ")\n";
         }
     }
 }

@@ -23,7 +23,8 @@ double PlanformChordInches(const PlanformDesign& d, double r)
     const double x = r / (d.Results.TipRadius * 12);
     switch (d.Inputs.Planform) {
     case PlanformType::RectangularChord: return hub;
-    case PlanformType::TaperedChord: return hub * (d.Inputs.TipHubChordRatio + (1 - x) * (1 - d.Inputs.TipHubChordRatio));
+    case PlanformType::TaperedChord:
+        return hub * (d.Inputs.TipHubChordRatio + (1 - x) * (1 - d.Inputs.TipHubChordRatio));
     case PlanformType::EllipticalChord: return hub * std::sqrt(std::max(0.0, 1 - x * x));
     }
     return 0;
@@ -67,7 +68,12 @@ TEST(BladeShape, BetweenStationsItFollowsThePlanformAndTheBladeElementRelation)
 {
     // Half-way between design stations, from the innermost hub end allowed out to the tip.
     const std::array<BetweenCase, 6> cases = {{
-        {0.11, 0.005}, {0.23, 0.0005}, {0.37, 0.0005}, {0.61, 0.0005}, {0.85, 0.0005}, {0.99, 0.0005},
+        {0.11, 0.005},
+        {0.23, 0.0005},
+        {0.37, 0.0005},
+        {0.61, 0.0005},
+        {0.85, 0.0005},
+        {0.99, 0.0005},
     }};
     for (const PlanformType planform : Planforms) {
         const PlanformDesign d = DesignWith(planform);
@@ -101,8 +107,7 @@ TEST(BladeShape, HubEndIsTheFirstShownStationUnlessStated)
     EXPECT_EQ(stated.Stations.front().RadiusInches, 5.5);
     EXPECT_NEAR(stated.Stations.front().ChordInches, PlanformChordInches(d, 5.5), 1e-9);
     // Inside a tenth of the radius the flow angle turns too fast for the design's stations.
-    for (const double outside : {0.09 * d.Results.TipRadius * 12, d.Results.TipRadius * 12})
-    {
+    for (const double outside : {0.09 * d.Results.TipRadius * 12, d.Results.TipRadius * 12}) {
         options.HubEndInches = outside;
         EXPECT_NE(MakeBuildSheet(d.Inputs, d.Results, options, stated), "") << outside;
     }

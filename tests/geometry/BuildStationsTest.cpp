@@ -8,7 +8,7 @@
 namespace tarvex::geometry {
 namespace {
 
-constexpr double Hub = 7.47;   // inches, as the start-up design's 22 % station
+constexpr double Hub = 7.47;  // inches, as the start-up design's 22 % station
 constexpr double Tip = 33.95;
 
 struct SpacingCase {

@@ -61,8 +61,8 @@ TEST(DxfWriter, EachStationOutlineOnItsLayerMatchesTheTable)
         for (const BuildStation& s : sheet.Stations)
             if (s.ChordInches > 0)
                 drawn.push_back(&s);
-        EXPECT_EQ(drawn.size(), planform == PlanformType::EllipticalChord ? sheet.Stations.size() - 1
-                                                                           : sheet.Stations.size());
+        EXPECT_EQ(drawn.size(),
+                  planform == PlanformType::EllipticalChord ? sheet.Stations.size() - 1 : sheet.Stations.size());
         ASSERT_EQ(dxf.Polylines.size(), drawn.size() + 1);
         ASSERT_EQ(dxf.Layers.size(), drawn.size() + 1);
         for (std::size_t i = 0; i < drawn.size(); ++i) {

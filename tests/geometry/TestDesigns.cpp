@@ -71,7 +71,8 @@ double PublishedSectionArea(double m, double p, double t)
 {
     const auto integrand = [&](double s) {
         const double x = s * s;
-        const double yt = t / 0.2 * (0.2969 * s - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1015 * x * x * x * x);
+        const double yt =
+            t / 0.2 * (0.2969 * s - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x - 0.1015 * x * x * x * x);
         const double slope = m == 0 ? 0 : x < p ? 2 * m / (p * p) * (p - x) : 2 * m / ((1 - p) * (1 - p)) * (p - x);
         return 2 * yt * std::sqrt(1 + slope * slope) * 2 * s;  // dx = 2 s ds
     };

@@ -17,33 +17,39 @@ using tarvex::WriteFileAtomically;
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
+std::string ReadBytes(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int EntryCount(const fs::path& dir) {
+int EntryCount(const fs::path& dir)
+{
     int n = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++n;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++n;
     return n;
 }
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = fs::temp_directory_path() / ("tarvex-atomic-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir_);
     }
     fs::path dir_;
 };
 
-TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNothingElse) {
+TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNothingElse)
+{
     const fs::path target = dir_ / "report.txt";
     ASSERT_EQ(WriteFileAtomically(target, "first version, longer than the second\n"), "");
     ASSERT_EQ(WriteFileAtomically(target, "second\n"), "");
@@ -51,7 +57,8 @@ TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNothingElse) {
     EXPECT_EQ(EntryCount(dir_), 1);
 }
 
-TEST_F(AtomicFileTest, AFailedOrAbandonedWriteKeepsTheOldFile) {
+TEST_F(AtomicFileTest, AFailedOrAbandonedWriteKeepsTheOldFile)
+{
     const fs::path target = dir_ / "design.tarvex";
     ASSERT_EQ(WriteFileAtomically(target, "old"), "");
     {
@@ -75,7 +82,8 @@ TEST_F(AtomicFileTest, AFailedOrAbandonedWriteKeepsTheOldFile) {
     EXPECT_EQ(WriteFileAtomically("", "data"), "no file name");
 }
 
-TEST_F(AtomicFileTest, KeepsTheModeAndFollowsLinks) {
+TEST_F(AtomicFileTest, KeepsTheModeAndFollowsLinks)
+{
     const fs::path target = dir_ / "private.ini";
     ASSERT_EQ(WriteFileAtomically(target, "a"), "");
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
@@ -99,7 +107,8 @@ TEST_F(AtomicFileTest, KeepsTheModeAndFollowsLinks) {
     EXPECT_EQ(ReadBytes(target), "through the link");
 }
 
-TEST_F(AtomicFileTest, RemovesOnlyItsOwnStaleTemporaries) {
+TEST_F(AtomicFileTest, RemovesOnlyItsOwnStaleTemporaries)
+{
     const fs::path target = dir_ / "Tarvex.ini";
     const auto make = [&](const std::string& name, bool old) {
         std::ofstream(dir_ / name) << "x";
@@ -108,10 +117,10 @@ TEST_F(AtomicFileTest, RemovesOnlyItsOwnStaleTemporaries) {
             ASSERT_EQ(::utimes((dir_ / name).c_str(), times), 0);
         }
     };
-    make(".Tarvex.ini.tmp123-4", true);     // stale: goes
-    make(".Tarvex.ini.tmp999-1", false);    // another writer's, still fresh: stays
-    make(".Tarvex.ini.tmpnotes", true);     // not our pattern: stays
-    make(".Other.ini.tmp123-4", true);      // another file's: stays
+    make(".Tarvex.ini.tmp123-4", true);   // stale: goes
+    make(".Tarvex.ini.tmp999-1", false);  // another writer's, still fresh: stays
+    make(".Tarvex.ini.tmpnotes", true);   // not our pattern: stays
+    make(".Other.ini.tmp123-4", true);    // another file's: stays
     tarvex::RemoveStaleTemporaries(target);
     EXPECT_FALSE(fs::exists(dir_ / ".Tarvex.ini.tmp123-4"));
     EXPECT_TRUE(fs::exists(dir_ / ".Tarvex.ini.tmp999-1"));

@@ -102,7 +102,8 @@ TEST(GraphPicture, AtRatioTwoTheSameLayoutIsDrawnSharp)
         // within a third, and not a 1x title with its pixels doubled.
         const QRect title(0, g.Bottom - g.Height, g.Left - 10, g.Height);
         const int inkOne = Count(one, title, Yellow);
-        const int inkTwo = Count(two, QRect(2 * title.x(), 2 * title.y(), 2 * title.width(), 2 * title.height()), Yellow);
+        const int inkTwo =
+            Count(two, QRect(2 * title.x(), 2 * title.y(), 2 * title.width(), 2 * title.height()), Yellow);
         ASSERT_GT(inkOne, 20);
         EXPECT_GT(inkTwo, 4 * inkOne * 2 / 3);
         EXPECT_LT(inkTwo, 4 * inkOne * 4 / 3);

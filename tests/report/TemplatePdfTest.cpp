@@ -236,8 +236,8 @@ TEST(TemplatePdfCommand, DesignerWritesTemplatesWholeOrNotAtAll)
     EXPECT_NEAR(width, 210, 0.2);
 
     const auto missing = dir.Path() / "missing" / "t.pdf";
-    const std::string err = testing::RunCommand(
-        "'" + program + "' --templates '" + missing.string() + "' 2>&1 >/dev/null", status);
+    const std::string err =
+        testing::RunCommand("'" + program + "' --templates '" + missing.string() + "' 2>&1 >/dev/null", status);
     EXPECT_EQ(status, 3);
     EXPECT_NE(err.find("Cannot write the templates to '" + missing.string() + "': "), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));

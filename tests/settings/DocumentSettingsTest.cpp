@@ -25,7 +25,7 @@ TEST(RecentFiles, NewestFirstNoneTwiceAtMostFive)
     EXPECT_EQ(files, (Files{"/c.tarvex", "/f.tarvex", "/e.tarvex", "/d.tarvex", "/b.tarvex"}));
     // Names the settings file could not give back as they are.
     for (const std::string& odd : {std::string("/x\n.tarvex"), std::string(" /lead.tarvex"), std::string("/trail "),
-                                  std::string("/nul\0.tarvex", 12), std::string()})
+                                   std::string("/nul\0.tarvex", 12), std::string()})
         EXPECT_EQ(WithRecentFile(files, odd), files) << odd;
 }
 

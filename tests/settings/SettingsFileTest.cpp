@@ -36,37 +36,39 @@ using tarvex::WindowPlaces;
 namespace {
 
 // The file a first run writes when there was none, all windows at their default places.
-constexpr char FreshFile[] =
-    "[Version]\n"
-    "Note1:=Automatically created INI file for Tarvex.exe.\n"
-    "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
-    "Version=1.01\n"
-    "\n"
-    "[Main]\n"
-    "Top=10\n"
-    "Left=10\n"
-    "\n"
-    "[Graph]\n"
-    "Top=30\n"
-    "Left=30\n"
-    "Height=300\n"
-    "Width=437\n"
-    "\n"
-    "[Table]\n"
-    "Top=50\n"
-    "Left=50\n";
+constexpr char FreshFile[] = "[Version]\n"
+                             "Note1:=Automatically created INI file for Tarvex.exe.\n"
+                             "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
+                             "Version=1.01\n"
+                             "\n"
+                             "[Main]\n"
+                             "Top=10\n"
+                             "Left=10\n"
+                             "\n"
+                             "[Graph]\n"
+                             "Top=30\n"
+                             "Left=30\n"
+                             "Height=300\n"
+                             "Width=437\n"
+                             "\n"
+                             "[Table]\n"
+                             "Top=50\n"
+                             "Left=50\n";
 
-std::string ReadBytes(const fs::path& path) {
+std::string ReadBytes(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-bool Chattr(const fs::path& path, const char* flag) {
+bool Chattr(const fs::path& path, const char* flag)
+{
     const std::string command = std::string("chattr ") + flag + " '" + path.string() + "' 2>/dev/null";
     return std::system(command.c_str()) == 0;
 }
@@ -75,19 +77,23 @@ bool Chattr(const fs::path& path, const char* flag) {
 // immutable or read-only.
 class SettingsFileTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("tarvex-settings-") + std::to_string(::getpid()) + "-" + info->name();
         for (char& c : name)
-            if (c == '/') c = '_';
+            if (c == '/')
+                c = '_';
         dir_ = fs::temp_directory_path() / name;
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ini_ = (dir_ / "Tarvex.ini").string();
     }
 
-    void TearDown() override {
-        for (const fs::path& path : immutable_) Chattr(path, "-i");
+    void TearDown() override
+    {
+        for (const fs::path& path : immutable_)
+            Chattr(path, "-i");
         std::error_code ignored;
         for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored))
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -95,15 +101,19 @@ protected:
         fs::remove_all(dir_, ignored);
     }
 
-    bool MakeImmutable(const fs::path& path) {
-        if (!Chattr(path, "+i")) return false;
+    bool MakeImmutable(const fs::path& path)
+    {
+        if (!Chattr(path, "+i"))
+            return false;
         immutable_.push_back(path);
         return true;
     }
 
-    std::vector<std::string> DirectoryEntries() const {
+    std::vector<std::string> DirectoryEntries() const
+    {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -122,7 +132,8 @@ struct IntCase {
     std::optional<int> expected;
 };
 
-TEST(ParseSettingInt, DecimalAndHexadecimalTexts) {
+TEST(ParseSettingInt, DecimalAndHexadecimalTexts)
+{
     const IntCase cases[] = {
         {"0", 0},
         {"-8", -8},
@@ -175,15 +186,16 @@ struct ReadCase {
     std::optional<std::string> expected;
 };
 
-TEST(ReadSettingText, FindsKeysAsTheFileShowsThem) {
+TEST(ReadSettingText, FindsKeysAsTheFileShowsThem)
+{
     using namespace std::string_literals;
     const ReadCase cases[] = {
         {"plain", "[Main]\nTop=5\n", "Main", "Top", "5"},
         {"names in capitals", "[MAIN]\nTOP=5\n", "Main", "Top", "5"},
         {"names in mixed case asked in capitals", "[mAiN]\ntOp=5\n", "MAIN", "TOP", "5"},
         {"first of duplicate keys", "[Main]\nTop=1\nTop=2\n", "Main", "Top", "1"},
-        {"first of duplicate keys across a repeated section", "[Main]\nTop=1\n[Graph]\nTop=7\n[main]\nTop=2\n",
-         "Main", "Top", "1"},
+        {"first of duplicate keys across a repeated section", "[Main]\nTop=1\n[Graph]\nTop=7\n[main]\nTop=2\n", "Main",
+         "Top", "1"},
         {"key only in a repeated section", "[Main]\nLeft=1\n[Graph]\n[Main]\nTop=2\n", "Main", "Top", "2"},
         {"blanks around the equals sign and value", "[Main]\n  Top \t=  12  \n", "Main", "Top", "12"},
         {"blanks inside the section brackets", "[ Main ]\nTop=3\n", "Main", "Top", "3"},
@@ -198,8 +210,8 @@ TEST(ReadSettingText, FindsKeysAsTheFileShowsThem) {
         {"key before any section", "Top=1\n[Main]\nLeft=2\n", "Main", "Top", std::nullopt},
         {"key of another section", "[Graph]\nTop=1\n", "Main", "Top", std::nullopt},
         {"line without equals sign", "[Main]\nTop\n", "Main", "Top", std::nullopt},
-        {"keys after a \"[\" line without \"]\" stay in the section before", "[Main]\n[Graph\nTop=5\n", "Main",
-         "Top", "5"},
+        {"keys after a \"[\" line without \"]\" stay in the section before", "[Main]\n[Graph\nTop=5\n", "Main", "Top",
+         "5"},
         {"a \"[\" alone does not run on into the next line", "[Other]\n[\nMain]\nTop=1\n", "Other", "Top", "1"},
         {"value with an equals sign", "[Version]\nVersion=a=b\n", "Version", "Version", "a=b"},
         {"empty value", "[Main]\nTop=\n", "Main", "Top", ""},
@@ -223,7 +235,8 @@ struct WriteCase {
     std::string after;
 };
 
-TEST(WriteSettingText, ChangesOneLineOrAddsLinesAndKeepsTheRest) {
+TEST(WriteSettingText, ChangesOneLineOrAddsLinesAndKeepsTheRest)
+{
     using namespace std::string_literals;
     const WriteCase cases[] = {
         {"empty text", "", "Main", "Top", "5", "[Main]\nTop=5\n"},
@@ -232,12 +245,11 @@ TEST(WriteSettingText, ChangesOneLineOrAddsLinesAndKeepsTheRest) {
         {"capitalised names updated, spelling kept", "[MAIN]\nTOP=1\n", "Main", "Top", "5", "[MAIN]\nTOP=5\n"},
         {"blanks around the equals sign dropped, indent kept", "[Main]\n  Top = 1\n", "Main", "Top", "5",
          "[Main]\n  Top=5\n"},
-        {"only the first duplicate replaced", "[Main]\nTop=1\nTop=2\n", "Main", "Top", "5",
-         "[Main]\nTop=5\nTop=2\n"},
+        {"only the first duplicate replaced", "[Main]\nTop=1\nTop=2\n", "Main", "Top", "5", "[Main]\nTop=5\nTop=2\n"},
         {"key found in a repeated section", "[Main]\nLeft=1\n[Graph]\n[Main]\nTop=2\n", "Main", "Top", "5",
          "[Main]\nLeft=1\n[Graph]\n[Main]\nTop=5\n"},
-        {"missing key added after the section's last entry", "[Main]\nTop=1\n\n; graph next\n[Graph]\nTop=3\n",
-         "Main", "Left", "7", "[Main]\nTop=1\nLeft=7\n\n; graph next\n[Graph]\nTop=3\n"},
+        {"missing key added after the section's last entry", "[Main]\nTop=1\n\n; graph next\n[Graph]\nTop=3\n", "Main",
+         "Left", "7", "[Main]\nTop=1\nLeft=7\n\n; graph next\n[Graph]\nTop=3\n"},
         {"missing key in an empty section", "[Main]\n[Graph]\n", "Main", "Top", "5", "[Main]\nTop=5\n[Graph]\n"},
         {"missing key after an unterminated last line", "[Main]\nTop=1", "Main", "Left", "2",
          "[Main]\nTop=1\nLeft=2\n"},
@@ -249,7 +261,8 @@ TEST(WriteSettingText, ChangesOneLineOrAddsLinesAndKeepsTheRest) {
         {"CRLF file keeps CRLF", "[Other]\r\na=b\r\n", "Main", "Top", "5", "[Other]\r\na=b\r\n\r\n[Main]\r\nTop=5\r\n"},
         {"unknown sections, comments and odd lines untouched",
          "# top comment\n[Other]\n weird line\n x = y ; not a comment\n[Main]\nTop=1\n; trailing comment\n", "Main",
-         "Top", "9", "# top comment\n[Other]\n weird line\n x = y ; not a comment\n[Main]\nTop=9\n; trailing comment\n"},
+         "Top", "9",
+         "# top comment\n[Other]\n weird line\n x = y ; not a comment\n[Main]\nTop=9\n; trailing comment\n"},
         {"NUL bytes elsewhere kept", "[Main]\nX=\0\nTop=1\n"s, "Main", "Top", "2", "[Main]\nX=\0\nTop=2\n"s},
         {"line with \"[\" but no \"]\" is not a section", "[Main]\n[Graph\nTop=1\n", "Main", "Top", "2",
          "[Main]\n[Graph\nTop=2\n"},
@@ -263,7 +276,8 @@ TEST(WriteSettingText, ChangesOneLineOrAddsLinesAndKeepsTheRest) {
     }
 }
 
-TEST(WriteSettingText, RejectsNamesAndValuesThatDoNotFitOnOneLine) {
+TEST(WriteSettingText, RejectsNamesAndValuesThatDoNotFitOnOneLine)
+{
     using namespace std::string_literals;
     const std::array<std::array<std::string, 3>, 11> cases{{
         {"", "Top", "1"},
@@ -286,7 +300,8 @@ TEST(WriteSettingText, RejectsNamesAndValuesThatDoNotFitOnOneLine) {
 
 // --- The file ----------------------------------------------------------------------------------
 
-TEST_F(SettingsFileTest, NoFileGivesDefaultsAndClosingCreatesTheWholeFile) {
+TEST_F(SettingsFileTest, NoFileGivesDefaultsAndClosingCreatesTheWholeFile)
+{
     const MainPlace main = tarvex::ReadMainPlace(ini_);
     EXPECT_EQ(main.Top, 10);
     EXPECT_EQ(main.Left, 10);
@@ -305,7 +320,8 @@ TEST_F(SettingsFileTest, NoFileGivesDefaultsAndClosingCreatesTheWholeFile) {
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"Tarvex.ini"}) << "no temporary file left behind";
 }
 
-TEST_F(SettingsFileTest, SecondRunReadsWhatTheFirstWrote) {
+TEST_F(SettingsFileTest, SecondRunReadsWhatTheFirstWrote)
+{
     WindowPlaces places;
     places.Main = {-8, 1200};
     places.Graph = {15, 25, 480, 640};
@@ -330,7 +346,8 @@ TEST_F(SettingsFileTest, SecondRunReadsWhatTheFirstWrote) {
 }
 
 /// The explorer's section sits beside the eleven keys: each writer leaves the other's alone.
-TEST_F(SettingsFileTest, ExplorePlaceKeepsItsOwnSection) {
+TEST_F(SettingsFileTest, ExplorePlaceKeepsItsOwnSection)
+{
     const ExplorePlace defaults = tarvex::ReadExplorePlace(ini_);
     EXPECT_EQ(defaults.Top, 40);
     EXPECT_EQ(defaults.Width, 1150);
@@ -352,7 +369,8 @@ struct PlaceCase {
     int left;
 };
 
-TEST_F(SettingsFileTest, EachKeyFallsBackToItsOwnDefault) {
+TEST_F(SettingsFileTest, EachKeyFallsBackToItsOwnDefault)
+{
     const PlaceCase cases[] = {
         {"letters in Top, Left still read", "[Main]\nTop=abc\nLeft=77\n", 10, 77},
         {"hexadecimal", "[Main]\nTop=0x20\nLeft=0X10\n", 32, 16},
@@ -361,7 +379,11 @@ TEST_F(SettingsFileTest, EachKeyFallsBackToItsOwnDefault) {
         {"0x alone, out of range", "[Main]\nTop=0x\nLeft=4294967296\n", 10, 10},
         {"other section only", "[Graph]\nTop=1\nLeft=2\n", 10, 10},
         {"empty file", "", 10, 10},
-        {"binary", std::string("\x7f" "ELF\0\x01\x02[Main\xff\n=\r\0", 17), 10, 10},
+        {"binary",
+         std::string("\x7f"
+                     "ELF\0\x01\x02[Main\xff\n=\r\0",
+                     17),
+         10, 10},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,46 +395,46 @@ TEST_F(SettingsFileTest, EachKeyFallsBackToItsOwnDefault) {
     }
 }
 
-TEST_F(SettingsFileTest, ClosingKeepsUnknownSectionsAndCommentsAndUpdatesCapitalisedKeys) {
-    WriteBytes(ini_,
-               "; my notes about this file\n"
-               "[Plugins]\n"
-               "Colour=red\n"
-               "\n"
-               "[MAIN]\n"
-               "TOP=100\n"
-               "; the left edge\n"
-               "LEFT=200\n");
+TEST_F(SettingsFileTest, ClosingKeepsUnknownSectionsAndCommentsAndUpdatesCapitalisedKeys)
+{
+    WriteBytes(ini_, "; my notes about this file\n"
+                     "[Plugins]\n"
+                     "Colour=red\n"
+                     "\n"
+                     "[MAIN]\n"
+                     "TOP=100\n"
+                     "; the left edge\n"
+                     "LEFT=200\n");
     WindowPlaces places;
     places.Main = {11, 22};
     tarvex::WriteAllSettings(ini_, places, "1.01");
-    EXPECT_EQ(ReadBytes(ini_),
-              "; my notes about this file\n"
-              "[Plugins]\n"
-              "Colour=red\n"
-              "\n"
-              "[MAIN]\n"
-              "TOP=11\n"
-              "; the left edge\n"
-              "LEFT=22\n"
-              "\n"
-              "[Version]\n"
-              "Note1:=Automatically created INI file for Tarvex.exe.\n"
-              "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
-              "Version=1.01\n"
-              "\n"
-              "[Graph]\n"
-              "Top=30\n"
-              "Left=30\n"
-              "Height=300\n"
-              "Width=437\n"
-              "\n"
-              "[Table]\n"
-              "Top=50\n"
-              "Left=50\n");
+    EXPECT_EQ(ReadBytes(ini_), "; my notes about this file\n"
+                               "[Plugins]\n"
+                               "Colour=red\n"
+                               "\n"
+                               "[MAIN]\n"
+                               "TOP=11\n"
+                               "; the left edge\n"
+                               "LEFT=22\n"
+                               "\n"
+                               "[Version]\n"
+                               "Note1:=Automatically created INI file for Tarvex.exe.\n"
+                               "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
+                               "Version=1.01\n"
+                               "\n"
+                               "[Graph]\n"
+                               "Top=30\n"
+                               "Left=30\n"
+                               "Height=300\n"
+                               "Width=437\n"
+                               "\n"
+                               "[Table]\n"
+                               "Top=50\n"
+                               "Left=50\n");
 }
 
-TEST_F(SettingsFileTest, OversizedFileReadsAsEmptyAndIsNotWritten) {
+TEST_F(SettingsFileTest, OversizedFileReadsAsEmptyAndIsNotWritten)
+{
     const std::string big = "[Main]\nTop=5\n;" + std::string(tarvex::SettingsFileSizeLimit, 'x') + "\n";
     WriteBytes(ini_, big);
     EXPECT_EQ(tarvex::ReadMainPlace(ini_).Top, 10);
@@ -421,7 +443,8 @@ TEST_F(SettingsFileTest, OversizedFileReadsAsEmptyAndIsNotWritten) {
 }
 
 // A FIFO under the settings name would block a plain open until some writer came along.
-TEST_F(SettingsFileTest, FifoIsNeitherWaitedOnNorReplaced) {
+TEST_F(SettingsFileTest, FifoIsNeitherWaitedOnNorReplaced)
+{
     ASSERT_EQ(::mkfifo(ini_.c_str(), 0644), 0);
     EXPECT_EQ(tarvex::ReadMainPlace(ini_).Top, 10);
     EXPECT_THROW(tarvex::WriteSettingString(ini_, "Main", "Top", "6"), SettingsWriteError);
@@ -430,7 +453,8 @@ TEST_F(SettingsFileTest, FifoIsNeitherWaitedOnNorReplaced) {
 
 // Replacing the file by renaming a new one over it must not lose what the old one had beyond
 // its bytes: its permissions, and the link when the settings name is a symbolic link.
-TEST_F(SettingsFileTest, RewriteKeepsPermissionsAndSymbolicLinks) {
+TEST_F(SettingsFileTest, RewriteKeepsPermissionsAndSymbolicLinks)
+{
     const fs::path real = dir_ / "real.ini";
     WriteBytes(real, "[Main]\nTop=1\n");
     ::chmod(real.c_str(), 0640);
@@ -447,13 +471,13 @@ TEST_F(SettingsFileTest, RewriteKeepsPermissionsAndSymbolicLinks) {
 
 // Writes 1 to 3 fit under the size limit, write 4 would not: a refusal part way through a
 // close, with everything before it on disk and nothing after it.
-TEST_F(SettingsFileTest, RefusalPartWayKeepsTheEarlierWrites) {
-    const std::string versionSection =
-        "\n"
-        "[Version]\n"
-        "Note1:=Automatically created INI file for Tarvex.exe.\n"
-        "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
-        "Version=1.01\n";
+TEST_F(SettingsFileTest, RefusalPartWayKeepsTheEarlierWrites)
+{
+    const std::string versionSection = "\n"
+                                       "[Version]\n"
+                                       "Note1:=Automatically created INI file for Tarvex.exe.\n"
+                                       "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
+                                       "Version=1.01\n";
     const std::size_t room = 10;  // less than "\n[Main]\nTop=10\n" needs
     const std::size_t fillerSize = tarvex::SettingsFileSizeLimit - versionSection.size() - room;
     const std::string filler = ";" + std::string(fillerSize - 2, 'x') + "\n";
@@ -508,7 +532,8 @@ const Refusal Refusals[] = {
     {"file is immutable",
      [](SettingsRefusalTest& test, const fs::path& dir) -> std::optional<std::string> {
          WriteBytes(dir / "Tarvex.ini", OldContent);
-         if (!test.MakeImmutable(dir / "Tarvex.ini")) return std::nullopt;
+         if (!test.MakeImmutable(dir / "Tarvex.ini"))
+             return std::nullopt;
          return (dir / "Tarvex.ini").string();
      }},
     {"directory is read-only",
@@ -525,15 +550,18 @@ const Refusal Refusals[] = {
      }},
 };
 
-TEST_P(SettingsRefusalTest, WriteThrowsAndLeavesEverythingAsItWas) {
+TEST_P(SettingsRefusalTest, WriteThrowsAndLeavesEverythingAsItWas)
+{
     const std::optional<std::string> path = GetParam().prepare(*this, dir_);
-    if (!path) GTEST_SKIP() << "this file system cannot make a file immutable";
+    if (!path)
+        GTEST_SKIP() << "this file system cannot make a file immutable";
     const fs::path parent = fs::path(*path).parent_path();
     const bool existed = fs::exists(*path);
     const std::string before = fs::is_regular_file(*path) ? ReadBytes(*path) : "";
     std::vector<std::string> entriesBefore;
     if (fs::exists(parent))
-        for (const auto& entry : fs::directory_iterator(parent)) entriesBefore.push_back(entry.path().string());
+        for (const auto& entry : fs::directory_iterator(parent))
+            entriesBefore.push_back(entry.path().string());
 
     try {
         tarvex::WriteAllSettings(*path, DefaultPlaces(), "1.01");
@@ -551,7 +579,8 @@ TEST_P(SettingsRefusalTest, WriteThrowsAndLeavesEverythingAsItWas) {
     }
     std::vector<std::string> entriesAfter;
     if (fs::exists(parent))
-        for (const auto& entry : fs::directory_iterator(parent)) entriesAfter.push_back(entry.path().string());
+        for (const auto& entry : fs::directory_iterator(parent))
+            entriesAfter.push_back(entry.path().string());
     EXPECT_EQ(entriesAfter, entriesBefore) << "no temporary file left behind";
 }
 
@@ -559,11 +588,13 @@ INSTANTIATE_TEST_SUITE_P(Unwritable, SettingsRefusalTest, testing::ValuesIn(Refu
                          [](const testing::TestParamInfo<Refusal>& info) {
                              std::string name;
                              for (const char* c = info.param.what; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
                              return name;
                          });
 
-TEST_F(SettingsFileTest, ErrorNamesThePathAsGiven) {
+TEST_F(SettingsFileTest, ErrorNamesThePathAsGiven)
+{
     const fs::path previous = fs::current_path();
     fs::current_path(dir_);
     fs::create_directory("Tarvex.ini");
@@ -581,26 +612,32 @@ TEST_F(SettingsFileTest, ErrorNamesThePathAsGiven) {
 // The mode that the program's own temporary file is created with, as the system saw it:
 // strace's record of the open call that created ".Tarvex.ini.tmp<pid>-<n>" in a second run of
 // this test program (the helper test below), or nothing when strace cannot run here.
-std::optional<std::string> TemporaryFileCreationMode(const fs::path& dir) {
+std::optional<std::string> TemporaryFileCreationMode(const fs::path& dir)
+{
     const fs::path log = dir / "strace.log";
     const std::string command = "TARVEX_SETTINGS_HELPER_DIR='" + dir.string() +
-                                "' strace -f -qq -e trace=open,openat,creat -o '" + log.string() +
-                                "' /proc/" + std::to_string(::getpid()) + "/exe --gtest_also_run_disabled_tests"
+                                "' strace -f -qq -e trace=open,openat,creat -o '" + log.string() + "' /proc/" +
+                                std::to_string(::getpid()) +
+                                "/exe --gtest_also_run_disabled_tests"
                                 " --gtest_filter=SettingsHelper.DISABLED_WriteOneValue >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return std::nullopt;
+    if (std::system(command.c_str()) != 0)
+        return std::nullopt;
     std::ifstream in(log);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("/.Tarvex.ini.tmp") == std::string::npos || line.find("O_CREAT") == std::string::npos) continue;
+        if (line.find("/.Tarvex.ini.tmp") == std::string::npos || line.find("O_CREAT") == std::string::npos)
+            continue;
         const std::size_t close = line.rfind(')');
         const std::size_t comma = line.rfind(", ", close);
-        if (close != std::string::npos && comma != std::string::npos) return line.substr(comma + 2, close - comma - 2);
+        if (close != std::string::npos && comma != std::string::npos)
+            return line.substr(comma + 2, close - comma - 2);
     }
     return std::string("no creation of a temporary file in the strace log");
 }
 
 // Run by TemporaryFileCreationMode under strace, never on its own.
-TEST(SettingsHelper, DISABLED_WriteOneValue) {
+TEST(SettingsHelper, DISABLED_WriteOneValue)
+{
     const char* dir = std::getenv("TARVEX_SETTINGS_HELPER_DIR");
     ASSERT_NE(dir, nullptr);
     ::umask(0);  // whatever the mode becomes, it is not the umask's doing
@@ -610,12 +647,16 @@ TEST(SettingsHelper, DISABLED_WriteOneValue) {
 // Holds the settings lock as another instance in the middle of its close write would.
 class LockHolder {
 public:
-    explicit LockHolder(const fs::path& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY)) {
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) ADD_FAILURE() << "cannot take the lock";
+    explicit LockHolder(const fs::path& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY))
+    {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0)
+            ADD_FAILURE() << "cannot take the lock";
     }
     ~LockHolder() { Release(); }
-    void Release() {
-        if (fd_ >= 0) ::close(fd_);
+    void Release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
         fd_ = -1;
     }
 
@@ -623,7 +664,8 @@ private:
     int fd_;
 };
 
-WindowPlaces NumberedPlaces(int base) {
+WindowPlaces NumberedPlaces(int base)
+{
     WindowPlaces places;
     places.Main = {base + 1, base + 2};
     places.Graph = {base + 3, base + 4, base + 5, base + 6};
@@ -632,27 +674,32 @@ WindowPlaces NumberedPlaces(int base) {
 }
 
 // The eight place values of a file, in NumberedPlaces order; nothing where one is missing.
-std::optional<std::vector<int>> StoredPlaces(const std::string& ini) {
+std::optional<std::vector<int>> StoredPlaces(const std::string& ini)
+{
     const std::string text = ReadBytes(ini);
     std::vector<int> values;
-    const std::pair<const char*, const char*> keys[] = {{"Main", "Top"},    {"Main", "Left"},  {"Graph", "Top"},
-                                                        {"Graph", "Left"},  {"Graph", "Height"}, {"Graph", "Width"},
-                                                        {"Table", "Top"},   {"Table", "Left"}};
+    const std::pair<const char*, const char*> keys[] = {{"Main", "Top"},   {"Main", "Left"},    {"Graph", "Top"},
+                                                        {"Graph", "Left"}, {"Graph", "Height"}, {"Graph", "Width"},
+                                                        {"Table", "Top"},  {"Table", "Left"}};
     for (const auto& [section, key] : keys) {
         const std::optional<std::string> value = tarvex::ReadSettingText(text, section, key);
-        if (!value) return std::nullopt;
+        if (!value)
+            return std::nullopt;
         values.push_back(std::stoi(*value));
     }
     return values;
 }
 
-bool AllFrom(const std::vector<int>& values, int base) {
+bool AllFrom(const std::vector<int>& values, int base)
+{
     for (std::size_t i = 0; i < values.size(); ++i)
-        if (values[i] != base + static_cast<int>(i) + 1) return false;
+        if (values[i] != base + static_cast<int>(i) + 1)
+            return false;
     return true;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -701,7 +748,8 @@ const SettingsCase SettingsCases[] = {
              const pid_t child = ::fork();
              if (child == 0) {
                  try {
-                     for (int round = 0; round < 8; ++round) tarvex::WriteAllSettings(ini, NumberedPlaces(base), "1.01");
+                     for (int round = 0; round < 8; ++round)
+                         tarvex::WriteAllSettings(ini, NumberedPlaces(base), "1.01");
                  } catch (...) {
                      ::_exit(1);
                  }
@@ -741,7 +789,8 @@ const SettingsCase SettingsCases[] = {
          make("Tarvex.ini.tmp4242-1", 120);    // not hidden, not ours: stays
          tarvex::WriteAllSettings(ini, DefaultPlaces(), "1.01");
          std::vector<std::string> names;
-         for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+         for (const auto& entry : fs::directory_iterator(dir))
+             names.push_back(entry.path().filename().string());
          std::sort(names.begin(), names.end());
          EXPECT_EQ(names, (std::vector<std::string>{".Other.ini.tmp4242-1", ".Tarvex.ini.tmp4242-8",
                                                     ".Tarvex.ini.tmp4242-9x", "Tarvex.ini", "Tarvex.ini.tmp4242-1"}));
@@ -751,7 +800,8 @@ const SettingsCase SettingsCases[] = {
          WriteBytes(ini, OldContent);
          ::chmod(ini.c_str(), 0600);
          const std::optional<std::string> mode = TemporaryFileCreationMode(dir);
-         if (!mode) GTEST_SKIP() << "strace cannot trace a program here";
+         if (!mode)
+             GTEST_SKIP() << "strace cannot trace a program here";
          EXPECT_EQ(*mode, "0600") << "a 0600 settings file must never be readable by others, not even briefly";
          struct stat info {};
          ASSERT_EQ(::stat(ini.c_str(), &info), 0);
@@ -760,10 +810,9 @@ const SettingsCase SettingsCases[] = {
      }},
     {"huge places are brought into what a window system holds",
      [](const fs::path&, const std::string& ini) {
-         WriteBytes(ini,
-                    "[Main]\nTop=2147483647\nLeft=-2147483648\n"
-                    "[Graph]\nTop=0x7FFFFFFF\nLeft=0x80000000\nHeight=2147483647\nWidth=-5\n"
-                    "[Table]\nTop=-32768\nLeft=32767\n");
+         WriteBytes(ini, "[Main]\nTop=2147483647\nLeft=-2147483648\n"
+                         "[Graph]\nTop=0x7FFFFFFF\nLeft=0x80000000\nHeight=2147483647\nWidth=-5\n"
+                         "[Table]\nTop=-32768\nLeft=32767\n");
          const MainPlace main = tarvex::ReadMainPlace(ini);
          EXPECT_EQ(main.Top, 32767);
          EXPECT_EQ(main.Left, -32768);
@@ -789,18 +838,21 @@ const SettingsCase SettingsCases[] = {
              bool reachable;
          };
          const Place places[] = {
-             {10, 10, false, true},    {10, 1919, false, true},  {10, 1920, false, false}, {10, -399, false, true},
-             {10, -400, false, false}, {1079, 10, false, true},  {1080, 10, false, false}, {-19, 10, false, true},
-             {-20, 10, false, false},  {100, 2500, false, false}, {100, 2500, true, true}, {900, 2000, true, false},
+             {10, 10, false, true},         {10, 1919, false, true},        {10, 1920, false, false},
+             {10, -399, false, true},       {10, -400, false, false},       {1079, 10, false, true},
+             {1080, 10, false, false},      {-19, 10, false, true},         {-20, 10, false, false},
+             {100, 2500, false, false},     {100, 2500, true, true},        {900, 2000, true, false},
              {2147483647, 10, true, false}, {10, -2147483647, true, false},
          };
          for (const Place& p : places) {
              WriteBytes(ini, "[Main]\nTop=" + std::to_string(p.top) + "\nLeft=" + std::to_string(p.left) + "\n");
              const MainPlace main = tarvex::ReadMainPlace(ini);
              std::vector<tarvex::ScreenRect> screens{left};
-             if (p.withRight) screens.push_back(right);
+             if (p.withRight)
+                 screens.push_back(right);
              EXPECT_EQ(tarvex::OnSomeScreen(tarvex::TitleBarRect(main.Left, main.Top, 400, 20), screens), p.reachable)
-                 << "Top=" << p.top << " Left=" << p.left << (p.withRight ? " with" : " without") << " the right screen";
+                 << "Top=" << p.top << " Left=" << p.left << (p.withRight ? " with" : " without")
+                 << " the right screen";
          }
      }},
 };
@@ -809,7 +861,8 @@ INSTANTIATE_TEST_SUITE_P(Hardening, SettingsCaseTest, testing::ValuesIn(Settings
                          [](const testing::TestParamInfo<SettingsCase>& info) {
                              std::string name;
                              for (const char* c = info.param.what; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
                              return name;
                          });
 
@@ -819,28 +872,61 @@ INSTANTIATE_TEST_SUITE_P(Hardening, SettingsCaseTest, testing::ValuesIn(Settings
 // real file biased towards the bytes that mean something in it. Every read gives a one-line
 // value or nothing; every write reads back as written and leaves the other keys as they were.
 const std::vector<std::string> Pieces{
-    "[Main]", "[main]", "[Other]", "[Version]", "[Graph]", "[ Main ]", "  [Main]  x", "[Main", "Main]", "[", "]",
-    "Top=1", "TOP = 2", "Left=3", "x=4", "Note1:=q", "=5", "=", "<<<END", ";c", "#c", "\n", "\r", "\r\n", " ", "\t",
-    std::string(1, '\0'), "\xEF\xBB\xBF",
+    "[Main]",
+    "[main]",
+    "[Other]",
+    "[Version]",
+    "[Graph]",
+    "[ Main ]",
+    "  [Main]  x",
+    "[Main",
+    "Main]",
+    "[",
+    "]",
+    "Top=1",
+    "TOP = 2",
+    "Left=3",
+    "x=4",
+    "Note1:=q",
+    "=5",
+    "=",
+    "<<<END",
+    ";c",
+    "#c",
+    "\n",
+    "\r",
+    "\r\n",
+    " ",
+    "\t",
+    std::string(1, '\0'),
+    "\xEF\xBB\xBF",
 };
 
-TEST(SettingsFuzz, RandomTextsReadSafelyAndWritesReadBack) {
+TEST(SettingsFuzz, RandomTextsReadSafelyAndWritesReadBack)
+{
     std::mt19937 random(20240607);
     const std::string interesting = std::string("[]=;#\r\n\t x0xX-+9Aa\xEF\xBB\xBF") + '\0';
     const auto randomByte = [&]() { return static_cast<char>(random() % 256); };
     const auto interestingByte = [&]() { return interesting[random() % interesting.size()]; };
 
     const std::array<std::array<const char*, 2>, 6> probes{{
-        {"Main", "Top"}, {"Main", "Left"}, {"Graph", "Height"}, {"Table", "Left"}, {"Version", "Note1:"}, {"Other", "x"},
+        {"Main", "Top"},
+        {"Main", "Left"},
+        {"Graph", "Height"},
+        {"Table", "Left"},
+        {"Version", "Note1:"},
+        {"Other", "x"},
     }};
 
     for (int round = 0; round < 6000; ++round) {
         std::string text;
         if (round % 3 == 0) {
             const std::size_t length = random() % 200;
-            for (std::size_t i = 0; i < length; ++i) text += (random() % 2) ? randomByte() : interestingByte();
+            for (std::size_t i = 0; i < length; ++i)
+                text += (random() % 2) ? randomByte() : interestingByte();
         } else if (round % 3 == 1) {
-            for (std::size_t pieces = random() % 30; pieces > 0; --pieces) text += Pieces[random() % Pieces.size()];
+            for (std::size_t pieces = random() % 30; pieces > 0; --pieces)
+                text += Pieces[random() % Pieces.size()];
         } else {
             text = FreshFile;
             for (int edits = 1 + static_cast<int>(random() % 8); edits > 0; --edits) {
@@ -850,8 +936,10 @@ TEST(SettingsFuzz, RandomTextsReadSafelyAndWritesReadBack) {
                 if (how == 0) {
                     text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
                 } else if (at < text.size()) {
-                    if (how == 1) text.erase(at, 1);
-                    else text[at] = byte;
+                    if (how == 1)
+                        text.erase(at, 1);
+                    else
+                        text[at] = byte;
                 }
             }
         }
@@ -870,16 +958,19 @@ TEST(SettingsFuzz, RandomTextsReadSafelyAndWritesReadBack) {
         ASSERT_TRUE(written.has_value());
         EXPECT_EQ(tarvex::ReadSettingText(*written, section, key), value);
         for (const auto& [otherSection, otherKey] : probes) {
-            if (otherSection == std::string(section) && otherKey == std::string(key)) continue;
+            if (otherSection == std::string(section) && otherKey == std::string(key))
+                continue;
             EXPECT_EQ(tarvex::ReadSettingText(*written, otherSection, otherKey),
                       tarvex::ReadSettingText(text, otherSection, otherKey));
         }
-        if (::testing::Test::HasFailure()) return;
+        if (::testing::Test::HasFailure())
+            return;
     }
 }
 
 // The same kind of text through the file: each place is its default or the parsed value.
-TEST_F(SettingsFileTest, RandomFilesReadAsDefaultsOrParsedValues) {
+TEST_F(SettingsFileTest, RandomFilesReadAsDefaultsOrParsedValues)
+{
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         std::string text = FreshFile;
@@ -893,7 +984,8 @@ TEST_F(SettingsFileTest, RandomFilesReadAsDefaultsOrParsedValues) {
         const std::array<int, 4> defaultValues{defaults.Top, defaults.Left, defaults.Height, defaults.Width};
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const std::optional<std::string> stored = tarvex::ReadSettingText(text, "Graph", keys[i].first);
-            const int expected = stored ? tarvex::ParseSettingInt(*stored).value_or(defaultValues[i]) : defaultValues[i];
+            const int expected =
+                stored ? tarvex::ParseSettingInt(*stored).value_or(defaultValues[i]) : defaultValues[i];
             EXPECT_EQ(keys[i].second, expected) << keys[i].first << " in " << testing::PrintToString(text);
         }
     }

@@ -348,7 +348,7 @@ TEST_F(AboutFormTest, IsCentredOnTheScreenWhenShown)
     form.reject();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -92,10 +92,7 @@ TEST(Application, WindowsMayGoInAnyOrder)
     EXPECT_TRUE(recorder.Messages.empty());
 }
 
-TEST(Application, TheTitleIsTarvex)
-{
-    EXPECT_EQ(QCoreApplication::applicationName(), "Tarvex");
-}
+TEST(Application, TheTitleIsTarvex) { EXPECT_EQ(QCoreApplication::applicationName(), "Tarvex"); }
 
 /// The face and size that the font resolves to on this machine, not merely the one asked for.
 std::pair<std::string, int> Resolved(const QWidget& widget)
@@ -122,7 +119,7 @@ TEST(Application, MenusMessageBoxesAndTooltipsUseTheWindowsFont)
 
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tarvex"), QStringLiteral("Something failed."),
                     QMessageBox::Ok);
-    box.show(); // not exec(): nothing may wait for a click here
+    box.show();  // not exec(): nothing may wait for a click here
     const auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(Resolved(*text), windows);
@@ -244,8 +241,7 @@ TEST(DefaultErrorDisplay, TheApplicationCatchesWhatAnEventHandlerThrows)
     FailingObject failing;
     QEvent event(QEvent::User);
     EXPECT_NO_THROW(QCoreApplication::sendEvent(&failing, &event));
-    const std::vector<ShownMessage> expected = {
-        {"Tarvex", "Unable to write to .\\Tarvex.ini.", MessageIcon::Stop}};
+    const std::vector<ShownMessage> expected = {{"Tarvex", "Unable to write to .\\Tarvex.ini.", MessageIcon::Stop}};
     EXPECT_EQ(recorder.Messages, expected);
 }
 

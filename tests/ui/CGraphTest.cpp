@@ -180,8 +180,10 @@ TEST(CGraph, ReadoutTextNamesValueUnitsAndPercent)
         const char* Expected;
     };
     constexpr std::array cases = {
-        Case{"positive", "Lift", "####0.00;####0.00;0", 2.5, 30, ".", " Lift: 2.50 pounds at 60 percent of prop radius "},
-        Case{"zero reads 0", "Lift", "####0.00;####0.00;0", 0.0, 11, ".", " Lift: 0 pounds at 22 percent of prop radius "},
+        Case{"positive", "Lift", "####0.00;####0.00;0", 2.5, 30, ".",
+             " Lift: 2.50 pounds at 60 percent of prop radius "},
+        Case{"zero reads 0", "Lift", "####0.00;####0.00;0", 0.0, 11, ".",
+             " Lift: 0 pounds at 22 percent of prop radius "},
         Case{"negative shows its magnitude", "Lift", "####0.00;####0.00;0", -3.254, 50, ".",
              " Lift: 3.25 pounds at 100 percent of prop radius "},
         Case{"whole-number picture rounds", "Vr", "#####0;#####0;0", 612.5, 40, ".",

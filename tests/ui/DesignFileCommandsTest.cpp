@@ -11,10 +11,10 @@
 #include "DesignSummary.h"
 #include "DocumentSettings.h"
 #include "GraphForm.h"
-#include "NumberFormat.h"
-#include "TableForm.h"
 #include "MainForm.h"
 #include "MessageRecorder.h"
+#include "NumberFormat.h"
+#include "TableForm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,9 +27,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTimer>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -60,15 +60,15 @@ protected:
               Answers.pop_front();
               return answer;
           })),
-          previousDialog_(SetFileDialogHandler([this](QWidget*, FileDialogKind kind, const QString&,
-                                                      const QString& start, const QString& filter) {
-              Dialogs.push_back({kind, start, filter});
-              if (Paths.empty())
-                  return QString();
-              const QString path = Paths.front();
-              Paths.pop_front();
-              return path;
-          }))
+          previousDialog_(SetFileDialogHandler(
+              [this](QWidget*, FileDialogKind kind, const QString&, const QString& start, const QString& filter) {
+                  Dialogs.push_back({kind, start, filter});
+                  if (Paths.empty())
+                      return QString();
+                  const QString path = Paths.front();
+                  Paths.pop_front();
+                  return path;
+              }))
     {
         form->show();
     }
@@ -273,7 +273,8 @@ TEST_F(DesignFileCommandsTest, BadFileLeavesTheDesignAsItWas)
     MenuAction(QStringLiteral("&Open..."))->trigger();
     ASSERT_EQ(recorder.Messages.size(), 1u);
     EXPECT_EQ(recorder.Messages[0].Icon, MessageIcon::Error);
-    EXPECT_TRUE(recorder.Messages[0].Text.startsWith(Path("bad.tarvex") + QStringLiteral(": key \"version\": written by a newer Tarvex")))
+    EXPECT_TRUE(recorder.Messages[0].Text.startsWith(Path("bad.tarvex") +
+                                                     QStringLiteral(": key \"version\": written by a newer Tarvex")))
         << recorder.Messages[0];
     EXPECT_TRUE(form->ControlTexts() == before);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarvex"));
@@ -373,8 +374,8 @@ TEST_F(DesignFileCommandsTest, GraphsAndTablesFollowTheUnits)
     EXPECT_EQ(chord.Units, "mm");
     EXPECT_DOUBLE_EQ(chord.Values[38], session.Results().Chord[38] * 25.4);
     EXPECT_EQ(graph.Graphs()[7]->Units, "N·m");
-    EXPECT_EQ(ReadoutText(chord, 38),
-              " Chord: " + tarvex::FormatFloat("#####0", session.Results().Chord[38] * 25.4) + " mm at 76 percent of prop radius ");
+    EXPECT_EQ(ReadoutText(chord, 38), " Chord: " + tarvex::FormatFloat("#####0", session.Results().Chord[38] * 25.4) +
+                                          " mm at 76 percent of prop radius ");
 
     const auto* grid = table.findChild<QTableWidget*>();
     ASSERT_NE(grid, nullptr);

@@ -167,7 +167,8 @@ TEST_F(ExploreFormTest, TextsThatDoNotReadAreRefusedThroughTheSeam)
     recorder.Messages.clear();
     QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
     ASSERT_EQ(recorder.Messages.size(), 1U);
-    EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral("at least one value of the airfoil"))) << recorder.Messages[0];
+    EXPECT_TRUE(recorder.Messages[0].Text.contains(QStringLiteral("at least one value of the airfoil")))
+        << recorder.Messages[0];
 }
 
 /// Cancel ends the default search of a million designs early; the window then searches again.

@@ -261,10 +261,14 @@ TEST(LineTo, PaintsFromItsStartUpToButNotIncludingItsEnd)
     };
     constexpr QPoint centre(20, 20);
     const std::array cases = {
-        Case{"right", centre, {30, 20}, 10},       Case{"left", centre, {10, 20}, 10},
-        Case{"down", centre, {20, 30}, 10},        Case{"up", centre, {20, 5}, 15},
-        Case{"shallow up-right", centre, {32, 16}, 12}, Case{"steep down-left", centre, {17, 31}, 11},
-        Case{"diagonal up-left", centre, {12, 12}, 8},  Case{"nowhere", centre, centre, 0},
+        Case{"right", centre, {30, 20}, 10},
+        Case{"left", centre, {10, 20}, 10},
+        Case{"down", centre, {20, 30}, 10},
+        Case{"up", centre, {20, 5}, 15},
+        Case{"shallow up-right", centre, {32, 16}, 12},
+        Case{"steep down-left", centre, {17, 31}, 11},
+        Case{"diagonal up-left", centre, {12, 12}, 8},
+        Case{"nowhere", centre, centre, 0},
         Case{"off the image below", centre, {22, 3000}, 20},
         Case{"from far above", {22, -3000}, centre, 20},
     };

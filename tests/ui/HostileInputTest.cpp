@@ -26,8 +26,9 @@ struct EditCase {
 
 // Every edit whose text becomes a number; the ratio edit counts only for the tapered planform.
 const EditCase Edits[] = {
-    {"TipHubChordRatioMaskEdit", ".25"}, {"AlphaMaskEdit", "0"},           {"MaxTipSpeedMaskEdit", "800"},
-    {"CruiseAirspeedMaskEdit", "200"},   {"CruiseAltitudeMaskEdit", "7500"}, {"CruisePowerMaskEdit", "120"},
+    {"TipHubChordRatioMaskEdit", ".25"}, {"AlphaMaskEdit", "0"},
+    {"MaxTipSpeedMaskEdit", "800"},      {"CruiseAirspeedMaskEdit", "200"},
+    {"CruiseAltitudeMaskEdit", "7500"},  {"CruisePowerMaskEdit", "120"},
     {"CruiseRPMMaskEdit", "2700"},
 };
 
@@ -48,7 +49,7 @@ std::vector<QString> HostileTexts()
         QStringLiteral("+"),
         QStringLiteral("-"),
         QString(10000, QLatin1Char('9')),
-        QString::fromUtf8("\xD9\xA2\xD9\xA0\xD9\xA0"),  // Arabic-Indic 200
+        QString::fromUtf8("\xD9\xA2\xD9\xA0\xD9\xA0"),              // Arabic-Indic 200
         QString::fromUtf8("\xEF\xBC\x92\xEF\xBC\x90\xEF\xBC\x90"),  // full-width 200
         QString::fromUtf8("200\0001", 5),
     };
@@ -66,8 +67,8 @@ public:
 
     bool ResultsEmpty() const
     {
-        for (const char* name : {"PitchEdit", "DiameterEdit", "HubChordEdit", "Radius34ChordEdit", "ThrustEdit",
-                                  "EfficiencyEdit"}) {
+        for (const char* name :
+             {"PitchEdit", "DiameterEdit", "HubChordEdit", "Radius34ChordEdit", "ThrustEdit", "EfficiencyEdit"}) {
             if (!Edit(name)->text().isEmpty())
                 return false;
         }

@@ -38,10 +38,7 @@ QString Text(const char* text) { return QString::fromUtf8(text); }
 
 class MainFormTest : public ::testing::Test {
 public:
-    void SetUp() override
-    {
-        form->show();
-    }
+    void SetUp() override { form->show(); }
 
     template <class T = QWidget>
     T* Find(const char* name) const
@@ -223,8 +220,8 @@ TEST_F(MainFormTest, NoTextIsClipped)
     for (const QComboBox* list : form->findChildren<QComboBox*>()) {
         QStyleOptionComboBox option;
         option.initFrom(list);
-        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                          QStyle::SC_ComboBoxEditField, list);
+        const QRect field =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
         for (int i = 0; i < list->count(); ++i) {
             // the item's text is drawn one pixel in from each side of the field
             const int needed = list->fontMetrics().horizontalAdvance(list->itemText(i));
@@ -248,8 +245,8 @@ TEST_F(MainFormTest, CaptionsAndMenuTextsCarryTheirAccelerators)
         EXPECT_EQ(Find<QPushButton>(c.Name)->text(), Text(c.Text)) << c.Name;
 
     constexpr std::array actions = {
-        Caption{"PrintAll", "&Print All"}, Caption{"Exit", "E&xit"},     Caption{"Calculate", "&Calculate"},
-        Caption{"Graph", "&Graph"},        Caption{"Table", "&Table"},   Caption{"ReadMe", "&ReadMe"},
+        Caption{"PrintAll", "&Print All"}, Caption{"Exit", "E&xit"},   Caption{"Calculate", "&Calculate"},
+        Caption{"Graph", "&Graph"},        Caption{"Table", "&Table"}, Caption{"ReadMe", "&ReadMe"},
         Caption{"About", "&About"},
     };
     for (const Caption& c : actions)
@@ -284,8 +281,7 @@ TEST_F(MainFormTest, InputsAndButtonsShowTheirHintsForFiveSeconds)
         const char* Text;
     };
     constexpr std::array hints = {
-        Hint{"AircraftNameMaskEdit",
-             "anything entered here will only be used for identification on the printout"},
+        Hint{"AircraftNameMaskEdit", "anything entered here will only be used for identification on the printout"},
         Hint{"NumberBladesComboBox", "choose one from the drop-down list"},
         Hint{"PlanformComboBox", "choose one from the drop-down list"},
         Hint{"TipHubChordRatioMaskEdit", "<1.0 for a tapered prop; > 1.0 for a bow-tie prop shape"},
@@ -329,11 +325,24 @@ TEST_F(MainFormTest, FontsAreTheSansAtElevenPixelsAndTheResultsAtThirteen)
 TEST_F(MainFormTest, TabOrderRunsDownTheInputsThenTheButtons)
 {
     const std::vector<std::string> expected = {
-        "AircraftNameMaskEdit",   "NumberBladesComboBox",   "AirfoilComboBox",   "PlanformComboBox",
-        "TipHubChordRatioMaskEdit", "AlphaMaskEdit",        "MaxTipSpeedMaskEdit", "AllowTipLossCheckBox",
-        "CruiseAirspeedMaskEdit", "CruiseAltitudeMaskEdit", "CruisePowerMaskEdit", "CruiseRPMMaskEdit",
-        "CalculateButton",        "GraphButton",            "PrintButton",       "ReadMeButton",
-        "AboutButton",            "ExitButton",
+        "AircraftNameMaskEdit",
+        "NumberBladesComboBox",
+        "AirfoilComboBox",
+        "PlanformComboBox",
+        "TipHubChordRatioMaskEdit",
+        "AlphaMaskEdit",
+        "MaxTipSpeedMaskEdit",
+        "AllowTipLossCheckBox",
+        "CruiseAirspeedMaskEdit",
+        "CruiseAltitudeMaskEdit",
+        "CruisePowerMaskEdit",
+        "CruiseRPMMaskEdit",
+        "CalculateButton",
+        "GraphButton",
+        "PrintButton",
+        "ReadMeButton",
+        "AboutButton",
+        "ExitButton",
     };
     std::vector<std::string> order;
     QWidget* first = Find("AircraftNameMaskEdit");
@@ -377,10 +386,13 @@ TEST_F(MainFormTest, ANewSelectionOrATickDisablesTheResults)
         void (*Change)(const MainFormTest&);
     };
     const std::array cases = {
-        ChangeCase{"blades", [](const MainFormTest& t) { t.Find<QComboBox>("NumberBladesComboBox")->setCurrentIndex(2); }},
+        ChangeCase{"blades",
+                   [](const MainFormTest& t) { t.Find<QComboBox>("NumberBladesComboBox")->setCurrentIndex(2); }},
         ChangeCase{"airfoil", [](const MainFormTest& t) { t.Find<QComboBox>("AirfoilComboBox")->setCurrentIndex(3); }},
-        ChangeCase{"planform", [](const MainFormTest& t) { t.Find<QComboBox>("PlanformComboBox")->setCurrentIndex(2); }},
-        ChangeCase{"tip loss", [](const MainFormTest& t) { QTest::mouseClick(t.Find("AllowTipLossCheckBox"), Qt::LeftButton); }},
+        ChangeCase{"planform",
+                   [](const MainFormTest& t) { t.Find<QComboBox>("PlanformComboBox")->setCurrentIndex(2); }},
+        ChangeCase{"tip loss",
+                   [](const MainFormTest& t) { QTest::mouseClick(t.Find("AllowTipLossCheckBox"), Qt::LeftButton); }},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -481,7 +493,8 @@ TEST(MainFormLocale, StartUpRatioIsShownInTheLocalesNotationAndAccepted)
         DesignSession session;
         TMainForm form(session, tarvex::SettingsFilePath);
         form.findChild<QComboBox*>(QStringLiteral("PlanformComboBox"))->setCurrentIndex(1);  // Tapered Chord
-        EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("TipHubChordRatioMaskEdit"))->text(), QString::fromUtf8(c.Ratio));
+        EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("TipHubChordRatioMaskEdit"))->text(),
+                  QString::fromUtf8(c.Ratio));
         form.CalculateButtonClick();
         EXPECT_TRUE(recorder.Messages.empty()) << (recorder.Messages.empty() ? ShownMessage{} : recorder.Messages[0]);
         EXPECT_EQ(form.Inputs().TipHubChordRatio, 0.25);
@@ -678,7 +691,7 @@ TEST_F(MainFormTest, EnterRunsCalculateUnlessAnotherButtonHasTheFocus)
         bool Calculates;
     };
     constexpr std::array cases = {
-        EnterCase{"AlphaMaskEdit", Qt::Key_Return, true},      EnterCase{"CruiseRPMMaskEdit", Qt::Key_Enter, true},
+        EnterCase{"AlphaMaskEdit", Qt::Key_Return, true},        EnterCase{"CruiseRPMMaskEdit", Qt::Key_Enter, true},
         EnterCase{"AircraftNameMaskEdit", Qt::Key_Return, true}, EnterCase{"AirfoilComboBox", Qt::Key_Return, true},
         EnterCase{"AllowTipLossCheckBox", Qt::Key_Return, true}, EnterCase{"CalculateButton", Qt::Key_Return, true},
         EnterCase{"ReadMeButton", Qt::Key_Return, false},
@@ -720,10 +733,12 @@ TEST(ProgramWindows, GraphAndReadMeCommandsShowTheirWindows)
         QWidget* Window;
     };
     const std::array cases = {
-        ShowCase{"Graphs button", [&] { QTest::mouseClick(qobject_cast<QWidget*>(find("GraphButton")), Qt::LeftButton); },
+        ShowCase{"Graphs button",
+                 [&] { QTest::mouseClick(qobject_cast<QWidget*>(find("GraphButton")), Qt::LeftButton); },
                  &forms.GraphForm},
         ShowCase{"Graph item", [&] { qobject_cast<QAction*>(find("Graph"))->trigger(); }, &forms.GraphForm},
-        ShowCase{"Read Me button", [&] { QTest::mouseClick(qobject_cast<QWidget*>(find("ReadMeButton")), Qt::LeftButton); },
+        ShowCase{"Read Me button",
+                 [&] { QTest::mouseClick(qobject_cast<QWidget*>(find("ReadMeButton")), Qt::LeftButton); },
                  &forms.ReadMeForm},
         ShowCase{"ReadMe item", [&] { qobject_cast<QAction*>(find("ReadMe"))->trigger(); }, &forms.ReadMeForm},
     };
@@ -748,19 +763,29 @@ TEST_F(MainFormTest, EachAboutCommandMakesAFreshWindowAndTheIconDoesNothing)
         bool OpensAbout;
     };
     const std::array cases = {
-        AboutCase{"button", [](const MainFormTest& t) { QTest::mouseClick(t.Find("AboutButton"), Qt::LeftButton); }, true},
+        AboutCase{"button", [](const MainFormTest& t) { QTest::mouseClick(t.Find("AboutButton"), Qt::LeftButton); },
+                  true},
         AboutCase{"menu item", [](const MainFormTest& t) { t.Action("About")->trigger(); }, true},
-        AboutCase{"first credit line", [](const MainFormTest& t) { QTest::mouseClick(t.Find("StaticText11"), Qt::LeftButton); }, true},
-        AboutCase{"second credit line", [](const MainFormTest& t) { QTest::mouseClick(t.Find("StaticText19"), Qt::LeftButton); }, true},
-        AboutCase{"credit panel", [](const MainFormTest& t) { QTest::mouseClick(t.Find("AuthorPanel"), Qt::LeftButton, {}, QPoint(236, 38)); }, true},
-        AboutCase{"icon", [](const MainFormTest& t) { QTest::mouseClick(t.Find("ProgramIcon"), Qt::LeftButton); }, false},
-        AboutCase{"right button on a credit line", [](const MainFormTest& t) { QTest::mouseClick(t.Find("StaticText11"), Qt::RightButton); }, false},
+        AboutCase{"first credit line",
+                  [](const MainFormTest& t) { QTest::mouseClick(t.Find("StaticText11"), Qt::LeftButton); }, true},
+        AboutCase{"second credit line",
+                  [](const MainFormTest& t) { QTest::mouseClick(t.Find("StaticText19"), Qt::LeftButton); }, true},
+        AboutCase{"credit panel",
+                  [](const MainFormTest& t) {
+                      QTest::mouseClick(t.Find("AuthorPanel"), Qt::LeftButton, {}, QPoint(236, 38));
+                  },
+                  true},
+        AboutCase{"icon", [](const MainFormTest& t) { QTest::mouseClick(t.Find("ProgramIcon"), Qt::LeftButton); },
+                  false},
+        AboutCase{"right button on a credit line",
+                  [](const MainFormTest& t) { QTest::mouseClick(t.Find("StaticText11"), Qt::RightButton); }, false},
     };
     for (const AboutCase& c : cases) {
         SCOPED_TRACE(c.What);
         recorder.ModalWindows.clear();
         c.Command(*this);
-        EXPECT_EQ(recorder.ModalWindows, c.OpensAbout ? std::vector<std::string>{"TAboutForm"} : std::vector<std::string>{});
+        EXPECT_EQ(recorder.ModalWindows,
+                  c.OpensAbout ? std::vector<std::string>{"TAboutForm"} : std::vector<std::string>{});
         EXPECT_TRUE(form->findChildren<TAboutForm*>().isEmpty()) << "nothing of it remains";
     }
 }

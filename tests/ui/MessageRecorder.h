@@ -28,8 +28,10 @@ struct ShownMessage {
 class MessageRecorder {
 public:
     MessageRecorder()
-        : previousMessage_(SetMessageHandler([this](QWidget*, const QString& caption, const QString& text,
-                                                    MessageIcon icon) { Messages.push_back({caption, text, icon}); })),
+        : previousMessage_(
+              SetMessageHandler([this](QWidget*, const QString& caption, const QString& text, MessageIcon icon) {
+                  Messages.push_back({caption, text, icon});
+              })),
           previousModal_(SetModalWindowHandler(
               [this](QWidget& window) { ModalWindows.emplace_back(window.metaObject()->className()); }))
     {

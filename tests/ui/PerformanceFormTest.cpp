@@ -55,8 +55,8 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
     ASSERT_EQ(form.Sweep().size(), 41u);
     // The same blade, air and engine through the core directly.
     const Air air = DesignAir(session.Inputs().CruiseAltitude);
-    const Blade blade = BladeFromDesign(session.Inputs(), session.Results(), DefaultCLmin, DefaultCLmax, air.Density,
-                                        air.Viscosity);
+    const Blade blade =
+        BladeFromDesign(session.Inputs(), session.Results(), DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity);
     Engine engine;
     engine.RatedPower = 120 * 745.69987158227022;
     engine.RatedRpm = 2700;
@@ -69,7 +69,8 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
     // The sweep ends at the tip Mach limit for this design, and says so with a warning.
     EXPECT_NEAR(form.Numbers().TopTipMach, MachLimit, 1e-6);
     EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("above 0.85")));
-    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Design point (200 mph, 2700 RPM): the design gives 200.4 lb")));
+    EXPECT_TRUE(
+        form.NumbersText().contains(QStringLiteral("Design point (200 mph, 2700 RPM): the design gives 200.4 lb")));
     EXPECT_EQ(form.AdvanceSweep().size(), 41u);
     EXPECT_NEAR(form.AdvanceSweep().front().AdvanceRatio, 0, 1e-12);
     EXPECT_LT(form.AdvanceSweep().back().CT, 0);  // a little past zero thrust
@@ -124,7 +125,8 @@ TEST_F(PerformanceFormTest, ReadoutUnderThePointer)
     auto* view = form.findChildren<QChartView*>().front();
     QTest::mouseMove(view->viewport(), view->viewport()->rect().center());
     QTest::qWait(20);
-    EXPECT_TRUE(form.ReadoutLabel()->text().contains(QStringLiteral(" mph: thrust "))) << form.ReadoutLabel()->text().toStdString();
+    EXPECT_TRUE(form.ReadoutLabel()->text().contains(QStringLiteral(" mph: thrust ")))
+        << form.ReadoutLabel()->text().toStdString();
     form.hide();
 }
 

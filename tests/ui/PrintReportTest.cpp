@@ -229,7 +229,7 @@ struct ToolRun {
 };
 
 ToolRun RunTool(const QString& program, const QStringList& arguments,
-            const std::optional<QProcessEnvironment>& environment = std::nullopt)
+                const std::optional<QProcessEnvironment>& environment = std::nullopt)
 {
     QProcess process;
     if (environment)
@@ -368,9 +368,10 @@ TEST_F(ReportPdfTest, LastPageIsTheGraphPictureInDarkOnWhite)
     // 300 dpi: each picture pixel covers several page pixels, so a one-pixel line shows whole.
     constexpr int Dpi = 300;
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    ASSERT_EQ(RunTool(QStringLiteral("pdftoppm"), {"-f", "4", "-l", "4", "-r", QString::number(Dpi), "-png", pdf, prefix})
-                  .ExitCode,
-              0);
+    ASSERT_EQ(
+        RunTool(QStringLiteral("pdftoppm"), {"-f", "4", "-l", "4", "-r", QString::number(Dpi), "-png", pdf, prefix})
+            .ExitCode,
+        0);
     const QImage page(prefix + QStringLiteral("-4.png"));
     ASSERT_FALSE(page.isNull());
     ASSERT_EQ(page.size(), QSize(612 * Dpi / 72, 792 * Dpi / 72));
@@ -460,10 +461,10 @@ TEST_F(ReportPdfTest, OnlyAWholePdfCountsAsWritten)
     const std::string whole = file.readAll().toStdString();
     ASSERT_GT(whole.size(), 16384u);
     EXPECT_TRUE(PdfIsWhole(whole));
-    EXPECT_FALSE(PdfIsWhole(whole.substr(0, 8192)));                   // a file-size limit of 8 KB
-    EXPECT_FALSE(PdfIsWhole(whole.substr(0, whole.size() - 7)));       // the end lost
+    EXPECT_FALSE(PdfIsWhole(whole.substr(0, 8192)));                       // a file-size limit of 8 KB
+    EXPECT_FALSE(PdfIsWhole(whole.substr(0, whole.size() - 7)));           // the end lost
     EXPECT_FALSE(PdfIsWhole(whole.substr(0, 4096) + whole.substr(8192)));  // a block lost inside
-    EXPECT_FALSE(PdfIsWhole(std::string(whole.size(), '\0')));          // space reserved, never filled
+    EXPECT_FALSE(PdfIsWhole(std::string(whole.size(), '\0')));             // space reserved, never filled
     EXPECT_FALSE(PdfIsWhole(""));
 }
 
@@ -471,8 +472,8 @@ TEST_F(ReportPdfTest, PrinterFieldsFollowThePrintersResolution)
 {
     // 3.5 inches of the 12-point font's character height at 72 points an inch.
     const Design d = StartUpDesign();
-    const ReportContent content = MakeReportContent(d.Inputs.AircraftName, d.Texts, d.Summary, d.Results,
-                                                    GraphPicture(d.Results));
+    const ReportContent content =
+        MakeReportContent(d.Inputs.AircraftName, d.Texts, d.Summary, d.Results, GraphPicture(d.Results));
     for (const int dpi : {300, 600, 1200}) {
         const std::unique_ptr<QPrinter> printer = MakePdfPrinter(pdf);
         printer->setResolution(dpi);
@@ -491,10 +492,7 @@ TEST_F(ReportPdfTest, PrinterFieldsFollowThePrintersResolution)
 
 class PrintAllTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { SetPrinterFactory(previous); }
 
     void UsePdfPrinter(const QString& path)
@@ -588,9 +586,8 @@ protected:
 
 TEST_F(DesignCommandReportTest, WritesTheReportWithTheTextsAsGiven)
 {
-    const ToolRun run = RunTool(Program(),
-                            {"--airspeed", "200.0", "--planform", "tapered", "--name", "cli prop", "--report", pdf},
-                            Headless());
+    const ToolRun run = RunTool(
+        Program(), {"--airspeed", "200.0", "--planform", "tapered", "--name", "cli prop", "--report", pdf}, Headless());
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), "Tarvex Print for cli prop");

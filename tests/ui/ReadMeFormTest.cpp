@@ -1,5 +1,5 @@
-// The ReadMe window: its fixed text line by line and laid out as flowing paragraphs, the drawing and the program icon, every way of
-// closing it (each only hides it) and what it keeps from one showing to the next.
+// The ReadMe window: its fixed text line by line and laid out as flowing paragraphs, the drawing and the program icon,
+// every way of closing it (each only hides it) and what it keeps from one showing to the next.
 
 #include "ReadMeForm.h"
 
@@ -37,7 +37,7 @@ QString Text(const char* text) { return QString::fromUtf8(text); }
 enum class Match { Exact, Prefix, Suffix };
 
 struct LineCase {
-    int line; // counted from 1
+    int line;  // counted from 1
     Match match;
     const char* text;
 };
@@ -116,9 +116,7 @@ TEST(ReadMeTextTest, TheFileHoldsTheThirtyEightLinesWithTheirSpaces)
         const QString& actual = lines[row.line - 1];
         const QString expected = Text(row.text);
         switch (row.match) {
-        case Match::Exact:
-            EXPECT_EQ(actual, expected);
-            break;
+        case Match::Exact: EXPECT_EQ(actual, expected); break;
         case Match::Prefix:
             EXPECT_TRUE(actual.startsWith(expected) && actual.size() > expected.size()) << actual.toStdString();
             break;
@@ -168,7 +166,7 @@ TEST(ReadMeTextTest, TheWindowJoinsTheLinesOfEachParagraphAndKeepsEveryOtherLine
 struct FlowCase {
     const char* name;
     const char* text;
-    const char* shown; // U+00A0 is the no-break space
+    const char* shown;  // U+00A0 is the no-break space
 };
 
 TEST(ReadMeTextTest, FlowsProseLinesEndingInASpaceAndKeepsTheLastTwoWordsTogether)
@@ -269,12 +267,26 @@ TEST_F(ReadMeFormTest, EveryClosingActionHidesTheWindowWithoutDestroyingIt)
         std::function<void(ReadMeFormTest&)> act;
     };
     const std::array<CloseCase, 9> cases = {{
-        {"left click on the drawing", [](ReadMeFormTest& t) { t.ClickAt(t.image, {300, 100}, Qt::LeftButton); }},
+        {"left click on the drawing",
+         [](ReadMeFormTest& t) {
+             t.ClickAt(t.image, {300, 100}, Qt::LeftButton);
+         }},
         {"left click on the window",
-         [](ReadMeFormTest& t) { QTest::mouseClick(t.form.get(), Qt::LeftButton, {}, {300, 400}); }},
-        {"left button in the text", [](ReadMeFormTest& t) { t.ClickAt(t.edit, {100, 50}, Qt::LeftButton); }},
-        {"right button in the text", [](ReadMeFormTest& t) { t.ClickAt(t.edit, {100, 50}, Qt::RightButton); }},
-        {"middle button in the text", [](ReadMeFormTest& t) { t.ClickAt(t.edit, {100, 50}, Qt::MiddleButton); }},
+         [](ReadMeFormTest& t) {
+             QTest::mouseClick(t.form.get(), Qt::LeftButton, {}, {300, 400});
+         }},
+        {"left button in the text",
+         [](ReadMeFormTest& t) {
+             t.ClickAt(t.edit, {100, 50}, Qt::LeftButton);
+         }},
+        {"right button in the text",
+         [](ReadMeFormTest& t) {
+             t.ClickAt(t.edit, {100, 50}, Qt::RightButton);
+         }},
+        {"middle button in the text",
+         [](ReadMeFormTest& t) {
+             t.ClickAt(t.edit, {100, 50}, Qt::MiddleButton);
+         }},
         {"Esc in the text",
          [](ReadMeFormTest& t) {
              t.edit->setFocus();
@@ -308,7 +320,9 @@ TEST_F(ReadMeFormTest, ScrollingKeysAndTheSplitterLeaveItOpen)
     };
     const std::array<OpenCase, 4> cases = {{
         {"click on the scroll bar",
-         [bar](ReadMeFormTest& t) { t.ClickAt(bar, {bar->width() / 2, bar->height() - 20}, Qt::LeftButton); }},
+         [bar](ReadMeFormTest& t) {
+             t.ClickAt(bar, {bar->width() / 2, bar->height() - 20}, Qt::LeftButton);
+         }},
         {"a key in the text",
          [](ReadMeFormTest& t) {
              t.edit->setFocus();
@@ -322,7 +336,10 @@ TEST_F(ReadMeFormTest, ScrollingKeysAndTheSplitterLeaveItOpen)
              QTest::mouseMove(handle, {100, 40});
              QTest::mouseRelease(handle, Qt::LeftButton, {}, {100, 40});
          }},
-        {"right button on the drawing", [](ReadMeFormTest& t) { t.ClickAt(t.image, {300, 100}, Qt::RightButton); }},
+        {"right button on the drawing",
+         [](ReadMeFormTest& t) {
+             t.ClickAt(t.image, {300, 100}, Qt::RightButton);
+         }},
     }};
     for (const OpenCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -359,7 +376,7 @@ TEST_F(ReadMeFormTest, IsCentredOnlyTheFirstTimeAndKeepsWhatTheUserLeft)
     form->move(40, 50);
     form->resize(600, 500);
     splitter->setSizes({300, 196});
-    QApplication::processEvents(); // lets the text settle to its new width before it is scrolled
+    QApplication::processEvents();  // lets the text settle to its new width before it is scrolled
     edit->verticalScrollBar()->setValue(5);
     const QRect place = form->geometry();
     const QList<int> sizes = splitter->sizes();
@@ -410,7 +427,7 @@ TEST_F(ReadMeFormTest, NoLineOfAParagraphHoldsOneWordAloneAtAnyWidth)
         ASSERT_TRUE(edit->verticalScrollBar()->isVisible());
         const qreal room = edit->viewport()->width() - 2 * document->documentMargin();
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            document->documentLayout()->blockBoundingRect(block); // lays the block out at this width
+            document->documentLayout()->blockBoundingRect(block);  // lays the block out at this width
             const QTextLayout* layout = block.layout();
             const bool equation = block.text().startsWith(QLatin1Char(' '));
             if (equation && layout->lineCount() > 1)
@@ -516,7 +533,8 @@ TEST(ReadMeDrawingTest, IsDrawnForTheScreensPixelsNotEnlarged)
     for (int y = 0; y + 1 < twice.height(); y += 2)
         for (int x = 0; x + 1 < twice.width(); x += 2) {
             const int grey = qGray(twice.pixel(x, y));
-            if (std::abs(qGray(twice.pixel(x + 1, y)) - grey) > 64 || std::abs(qGray(twice.pixel(x, y + 1)) - grey) > 64)
+            if (std::abs(qGray(twice.pixel(x + 1, y)) - grey) > 64 ||
+                std::abs(qGray(twice.pixel(x, y + 1)) - grey) > 64)
                 ++splitBlocks;
         }
     EXPECT_GT(splitBlocks, 2000);
@@ -535,7 +553,7 @@ TEST(ReadMeDrawingTest, IsDrawnForItsNaturalSize)
     EXPECT_EQ(renderer.defaultSize(), QSize(581, 400));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

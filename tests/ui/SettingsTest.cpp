@@ -155,8 +155,9 @@ TEST_F(SettingsTest, ARefusedWriteIsShownAndTheProgramStillEnds)
     EXPECT_TRUE(MainForm->close());
     EXPECT_FALSE(MainForm->isVisible());
     ASSERT_EQ(recorder.Messages.size(), 1u);
-    EXPECT_EQ(recorder.Messages[0], (ShownMessage{QStringLiteral("Tarvex"),
-                                                  QStringLiteral("Unable to write to ./Tarvex.ini."), MessageIcon::Stop}));
+    EXPECT_EQ(recorder.Messages[0],
+              (ShownMessage{QStringLiteral("Tarvex"), QStringLiteral("Unable to write to ./Tarvex.ini."),
+                            MessageIcon::Stop}));
 }
 
 // A settings file from another machine, or written with a monitor that is gone: a window whose
@@ -169,8 +170,8 @@ TEST_F(SettingsTest, PlacesOffEveryScreenFallBackAndPlacesOnOneStay)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const std::string ini = "[Main]\nTop=" + std::to_string(screen.bottom() + 1) + "\nLeft=10\n" +
                             "[Graph]\nTop=2147483647\nLeft=2147483647\nHeight=2147483647\nWidth=-2147483648\n" +
-                            "[Table]\nTop=" + std::to_string(screen.bottom()) + "\nLeft=" + std::to_string(screen.right()) +
-                            "\n";
+                            "[Table]\nTop=" + std::to_string(screen.bottom()) +
+                            "\nLeft=" + std::to_string(screen.right()) + "\n";
     WriteIni(ini.c_str());
     CreateForms();
     EXPECT_EQ(MainForm->pos(), QPoint(10, 10)) << "below the screen";

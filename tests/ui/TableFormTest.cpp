@@ -10,10 +10,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -102,7 +102,8 @@ TEST_F(TableFormTest, IsSizedFromTheGridFont)
     const QFontMetrics metrics(grid->font());
     int gridWidth = 0;
     for (int c = 0; c < 8; ++c) {
-        const int expected = metrics.horizontalAdvance(c % 2 == 0 ? QStringLiteral("123") : QStringLiteral("123456.78")) + 10;
+        const int expected =
+            metrics.horizontalAdvance(c % 2 == 0 ? QStringLiteral("123") : QStringLiteral("123456.78")) + 10;
         EXPECT_EQ(ColumnWidth(c), expected) << c;
         gridWidth += expected + 1;
     }
@@ -138,8 +139,8 @@ TEST_F(TableFormTest, SelectsTheCellsOfTheStation)
         int Row;
     };
     constexpr std::array cases = {
-        Case{11, 0, 1}, Case{20, 0, 10}, Case{21, 2, 1}, Case{35, 4, 5}, Case{50, 6, 10},
-        Case{0, 0, 1},  // only stations 11 to 50 have cells
+        Case{11, 0, 1},  Case{20, 0, 10}, Case{21, 2, 1},
+        Case{35, 4, 5},  Case{50, 6, 10}, Case{0, 0, 1},  // only stations 11 to 50 have cells
         Case{60, 6, 10},
     };
     for (const Case& c : cases) {
@@ -220,8 +221,10 @@ TEST_F(TableFormTest, EveryWayOfClosingOnlyHidesIt)
     const std::array cases = {
         Case{"OK button",
              [](TableFormTest& t) { QTest::mouseClick(t.table->findChild<QPushButton*>("OKButton"), Qt::LeftButton); }},
-        Case{"Enter", [](TableFormTest& t) { QTest::keyClick(t.table->findChild<QPushButton*>("OKButton"), Qt::Key_Return); }},
-        Case{"Esc", [](TableFormTest& t) { QTest::keyClick(t.table->findChild<QPushButton*>("OKButton"), Qt::Key_Escape); }},
+        Case{"Enter",
+             [](TableFormTest& t) { QTest::keyClick(t.table->findChild<QPushButton*>("OKButton"), Qt::Key_Return); }},
+        Case{"Esc",
+             [](TableFormTest& t) { QTest::keyClick(t.table->findChild<QPushButton*>("OKButton"), Qt::Key_Escape); }},
         Case{"Enter on the window", [](TableFormTest& t) { QTest::keyClick(t.table, Qt::Key_Enter); }},
         Case{"popup Close", [](TableFormTest& t) { t.table->findChild<QAction*>("mnClose")->trigger(); }},
         Case{"close box", [](TableFormTest& t) { t.table->close(); }},
