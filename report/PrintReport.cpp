@@ -154,7 +154,7 @@ ReportContent MakeReportContent(const std::string& aircraftName, const DesignInp
     content.Lines = ReportLabelledLines(aircraftName, texts, summary, units);
     content.FirstTable = MakeDataTable(results, 0, decimalSeparator, units);
     content.SecondTable = MakeDataTable(results, 6, decimalSeparator, units);
-    content.StationTableLines = StationTableLines(texts, results);
+    content.StationTableLines = StationTableLines(texts, results, units);
     content.GraphPicture = graphPicture;
     return content;
 }

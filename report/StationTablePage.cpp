@@ -7,7 +7,8 @@
 
 namespace tarvex::report {
 
-std::vector<std::string> StationTableLines(const DesignInputTexts& texts, const DesignResults& results)
+std::vector<std::string> StationTableLines(const DesignInputTexts& texts, const DesignResults& results,
+                                           UnitSystem units)
 {
     // The build sheet reads only the airfoil and the blade count of the inputs.
     DesignInputs inputs;
@@ -19,8 +20,11 @@ std::vector<std::string> StationTableLines(const DesignInputTexts& texts, const 
     if (!geometry::MakeBuildSheet(inputs, results, {}, sheet).empty())
         return {};
     std::vector<std::string> lines;
-    std::istringstream text(geometry::StationTableText(sheet, geometry::LengthUnit::Inches) + '\n' +
-                            geometry::StationTableText(sheet, geometry::LengthUnit::Millimetres));
+    const std::string millimetres = geometry::StationTableText(sheet, geometry::LengthUnit::Millimetres);
+    // A metric report keeps to metric units; a US one gives the shop both.
+    std::istringstream text(units == UnitSystem::SI
+                                ? millimetres
+                                : geometry::StationTableText(sheet, geometry::LengthUnit::Inches) + '\n' + millimetres);
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
     return lines;

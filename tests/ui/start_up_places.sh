@@ -28,9 +28,11 @@ if [ "$status" -ne 0 ]; then
   echo "the program ended with status $status:"; cat "$work/err"; fail=1
 fi
 grep -q '^MESSAGE' "$work/out" && { echo "unexpected message: $(grep '^MESSAGE' "$work/out")"; fail=1; }
-# Every stored place and size within 16 bits.
+# Every stored place and size within 16 bits; the eight of the three windows above are all
+# written back (later windows add sections of their own).
 values=$(grep -E '^(Top|Left|Height|Width)=' "$work/Tarvex.ini" | cut -d= -f2)
-[ "$(echo "$values" | wc -l)" -eq 8 ] || { echo "not eight places written back:"; cat "$work/Tarvex.ini"; fail=1; }
+first=$(awk '/^\[/{s=$0} /^(Top|Left|Height|Width)=/ && (s=="[Main]"||s=="[Graph]"||s=="[Table]")' "$work/Tarvex.ini" | wc -l)
+[ "$first" -eq 8 ] || { echo "not eight places written back:"; cat "$work/Tarvex.ini"; fail=1; }
 for v in $values; do
   if [ "$v" -lt -32768 ] || [ "$v" -gt 32767 ]; then echo "place $v written back"; fail=1; fi
 done
