@@ -1,5 +1,6 @@
 #include "DesignCommand.h"
 #include "ExploreCommand.h"
+#include "StaticThrust.h"
 
 #include <unistd.h>
 
@@ -10,7 +11,9 @@ int main(int argc, char** argv)
 {
     // Nothing thrown gets past here: a script sees an exit status and a message, never an abort.
     try {
-        return tarvex::cli::RunExploreCommand(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+        // Static thrust comes from the off-design analysis, for the designs on the front only.
+        return tarvex::cli::RunExploreCommand(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
+                                              tarvex::analysis::DesignStaticThrustPounds);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
     } catch (...) {

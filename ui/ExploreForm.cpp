@@ -1,5 +1,7 @@
 #include "ExploreForm.h"
 
+#include "StaticThrust.h"
+
 #include "AirfoilData.h"
 #include "DesignInputTexts.h"
 #include "DesignSession.h"
@@ -344,6 +346,8 @@ void TExploreForm::SearchButtonClick()
         options.ScatterColumns = ScatterColumns;
         options.ScatterRows = ScatterRows;
         options.ProgressInterval = std::chrono::milliseconds(50);
+        // The off-design analysis gives the static thrust of the designs on the front.
+        options.StaticThrust = tarvex::analysis::DesignStaticThrustPounds;
         // Called on the search's thread: only posted to the window, never touching it there.
         options.Progress = [this](std::uint64_t done, std::uint64_t total) {
             QMetaObject::invokeMethod(

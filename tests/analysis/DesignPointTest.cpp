@@ -1,6 +1,7 @@
 // The analysis of a designed blade at its own cruise point against the design itself, and the
 // physical laws every operating point must obey over a sweep of designs.
 #include "DesignedProp.h"
+#include "StaticThrust.h"
 #include "TestInputs.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,31 @@ TEST_P(DesignSweep, ThrustAndPowerCoefficientsAreContinuousInJ)
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, DesignSweep, ::testing::Range(0, 5));
+
+}  // namespace
+}  // namespace tarvex::analysis
+
+namespace tarvex::analysis {
+namespace {
+
+// The explorer's static thrust: a run-up that balances the engine and stays under what
+// momentum theory allows an actuator disk of the same area and power, T^3 <= 2 rho A P^2.
+TEST(DesignStaticThrust, BalancesTheEngineWithinTheActuatorDiskBound)
+{
+    for (int k : {0, 1, 2, 3}) {
+        const DesignedProp d(Variant(k));
+        const MatchedPoint p = DesignStaticPoint(d.Inputs, d.Results);
+        ASSERT_TRUE(p.Matched) << k;
+        ASSERT_GT(p.Point.Thrust, 0) << k;
+        const double radius = d.Results.TipRadius * 0.3048;
+        const double area = 3.14159265358979323846 * radius * radius;
+        const double ideal = std::cbrt(2 * d.Cruise.Density * area * p.Point.Power * p.Point.Power);
+        EXPECT_LT(p.Point.Thrust, ideal) << k;
+        // At rest the engine's torque is all the propeller takes.
+        EXPECT_NEAR(p.Point.Torque, p.EngineTorque, 1e-9 * p.EngineTorque) << k;
+        EXPECT_DOUBLE_EQ(DesignStaticThrustPounds(d.Inputs, d.Results), p.Point.Thrust / 4.4482216152605) << k;
+    }
+}
 
 }  // namespace
 }  // namespace tarvex::analysis

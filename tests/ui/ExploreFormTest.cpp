@@ -6,11 +6,13 @@
 
 #include "AirfoilData.h"
 #include "Application.h"
+#include "DesignCalculation.h"
 #include "DesignSession.h"
 #include "ExploreTableModel.h"
 #include "MessageRecorder.h"
 #include "NumberFormat.h"
 #include "SettingsFile.h"
+#include "StaticThrust.h"
 #include "TestInputs.h"
 
 #include <QAction>
@@ -133,7 +135,14 @@ TEST_F(ExploreFormTest, SearchShowsItsFrontInThePlotAndTheTable)
               QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(bestInputs.Airfoil)].Name));
     EXPECT_EQ(table->model()->index(0, ExploreTableModel::EfficiencyColumn).data(Qt::UserRole).toDouble(),
               best.Efficiency * 100);
-    EXPECT_EQ(table->model()->index(0, ExploreTableModel::StaticThrustColumn).data().toString(), QString());
+    // Its static thrust is the off-design analysis' run-up of that very design.
+    tarvex::DesignResults bestResults;
+    ASSERT_EQ(tarvex::ComputeDesign(bestInputs, bestResults), tarvex::DesignOutcome::Success);
+    const double staticThrust = tarvex::analysis::DesignStaticThrustPounds(bestInputs, bestResults);
+    ASSERT_GT(staticThrust, 0);
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::StaticThrustColumn).data(Qt::UserRole).toDouble(),
+              staticThrust);
+    EXPECT_FALSE(table->model()->index(0, ExploreTableModel::StaticThrustColumn).data().toString().isEmpty());
 }
 
 TEST_F(ExploreFormTest, TextsThatDoNotReadAreRefusedThroughTheSeam)
