@@ -20,7 +20,7 @@ struct Design {
 geometry::BuildSheet Sheet(const Design& d)
 {
     geometry::BuildSheetOptions options;
-    geometry::ParseStationSpec("10%", options.Stations);
+    geometry::ParseStationSpacing("10%", options.Stations);
     geometry::BuildSheet sheet;
     geometry::MakeBuildSheet(d.Inputs, d.Results, options, sheet);
     return sheet;

@@ -80,7 +80,7 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, b
         return ExitDesigned;
     geometry::BuildSheetOptions options;
     if (!flags.Stations.empty()) {
-        if (const std::string problem = geometry::ParseStationSpec(flags.Stations, options.Stations);
+        if (const std::string problem = geometry::ParseStationSpacing(flags.Stations, options.Stations);
             !problem.empty()) {
             err << ErrorDisplayText(problem) << '\n';
             return ExitBadInput;

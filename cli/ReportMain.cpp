@@ -107,7 +107,7 @@ int RunReportProgram(int argc, char** argv)
         geometry::BuildSheet sheet;
         std::string problem;
         if (!sheetFlags.Stations.empty())
-            problem = geometry::ParseStationSpec(sheetFlags.Stations, options.Stations);
+            problem = geometry::ParseStationSpacing(sheetFlags.Stations, options.Stations);
         if (problem.empty())
             problem = geometry::MakeBuildSheet(inputs, results, options, sheet);
         if (!problem.empty()) {

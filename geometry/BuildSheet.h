@@ -51,7 +51,7 @@ private:
 inline constexpr double MinHubEndFraction = 0.1;
 
 struct BuildSheetOptions {
-    StationSpec Stations;
+    StationSpacing Stations;
     /// Radius where the blade meets the hub, inches, at least MinHubEndFraction of the tip
     /// radius; 0 takes the design's first shown station (22 percent of the tip radius).
     double HubEndInches = 0;

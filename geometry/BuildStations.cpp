@@ -11,7 +11,7 @@ namespace {
 
 struct Length {
     double Value = 0;
-    StationSpec::Kind Unit = StationSpec::Kind::PercentStep;
+    StationSpacing::Kind Unit = StationSpacing::Kind::PercentStep;
 };
 
 bool ReadLength(std::string_view text, Length& length)
@@ -21,13 +21,13 @@ bool ReadLength(std::string_view text, Length& length)
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     if (text.ends_with("%")) {
-        length.Unit = StationSpec::Kind::PercentStep;
+        length.Unit = StationSpacing::Kind::PercentStep;
         text.remove_suffix(1);
     } else if (text.ends_with("in")) {
-        length.Unit = StationSpec::Kind::InchStep;
+        length.Unit = StationSpacing::Kind::InchStep;
         text.remove_suffix(2);
     } else if (text.ends_with("mm")) {
-        length.Unit = StationSpec::Kind::MillimetreStep;
+        length.Unit = StationSpacing::Kind::MillimetreStep;
         text.remove_suffix(2);
     } else {
         return false;
@@ -48,8 +48,8 @@ std::string InchText(double inches)
 double ToInches(const Length& length, double tipInches)
 {
     switch (length.Unit) {
-    case StationSpec::Kind::PercentStep: return length.Value / 100 * tipInches;
-    case StationSpec::Kind::MillimetreStep: return length.Value / MillimetresPerInch;
+    case StationSpacing::Kind::PercentStep: return length.Value / 100 * tipInches;
+    case StationSpacing::Kind::MillimetreStep: return length.Value / MillimetresPerInch;
     default: return length.Value;
     }
 }
@@ -65,7 +65,7 @@ std::string Quoted(std::string_view text)
 
 }  // namespace
 
-std::string ParseStationSpec(std::string_view text, StationSpec& spec)
+std::string ParseStationSpacing(std::string_view text, StationSpacing& spacing)
 {
     const std::string quoted = Quoted(text);
     if (text.find(',') == std::string_view::npos) {
@@ -74,13 +74,13 @@ std::string ParseStationSpec(std::string_view text, StationSpec& spec)
             return quoted + " is not a station spacing: write 10%, 2in, 50mm or a list such as 30%,50%,8in";
         if (!(step.Value > 0))
             return "The station spacing " + quoted + " must be more than zero";
-        spec.Type = step.Unit;
-        spec.Step = step.Value;
-        spec.Entries.clear();
+        spacing.Type = step.Unit;
+        spacing.Step = step.Value;
+        spacing.Entries.clear();
         return {};
     }
-    StationSpec list;
-    list.Type = StationSpec::Kind::List;
+    StationSpacing list;
+    list.Type = StationSpacing::Kind::List;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
@@ -93,16 +93,16 @@ std::string ParseStationSpec(std::string_view text, StationSpec& spec)
             break;
         start = comma + 1;
     }
-    spec = std::move(list);
+    spacing = std::move(list);
     return {};
 }
 
-std::string BuildStationRadii(const StationSpec& spec, double hubEndInches, double tipInches,
+std::string BuildStationRadii(const StationSpacing& spacing, double hubEndInches, double tipInches,
                               std::vector<double>& radii)
 {
     radii.clear();
-    if (spec.Type == StationSpec::Kind::List) {
-        for (const std::string& entry : spec.Entries) {
+    if (spacing.Type == StationSpacing::Kind::List) {
+        for (const std::string& entry : spacing.Entries) {
             Length length;
             ReadLength(entry, length);
             const double r = ToInches(length, tipInches);
@@ -117,7 +117,7 @@ std::string BuildStationRadii(const StationSpec& spec, double hubEndInches, doub
         radii.erase(std::unique(radii.begin(), radii.end()), radii.end());
         return {};
     }
-    const double step = ToInches({spec.Step, spec.Type}, tipInches);
+    const double step = ToInches({spacing.Step, spacing.Type}, tipInches);
     if ((tipInches - hubEndInches) / step > MaxBuildStations)
         return "The station spacing gives more than " + std::to_string(MaxBuildStations) + " stations";
     radii.push_back(hubEndInches);

@@ -30,10 +30,10 @@ TEST(BuildStations, SpacingsAndLists)
         {"22%,100%,22%", 0.22 * Tip, {0.22 * Tip, Tip}},
     }};
     for (const SpacingCase& c : cases) {
-        StationSpec spec;
-        ASSERT_EQ(ParseStationSpec(c.Text, spec), "") << c.Text;
+        StationSpacing spacing;
+        ASSERT_EQ(ParseStationSpacing(c.Text, spacing), "") << c.Text;
         std::vector<double> radii;
-        ASSERT_EQ(BuildStationRadii(spec, c.HubEnd, Tip, radii), "") << c.Text;
+        ASSERT_EQ(BuildStationRadii(spacing, c.HubEnd, Tip, radii), "") << c.Text;
         std::vector<double> expected = c.Radii;
         std::sort(expected.begin(), expected.end());
         ASSERT_EQ(radii.size(), expected.size()) << c.Text;
@@ -55,18 +55,18 @@ TEST(BuildStations, RefusedTextsSayWhy)
         {"30%,,40%", "'' in the station list"},
     }};
     for (const auto& [text, why] : cases) {
-        StationSpec spec;
-        EXPECT_NE(ParseStationSpec(text, spec).find(why), std::string::npos) << text;
+        StationSpacing spacing;
+        EXPECT_NE(ParseStationSpacing(text, spacing).find(why), std::string::npos) << text;
     }
-    StationSpec spec;
+    StationSpacing spacing;
     std::vector<double> radii;
-    ASSERT_EQ(ParseStationSpec("5in,20in", spec), "");
-    EXPECT_EQ(BuildStationRadii(spec, Hub, Tip, radii),
+    ASSERT_EQ(ParseStationSpacing("5in,20in", spacing), "");
+    EXPECT_EQ(BuildStationRadii(spacing, Hub, Tip, radii),
               "The station '5in' lies off the blade, which runs from 7.47 to 33.95 inches");
-    ASSERT_EQ(ParseStationSpec("101%,50%", spec), "");
-    EXPECT_NE(BuildStationRadii(spec, Hub, Tip, radii), "");
-    ASSERT_EQ(ParseStationSpec("0.01mm", spec), "");
-    EXPECT_NE(BuildStationRadii(spec, Hub, Tip, radii).find("more than 500 stations"), std::string::npos);
+    ASSERT_EQ(ParseStationSpacing("101%,50%", spacing), "");
+    EXPECT_NE(BuildStationRadii(spacing, Hub, Tip, radii), "");
+    ASSERT_EQ(ParseStationSpacing("0.01mm", spacing), "");
+    EXPECT_NE(BuildStationRadii(spacing, Hub, Tip, radii).find("more than 500 stations"), std::string::npos);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ PlanformDesign DesignWith(PlanformType planform, int blades, int airfoil)
 geometry::BuildSheet SheetOf(const PlanformDesign& design, const std::string& stations)
 {
     geometry::BuildSheetOptions options;
-    EXPECT_EQ(geometry::ParseStationSpec(stations, options.Stations), "");
+    EXPECT_EQ(geometry::ParseStationSpacing(stations, options.Stations), "");
     geometry::BuildSheet sheet;
     EXPECT_EQ(geometry::MakeBuildSheet(design.Inputs, design.Results, options, sheet), "");
     return sheet;

@@ -96,7 +96,7 @@ constexpr std::array ReadMeLines = {
     LineCase{35, Match::Exact, "ported to Windows:"},
 };
 
-/// The file's lines, as the spec of the window's text counts them.
+/// The file's lines, as the window's text counts them.
 QStringList SourceLines()
 {
     QFile file(QStringLiteral(":/ReadMe.txt"));
