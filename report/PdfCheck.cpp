@@ -1,5 +1,7 @@
 #include "PdfCheck.h"
 
+#include "AtomicFile.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -9,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace tarvex::report {
@@ -108,6 +112,20 @@ std::string IncompleteFileReason(const std::string& path)
     if (::statvfs(dir.empty() ? "." : dir.c_str(), &disk) == 0 && disk.f_bavail == 0)
         return std::strerror(ENOSPC);
     return "the file was not written whole";
+}
+
+std::string CommitWholePdf(AtomicFile& file)
+{
+    std::string written;
+    {
+        std::ifstream in(file.TempPath(), std::ios::binary);
+        written.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (!PdfIsWhole(written))
+        return IncompleteFileReason(file.TempPath());
+    if (!file.Commit())
+        return file.Error();
+    return {};
 }
 
 }  // namespace tarvex::report

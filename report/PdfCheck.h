@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace tarvex {
+class AtomicFile;
+}
+
 namespace tarvex::report {
 
 /// True when `pdf` ends with "%%EOF" after a startxref that points at a cross-reference table,
@@ -17,5 +21,9 @@ bool PdfIsWhole(std::string_view pdf);
 /// Why the PDF file at `path` came out incomplete, as far as the system can tell: the process's
 /// file-size limit reached, or no space left on its file system; a general text otherwise.
 std::string IncompleteFileReason(const std::string& path);
+
+/// Puts a PDF that Qt has finished writing to `file`'s temporary path in place of the target,
+/// once it is read back whole. Returns an empty text, or why the target was left as it was.
+std::string CommitWholePdf(AtomicFile& file);
 
 }  // namespace tarvex::report

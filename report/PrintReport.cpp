@@ -13,8 +13,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace tarvex::report {
@@ -244,12 +242,11 @@ PrinterFactory SetPrinterFactory(PrinterFactory factory)
     return std::exchange(CurrentPrinterFactory(), std::move(factory));
 }
 
-std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path)
+std::unique_ptr<QPrinter> MakePdfPrinter()
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setResolution(PdfResolution);
-    printer->setOutputFileName(path);
     printer->setPageSize(QPageSize(QPageSize::Letter));
     printer->setPageMargins(QMarginsF(PdfMarginInches, PdfMarginInches, PdfMarginInches, PdfMarginInches),
                             QPageLayout::Inch);
@@ -267,7 +264,8 @@ std::string WriteReportPdf(const QString& path, const ReportContent& content)
     AtomicFile file(target);
     if (!file.Ok())
         return failure(file.Error());
-    const std::unique_ptr<QPrinter> printer = MakePdfPrinter(QString::fromStdString(file.TempPath()));
+    const std::unique_ptr<QPrinter> printer = MakePdfPrinter();
+    printer->setOutputFileName(QString::fromStdString(file.TempPath()));
     int labelRight = 0;
     int y = 0;
     try {
@@ -275,17 +273,10 @@ std::string WriteReportPdf(const QString& path, const ReportContent& content)
     } catch (const std::exception& error) {
         return failure(error.what());
     }
-    // Qt's PDF output says nothing of a write that failed (a full disk, a file-size limit): the
-    // file is read back, and only a whole one replaces the target.
-    std::string written;
-    {
-        std::ifstream in(file.TempPath(), std::ios::binary);
-        written.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    if (!PdfIsWhole(written))
-        return failure(IncompleteFileReason(file.TempPath()));
-    if (!file.Commit())
-        return failure(file.Error());
+    // Qt's PDF output says nothing of a write that failed (a full disk, a file-size limit): only
+    // a file read back whole replaces the target.
+    if (const std::string problem = CommitWholePdf(file); !problem.empty())
+        return failure(problem);
     return {};
 }
 

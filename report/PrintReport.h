@@ -132,8 +132,9 @@ std::unique_ptr<QPrinter> OpenDefaultPrinter();
 /// the system's). An empty factory restores the system's default printer.
 PrinterFactory SetPrinterFactory(PrinterFactory factory);
 
-/// A printer that writes a PDF file: Letter paper, quarter-inch margins, 1200 dots per inch.
-std::unique_ptr<QPrinter> MakePdfPrinter(const QString& path);
+/// A printer set up for the report as a PDF file: Letter paper, quarter-inch margins, 1200 dots
+/// per inch. The caller names the file it writes (WriteReportPdf a temporary one).
+std::unique_ptr<QPrinter> MakePdfPrinter();
 
 /// Writes the report to a PDF file at `path`, whole or not at all: the pages go to a temporary
 /// file beside it that replaces it once complete. Returns an error text, empty on success; on

@@ -1,5 +1,7 @@
 #include "TemplatePdf.h"
 
+#include "PdfCheck.h"
+
 #include "AtomicFile.h"
 
 #include <QFont>
@@ -299,8 +301,9 @@ std::string WriteTemplatesPdf(const std::string& path, const geometry::BuildShee
         if (!painter.end())
             return failure("the PDF could not be completed");
     }
-    if (!file.Commit())
-        return failure(file.Error());
+    // Qt does not report a failed write; only a file read back whole replaces the target.
+    if (const std::string problem = CommitWholePdf(file); !problem.empty())
+        return failure(problem);
     return {};
 }
 

@@ -475,7 +475,8 @@ TEST_F(ReportPdfTest, PrinterFieldsFollowThePrintersResolution)
     const ReportContent content =
         MakeReportContent(d.Inputs.AircraftName, d.Texts, d.Summary, d.Results, GraphPicture(d.Results));
     for (const int dpi : {300, 600, 1200}) {
-        const std::unique_ptr<QPrinter> printer = MakePdfPrinter(pdf);
+        const std::unique_ptr<QPrinter> printer = MakePdfPrinter();
+        printer->setOutputFileName(pdf);
         printer->setResolution(dpi);
         int labelRight = -1;
         int y = -1;
@@ -499,7 +500,9 @@ protected:
     {
         previous = SetPrinterFactory([this, path] {
             ++printersMade;
-            return MakePdfPrinter(path);
+            std::unique_ptr<QPrinter> printer = MakePdfPrinter();
+            printer->setOutputFileName(path);
+            return printer;
         });
     }
 
