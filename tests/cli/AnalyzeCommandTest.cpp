@@ -4,6 +4,8 @@
 #include "DesignCommand.h"
 #include "PropFiles.h"
 
+#include "CommandRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -16,22 +18,12 @@
 namespace tarvex::cli {
 namespace {
 
-struct CommandRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
 CommandRun RunWith(std::vector<std::string> args)
 {
-    args.insert(args.begin(), "tarvex-analyze");
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunAnalyzeCommand(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
+    return RunCommand("tarvex-analyze", std::move(args),
+                      [](int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+                          return RunAnalyzeCommand(argc, argv, out, err);
+                      });
 }
 
 class AnalyzeCommand : public ::testing::Test {

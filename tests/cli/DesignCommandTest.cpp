@@ -3,6 +3,8 @@
 #include "DesignCalculation.h"
 #include "NumberFormat.h"
 
+#include "CommandRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,22 +14,12 @@
 namespace tarvex::cli {
 namespace {
 
-struct CommandRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
 CommandRun RunWith(std::vector<std::string> args)
 {
-    args.insert(args.begin(), "tarvex-design");
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunDesignCommand(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
+    return RunCommand("tarvex-design", std::move(args),
+                      [](int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+                          return RunDesignCommand(argc, argv, out, err);
+                      });
 }
 
 TEST(DesignCommand, TextReportOfTheStartUpDesign)

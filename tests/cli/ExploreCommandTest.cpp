@@ -3,6 +3,8 @@
 #include "DesignCommand.h"
 #include "TestInputs.h"
 
+#include "CommandRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -13,22 +15,12 @@
 namespace tarvex::cli {
 namespace {
 
-struct CommandRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
 CommandRun RunWith(std::vector<std::string> args, bool progress = false)
 {
-    args.insert(args.begin(), "tarvex-explore");
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunExploreCommand(static_cast<int>(argv.size()), argv.data(), out, err, progress);
-    return {status, out.str(), err.str()};
+    return RunCommand("tarvex-explore", std::move(args),
+                      [progress](int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+                          return RunExploreCommand(argc, argv, out, err, progress);
+                      });
 }
 
 const std::vector<std::string> SmallSearch = {"--airfoil",
