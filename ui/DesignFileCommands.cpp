@@ -70,6 +70,10 @@ TDesignFileCommands::TDesignFileCommands(QWidget& window, QMenu& fileMenu, QActi
         if (!loading_)
             MarkModified();
     });
+    connect(&session_, &DesignSession::designSettingsChanged, this, [this] {
+        if (!loading_)
+            MarkModified();
+    });
     window_.setAcceptDrops(true);
     window_.installEventFilter(this);
     UpdateRecentMenu();
@@ -93,6 +97,7 @@ void TDesignFileCommands::NewDesign()
     const tarvex::UnitSystem units = session_.Units();
     session_.LoadInputTexts(tarvex::ConvertInputTexts(tarvex::DesignInputTexts{}, tarvex::UnitSystem::US, units),
                             units);
+    session_.LoadDesignSettings({});
     loading_ = false;
     path_.clear();
     loaded_ = {};
@@ -130,6 +135,7 @@ bool TDesignFileCommands::Load(const QString& path)
     loaded_ = doc;
     loading_ = true;
     session_.LoadInputTexts(doc.Texts, doc.Units);
+    session_.LoadDesignSettings({{PerformanceSettingsKey, doc.Performance}, {BuildSheetSettingsKey, doc.BuildSheet}});
     loading_ = false;
     modified_ = false;
     Remember(path_);
@@ -164,8 +170,8 @@ bool TDesignFileCommands::WriteTo(const QString& path)
     tarvex::DesignDocument doc;
     doc.Texts = session_.InputTexts();
     doc.Units = session_.Units();
-    doc.Performance = loaded_.Performance;
-    doc.BuildSheet = loaded_.BuildSheet;
+    doc.Performance = session_.DesignSettings(PerformanceSettingsKey);
+    doc.BuildSheet = session_.DesignSettings(BuildSheetSettingsKey);
     doc.Other = loaded_.Other;
     const std::string problem = tarvex::WriteDesignFile(ToStd(path), doc);
     if (!problem.empty()) {

@@ -66,3 +66,24 @@ void DesignSession::SetResults(const tarvex::DesignInputs& inputs, const tarvex:
     hasResults_ = true;
     emit resultsChanged();
 }
+
+const nlohmann::ordered_json& DesignSession::DesignSettings(const std::string& window) const
+{
+    static const nlohmann::ordered_json none = nlohmann::ordered_json::object();
+    const auto found = designSettings_.find(window);
+    return found == designSettings_.end() ? none : found->second;
+}
+
+void DesignSession::SetDesignSettings(const std::string& window, const nlohmann::ordered_json& settings)
+{
+    if (DesignSettings(window) == settings)
+        return;
+    designSettings_[window] = settings;
+    emit designSettingsChanged(QString::fromStdString(window));
+}
+
+void DesignSession::LoadDesignSettings(std::map<std::string, nlohmann::ordered_json> settings)
+{
+    designSettings_ = std::move(settings);
+    emit designSettingsLoaded();
+}

@@ -6,9 +6,19 @@
 #include "Units.h"
 
 #include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
 
 #include <optional>
 #include <string_view>
+
+/// Names of the windows' settings that a design file keeps (its "performance" and "buildSheet").
+inline const std::string PerformanceSettingsKey = "performance";
+inline const std::string BuildSheetSettingsKey = "buildSheet";
 
 /// The program's one design: the input texts, the inputs of the last calculation, the results
 /// of the last successful one and how the last one ended. Windows read it and follow its
@@ -67,6 +77,17 @@ public:
     /// messages: what a window that has just loaded input texts calls.
     void RequestCalculation() { emit calculationRequested(); }
 
+    /// The settings of a window that belong to the design and are kept in its file
+    /// ("performance", "buildSheet"): one JSON object each, an empty object when the design has
+    /// none. A window keeps the keys it does not know, so a newer file loses nothing here.
+    const nlohmann::ordered_json& DesignSettings(const std::string& window) const;
+    /// A window's settings as the user changed them; emits designSettingsChanged() when they
+    /// differ from the ones held (the design then has unsaved changes).
+    void SetDesignSettings(const std::string& window, const nlohmann::ordered_json& settings);
+    /// The settings of every window from a loaded (or new) design, replacing all held ones;
+    /// emits designSettingsLoaded() so each window shows them.
+    void LoadDesignSettings(std::map<std::string, nlohmann::ordered_json> settings);
+
 signals:
     /// The input texts changed; the results no longer need belong to them.
     void inputsChanged();
@@ -77,6 +98,11 @@ signals:
     void calculationRequested();
     /// Units() changed; everything shown in units is to be shown again.
     void unitsChanged();
+    /// A window changed its settings that belong to the design.
+    void designSettingsChanged(const QString& window);
+    /// A design was opened or started anew: every window takes its settings from
+    /// DesignSettings() again (its defaults where they are empty).
+    void designSettingsLoaded();
 
 private:
     tarvex::DesignInputTexts inputTexts_;
@@ -86,4 +112,5 @@ private:
     tarvex::UnitSystem units_ = tarvex::UnitSystem::US;
     std::optional<tarvex::DesignOutcome> outcome_;
     bool hasResults_ = false;
+    std::map<std::string, nlohmann::ordered_json> designSettings_;
 };

@@ -218,10 +218,22 @@ TEST_F(DesignFileCommandsTest, OpenShowsTheDesignAndCalculatesIt)
     EXPECT_EQ(json["results"]["ThrustTotal"].get<double>(), shown.ThrustTotal);
     EXPECT_EQ(json["stations"]["Chord"][38].get<double>(), shown.Chord[38]);
 
-    // Saving again keeps the other windows' section.
-    Edit("AlphaMaskEdit")->setText(QStringLiteral("1"));
+    // The other windows find their settings in the session; a change there is an unsaved
+    // change of the design, and saving keeps both windows' sections.
+    EXPECT_EQ(session.DesignSettings(PerformanceSettingsKey)["ratedRPM"], "2700");
+    nlohmann::ordered_json sheet = session.DesignSettings(BuildSheetSettingsKey);
+    sheet["paper"] = "a4";
+    session.SetDesignSettings(BuildSheetSettingsKey, sheet);
+    EXPECT_TRUE(form->isWindowModified());
     MenuAction(QStringLiteral("&Save"))->trigger();
-    EXPECT_EQ(tarvex::ReadDesignFile(file).Performance["ratedRPM"], "2700");
+    const tarvex::DesignDocument saved = tarvex::ReadDesignFile(file);
+    EXPECT_EQ(saved.Performance["ratedRPM"], "2700");
+    EXPECT_EQ(saved.BuildSheet["paper"], "a4");
+
+    // A new design starts every window from its defaults.
+    MenuAction(QStringLiteral("&New"))->trigger();
+    EXPECT_TRUE(session.DesignSettings(PerformanceSettingsKey).empty());
+    EXPECT_TRUE(session.DesignSettings(BuildSheetSettingsKey).empty());
 }
 
 TEST_F(DesignFileCommandsTest, UnsavedChangesAreAskedAbout)
