@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Units.h"
+
 namespace tarvex::analysis {
 
 /// The air the propeller turns in, SI units.
@@ -9,10 +11,10 @@ struct Air {
     double SpeedOfSound = 340.3;  ///< m/s
 };
 
-inline constexpr double MetresPerFoot = 0.3048;
-inline constexpr double KgPerM3PerSlugPerFt3 = 515.3788184;
-/// Pascal-seconds per slug per foot-second.
-inline constexpr double PaSecondsPerSlugPerFootSecond = 47.88025898;
+// The design works in feet and slugs; the analysis in SI. The factors are the program's one table.
+using unit_definitions::KgPerM3PerSlugPerFt3;
+using unit_definitions::MetresPerFoot;
+using unit_definitions::PaSecondsPerSlugPerFootSecond;
 
 /// The design's air at `altitudeFeet`: its density law (0.00238 slug/ft^3 less 6.6e-8 per
 /// foot), and the viscosity (Sutherland) and speed of sound of the standard atmosphere's

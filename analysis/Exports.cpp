@@ -10,7 +10,8 @@ namespace tarvex::analysis {
 
 namespace {
 constexpr double Pi = 3.141592653589793;
-constexpr double KgM2PerSlugFt2 = 1.3558179483314004;
+// A slug foot squared is a slug (lbf s^2/ft) times ft^2: lbf ft s^2, whose factor is the N m per ft lbf.
+constexpr double KgM2PerSlugFt2 = unit_definitions::NewtonMetresPerFootPound;
 
 std::string Fixed(double v, int decimals)
 {

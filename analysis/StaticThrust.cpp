@@ -11,7 +11,7 @@ namespace tarvex::analysis {
 namespace {
 
 // Exact definitions: 1 hp = 550 ft lbf/s, 1 lbf = 0.45359237 kg x 9.80665 m/s^2.
-constexpr double WattsPerHorsepower = 745.69987158227022;
+using unit_definitions::WattsPerHorsepower;
 constexpr double NewtonsPerPound = 4.4482216152605;
 
 }  // namespace

@@ -23,7 +23,7 @@ struct StartUp {
         ComputeDesign(Inputs, Results);
         Cruise = DesignAir(Inputs.CruiseAltitude);
         Prop = BladeFromDesign(Inputs, Results, DefaultCLmin, DefaultCLmax, Cruise.Density, Cruise.Viscosity);
-        FullThrottle.RatedPower = Inputs.CruisePower * 745.69987158227022;
+        FullThrottle.RatedPower = Inputs.CruisePower * tarvex::unit_definitions::WattsPerHorsepower;
         FullThrottle.RatedRpm = Inputs.CruiseRPM;
     }
 };
@@ -37,7 +37,7 @@ const StartUp& Prop()
 void BM_OnePoint(benchmark::State& state)
 {
     const StartUp& p = Prop();
-    const double v = p.Inputs.CruiseAirspeed * 0.44704;
+    const double v = p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph;
     for (auto _ : state) {
         PointResult r = AnalyzePoint(p.Prop, p.Cruise, {}, v, p.Inputs.CruiseRPM);
         benchmark::DoNotOptimize(r.Thrust);
@@ -58,7 +58,7 @@ BENCHMARK(BM_StaticPoint)->Unit(benchmark::kMicrosecond);
 void BM_FullThrottleSweep41(benchmark::State& state)
 {
     const StartUp& p = Prop();
-    const std::vector<double> speeds = Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * 0.44704, 41);
+    const std::vector<double> speeds = Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph, 41);
     for (auto _ : state) {
         std::vector<MatchedPoint> sweep = FullThrottleSweep(p.Prop, p.Cruise, {}, p.FullThrottle, speeds);
         benchmark::DoNotOptimize(sweep.back().Point.Rpm);

@@ -6,6 +6,8 @@
 #include "CliText.h"
 #include "DesignCalculation.h"
 #include "DesignCommand.h"
+#include "DesignDocument.h"
+#include "DesignFileFlags.h"
 #include "DesignFlags.h"
 #include "Engine.h"
 #include "Exports.h"
@@ -16,7 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -31,10 +36,10 @@ namespace {
 using namespace tarvex::analysis;
 
 constexpr double Pi = 3.141592653589793;
-constexpr double WattsPerHp = 745.69987158227022;
-constexpr double NewtonsPerPound = 4.4482216152605;
-constexpr double NewtonMetresPerFootPound = 1.3558179483314004;
-constexpr double MetresPerSecondPerMph = 0.44704;
+constexpr double WattsPerHp = unit_definitions::WattsPerHorsepower;
+constexpr double NewtonsPerPound = unit_definitions::NewtonsPerPoundForce;
+using unit_definitions::MetresPerSecondPerMph;
+using unit_definitions::NewtonMetresPerFootPound;
 constexpr int SweepPoints = 41;
 
 /// Bad input: the message names the flag or the file line.
@@ -184,6 +189,7 @@ std::vector<std::pair<double, double>> ReadEngineTable(const std::string& path, 
 struct Run {
     Units U;
     bool Designed = false;
+    DesignInputTexts Texts;
     DesignInputs Inputs;
     DesignResults Results;
     std::optional<QpropPropeller> Prop;
@@ -275,7 +281,7 @@ void WriteText(std::ostream& out, const Run& r)
     out << "Model          compressibility " << (r.Options.Compressibility ? "on" : "off") << ", Reynolds correction "
         << (r.Options.ReynoldsCorrection ? "on" : "off") << '\n';
     if (r.Designed) {
-        const double hp = r.Results.PowerAbsorbed * 1.3558179483314004 / u.Power();
+        const double hp = r.Results.PowerAbsorbed * NewtonMetresPerFootPound / u.Power();
         out << "Design point   " << Fixed(u.Us ? r.Inputs.CruiseAirspeed : r.DesignSpeed, 1) << ' ' << u.SpeedName()
             << ", " << Fixed(r.DesignRpm, 0) << " RPM: the design gives thrust "
             << Fixed(r.Results.ThrustTotal * NewtonsPerPound / u.Force(), 1) << ' ' << u.ForceName() << ", power "
@@ -470,6 +476,84 @@ int WriteOut(const std::string& flag, const std::string& path, const std::string
     return ExitCalculationFailed;
 }
 
+/// The performance settings a design file keeps, each standing for the flag it is written from.
+struct PerformanceKey {
+    const char* Key;
+    const char* Flag;
+    bool Number;
+};
+constexpr std::array<PerformanceKey, 5> PerformanceKeys = {{
+    {"engineModel", "--engine", false},
+    {"ratedRPM", "--rated-rpm", true},
+    {"gearRatio", "--gear-ratio", true},
+    {"clMax", "--clmax", true},
+    {"repitchTarget", "--repitch", false},
+}};
+
+std::string JsonKindName(const nlohmann::ordered_json& value)
+{
+    return value.is_string() ? "a text" : value.is_number() ? "a number" : std::string(value.type_name());
+}
+
+/// The text of each performance setting of a design file whose flag was not given, for that
+/// flag to read as if it had been typed. The engine model "table" stands for its file.
+void TakePerformanceSettings(const DesignFileFlags& fileFlags, const std::function<bool(const char*)>& given,
+                             const std::function<std::string&(const char*)>& flagText)
+{
+    const nlohmann::ordered_json& settings = fileFlags.Loaded.Performance;
+    const auto problem = [&](const std::string& key, const std::string& what) {
+        return BadInput{Printable(fileFlags.InputPath) + ": key \"performance." + key + "\": " + what};
+    };
+    for (const PerformanceKey& k : PerformanceKeys) {
+        const auto found = settings.find(k.Key);
+        if (found == settings.end() || given(k.Flag))
+            continue;
+        if (k.Number) {
+            if (!found->is_number())
+                throw problem(k.Key, "expected a number, found " + JsonKindName(*found) + ".");
+            flagText(k.Flag) = ExactNumber(found->get<double>());
+            continue;
+        }
+        if (!found->is_string())
+            throw problem(k.Key, "expected a text, found " + JsonKindName(*found) + ".");
+        std::string text = found->get<std::string>();
+        if (k.Key == std::string_view("engineModel") && text == "table") {
+            const auto table = settings.find("engineTable");
+            if (table == settings.end() || !table->is_string())
+                throw problem("engineTable", "the table engine needs the text of its file.");
+            text = table->get<std::string>();
+        }
+        flagText(k.Flag) = text;
+    }
+}
+
+/// The design file --save writes: the design's inputs, and the performance settings the
+/// command line gave over those the --input file had.
+DesignDocument SavedDocument(const DesignFileFlags& fileFlags, const DesignInputTexts& texts, UnitSystem units,
+                             const std::function<bool(const char*)>& given,
+                             const std::function<std::string&(const char*)>& flagText)
+{
+    DesignDocument doc = fileFlags.Loaded;
+    doc.Texts = texts;
+    doc.Units = units;
+    for (const PerformanceKey& k : PerformanceKeys) {
+        if (!given(k.Flag))
+            continue;
+        const std::string& text = flagText(k.Flag);
+        if (k.Number) {
+            doc.Performance[k.Key] = FlagNumber(k.Flag, text);
+        } else if (k.Key == std::string_view("engineModel") && text != "torque" && text != "power") {
+            doc.Performance[k.Key] = "table";
+            doc.Performance["engineTable"] = std::filesystem::absolute(text).string();
+        } else {
+            doc.Performance[k.Key] = text;
+            if (k.Key == std::string_view("engineModel"))
+                doc.Performance.erase("engineTable");
+        }
+    }
+    return doc;
+}
+
 }  // namespace
 
 int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
@@ -487,6 +571,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                  "tarvex-analyze"};
     app.set_version_flag("--version", std::string("tarvex-analyze ") + TARVEX_VERSION);
     AddDesignFlags(app, flags);
+    DesignFileFlags fileFlags;
+    AddDesignFileFlags(app, fileFlags, false);
     app.add_option("--prop", propPath, "a QPROP propeller file to analyse instead of a design");
     app.add_option("--polar", polarPaths, "XFOIL or XFLR5 polar file for the sections, one per Reynolds number")
         ->expected(1)
@@ -509,7 +595,9 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
     app.add_option("--format", format, "output: text, json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
-    app.add_option("--units", units, "us or si, for what is read and written")
+    app.add_option("--units", units,
+                   "us or si, for what is read and written (default: the --input file's, else us); the design "
+                   "flags take tarvex-design's units, the analysis mph, lb, ft lb, hp, in or m/s, N, N m, W, m")
         ->check(CLI::IsMember({"us", "si"}))
         ->capture_default_str();
     app.add_option("--jsbsim", jsbsimPath, "also write a JSBSim propeller file");
@@ -526,14 +614,32 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
     }
 
     Run r;
-    r.U.Us = units == "us";
-    const Units& u = r.U;
     const auto given = [&](const char* name) { return app.get_option(name)->count() > 0; };
+    // The texts of the flags a design file may stand in for.
+    const auto flagText = [&](const char* flag) -> std::string& {
+        const std::string_view f = flag;
+        return f == "--engine" ? engineText : f == "--rated-rpm" ? ratedRpm : f == "--gear-ratio" ? gearRatio
+                                          : f == "--clmax"       ? clmaxText
+                                                                 : repitch;
+    };
+    if (given("--units"))
+        fileFlags.Units = units;
+    if (propPath.empty()) {
+        if (!ApplyDesignFile(app, fileFlags, flags, err))
+            return ExitBadInput;
+    } else {
+        flags.Units = units == "si" ? UnitSystem::SI : UnitSystem::US;
+    }
+    r.U.Us = flags.Units == UnitSystem::US;
+    const Units& u = r.U;
     try {
+        if (!fileFlags.InputPath.empty())
+            TakePerformanceSettings(fileFlags, given, flagText);
         // The propeller.
         if (!propPath.empty()) {
             for (const char* f : {"--blades", "--airfoil", "--planform", "--ratio", "--alpha", "--tip-speed",
-                                  "--airspeed", "--power", "--rpm", "--no-tip-loss", "--name"}) {
+                                  "--airspeed", "--power", "--rpm", "--tip-loss", "--no-tip-loss", "--name",
+                                  "--input", "--save"}) {
                 if (given(f))
                     throw BadInput{std::string("--prop: a propeller file cannot be combined with the design flag ") +
                                    f};
@@ -545,10 +651,17 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                 throw BadInput{"--prop " + Printable(propPath) + ": " + e.what()};
             }
         } else {
-            DesignInputTexts texts;
             std::ostringstream messages;
-            if (!ReadDesignFlags(flags, texts, r.Inputs, messages))
+            if (!ReadDesignFlags(flags, r.Texts, r.Inputs, messages))
                 throw BadInput{messages.str().substr(0, messages.str().size() - 1)};
+            // Kept before the design is tried, as tarvex-design keeps it: a design that fails
+            // is worth keeping to mend.
+            if (!fileFlags.SavePath.empty()) {
+                const std::string problem = WriteDesignFile(
+                    fileFlags.SavePath, SavedDocument(fileFlags, r.Texts, flags.Units, given, flagText));
+                if (!problem.empty())
+                    throw BadInput{problem};
+            }
             const DesignOutcome outcome = ComputeDesign(r.Inputs, r.Results);
             if (outcome != DesignOutcome::Success) {
                 err << TerminalText(OutcomeMessage(outcome)) << '\n';
@@ -559,11 +672,14 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
 
         // The air: the design's at its altitude (sea level for a propeller file unless an
         // altitude is given), each property replaceable.
-        double altitude = r.Designed || given("--altitude") ? FlagNumber("--altitude", flags.Texts.CruiseAltitude) : 0;
-        if (r.Designed)
+        double altitude = 0;
+        if (r.Designed) {
             altitude = r.Inputs.CruiseAltitude;
-        else if (altitude < 0 || altitude > 40000)
-            throw BadInput{"--altitude: from 0 to 40000 feet"};
+        } else if (given("--altitude")) {
+            altitude = ToUS(Quantity::Altitude, FlagNumber("--altitude", flags.Texts.CruiseAltitude), flags.Units);
+            if (altitude < 0 || altitude > 40000)
+                throw BadInput{u.Us ? "--altitude: from 0 to 40000 feet" : "--altitude: from 0 to 12192 m"};
+        }
         r.Atmosphere = DesignAir(altitude);
         if (!density.empty())
             r.Atmosphere.Density = PositiveFlag("--density", density) * u.Density();

@@ -46,10 +46,12 @@ std::string ConvertedText(const std::string& text, Quantity what, UnitSystem fro
 
 }  // namespace
 
-void AddDesignFileFlags(CLI::App& app, DesignFileFlags& fileFlags)
+void AddDesignFileFlags(CLI::App& app, DesignFileFlags& fileFlags, bool unitsFlag)
 {
     app.add_option("--input", fileFlags.InputPath, "take the design from this .tarvex file; flags override it");
     app.add_option("--save", fileFlags.SavePath, "write the inputs used to this .tarvex file");
+    if (!unitsFlag)
+        return;
     app.add_option("--units", fileFlags.Units,
                    "units of every number typed and written: us (MPH, feet, HP, inches, pounds) or si "
                    "(km/h, m, kW, mm, N); default: the --input file's, else us")
@@ -88,7 +90,7 @@ bool ApplyDesignFile(const CLI::App& app, DesignFileFlags& fileFlags, DesignFlag
         flags.Airfoil = AirfoilTable.at(static_cast<std::size_t>(doc.Texts.Airfoil)).Name;
     if (app.count("--planform") == 0)
         flags.Planform = PlanformItems.at(static_cast<std::size_t>(doc.Texts.Planform));
-    if (app.count("--no-tip-loss") == 0)
+    if (app.count("--no-tip-loss") == 0 && app.count("--tip-loss") == 0)
         flags.NoTipLoss = !doc.Texts.AllowTipLoss;
     return true;
 }

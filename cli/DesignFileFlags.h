@@ -25,8 +25,9 @@ struct DesignFileFlags {
     DesignDocument Loaded;
 };
 
-/// Adds --input, --save and --units to `app`, writing into `fileFlags`.
-void AddDesignFileFlags(CLI::App& app, DesignFileFlags& fileFlags);
+/// Adds --input, --save and (unless the program has its own) --units to `app`, writing into
+/// `fileFlags`.
+void AddDesignFileFlags(CLI::App& app, DesignFileFlags& fileFlags, bool unitsFlag = true);
 
 /// After parsing: sets `flags.Units` (--units, else the --input file's units, else US) and takes
 /// every design input that was not given as a flag from the --input file, or else from the

@@ -44,7 +44,9 @@ void AddCruiseFlags(CLI::App& app, DesignFlags& flags)
     app.add_option("--altitude", texts.CruiseAltitude, "cruise altitude, feet (m)")->capture_default_str();
     app.add_option("--power", texts.CruisePower, "cruise power, HP (kW)")->capture_default_str();
     app.add_option("--rpm", texts.CruiseRPM, "cruise RPM")->capture_default_str();
-    app.add_flag("--no-tip-loss", flags.NoTipLoss, "do not allow for tip loss");
+    // Both ways, so a design file that has tip loss off can be designed with it on.
+    CLI::Option* on = app.add_flag("--tip-loss", flags.TipLoss, "allow for tip loss (the default)");
+    app.add_flag("--no-tip-loss", flags.NoTipLoss, "do not allow for tip loss")->excludes(on);
 }
 
 bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& inputs, std::ostream& err)

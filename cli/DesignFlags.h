@@ -21,16 +21,18 @@ struct DesignFlags {
     std::string Airfoil = AirfoilTable[DefaultAirfoil].Name;
     std::string Planform = "rectangular";
     bool NoTipLoss = false;
+    /// --tip-loss: allowed for even where a design file says otherwise.
+    bool TipLoss = false;
     /// The units the numbers are typed in (set by --units or a design file).
     UnitSystem Units = UnitSystem::US;
 };
 
 /// Adds --blades, --airfoil, --planform, --ratio, --alpha, --tip-speed, --airspeed, --altitude,
-/// --power, --rpm, --no-tip-loss and --name to `app`, writing into `flags`.
+/// --power, --rpm, --tip-loss, --no-tip-loss and --name to `app`, writing into `flags`.
 void AddDesignFlags(CLI::App& app, DesignFlags& flags);
 
 /// Adds only the flags of the airplane and engine, fixed in a search: --airspeed, --altitude,
-/// --power, --rpm and --no-tip-loss, as AddDesignFlags adds them.
+/// --power, --rpm, --tip-loss and --no-tip-loss, as AddDesignFlags adds them.
 void AddCruiseFlags(CLI::App& app, DesignFlags& flags);
 
 /// Reads the parsed flags into texts (as typed, in flags.Units) and inputs (in US units, as the

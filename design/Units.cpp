@@ -15,11 +15,8 @@ using namespace unit_definitions;
 constexpr double KilometresPerHourPerMPH = 1.609344;             // 5280 ft x 0.3048 m / 1000
 constexpr double MillimetresPerInch = 25.4;                      // 0.3048 m / 12 x 1000
 constexpr double KilowattsPerHorsepower = 0.74569987158227022;   // 550 x 0.3048 x 4.4482216152605 / 1000
-constexpr double NewtonMetresPerFootPound = 1.3558179483314004;  // 0.3048 x 4.4482216152605
-// lbf per ft, and a slug (the mass one pound-force accelerates at 1 ft/s^2) per cubic foot,
-// have no finite decimal; these are their nearest doubles.
-constexpr double NewtonsPerMetrePerPoundPerFoot = 14.593902937206365;      // 4.4482216152605 / 0.3048
-constexpr double KgPerCubicMetrePerSlugPerCubicFoot = 515.37881839319620;  // 4.4482216152605 / 0.3048^4
+constexpr double NewtonsPerMetrePerPoundPerFoot = KilogramsPerSlug;  // the same quotient
+constexpr double KgPerCubicMetrePerSlugPerCubicFoot = KgPerM3PerSlugPerFt3;
 
 const std::array<UnitRow, 13> UnitTable = {{
     {Quantity::None, "", "", 1},

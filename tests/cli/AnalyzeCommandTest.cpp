@@ -2,6 +2,7 @@
 
 #include "Cam6x3.h"
 #include "DesignCommand.h"
+#include "DesignDocument.h"
 #include "PropFiles.h"
 
 #include "CommandRun.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -182,6 +184,56 @@ TEST_F(AnalyzeCommand, DesignFailureIsReportedAsTarvexDesignDoes)
     const CommandRun run = RunWith({"--tip-speed", "300"});
     EXPECT_EQ(run.Status, ExitCalculationFailed);
     EXPECT_FALSE(run.Err.empty());
+}
+
+// --save keeps the design and the performance settings given; --input gives the same run back,
+// flags given as well win, and a design kept in SI is analysed and reported in SI.
+TEST_F(AnalyzeCommand, DesignFileInAndOut)
+{
+    const std::string file = (dir_ / "climb.tarvex").string();
+    const std::vector<std::string> flags = {"--blades", "3",     "--airspeed", "180",  "--engine", "power",
+                                            "--rated-rpm", "2600", "--clmax",  "1.3", "--format", "json"};
+    std::vector<std::string> saving = flags;
+    saving.insert(saving.end(), {"--save", file});
+    const CommandRun direct = RunWith(saving);
+    ASSERT_EQ(direct.Status, ExitDesigned) << direct.Err;
+    const DesignDocument saved = ReadDesignFile(file);
+    EXPECT_EQ(saved.Texts.NumberBlades, "3");
+    EXPECT_EQ(saved.Texts.CruiseAirspeed, "180");
+    EXPECT_EQ(saved.Performance, nlohmann::ordered_json::parse(
+                                     R"({"engineModel": "power", "ratedRPM": 2600.0, "clMax": 1.3})"));
+
+    EXPECT_EQ(RunWith({"--input", file, "--format", "json"}).Out, direct.Out);
+    std::vector<std::string> torque = flags;
+    torque[5] = "torque";
+    EXPECT_EQ(RunWith({"--input", file, "--engine", "torque", "--format", "json"}).Out, RunWith(torque).Out);
+
+    // The same propeller kept in SI: every force the US run's in newtons.
+    const std::string si = (dir_ / "si.tarvex").string();
+    ASSERT_EQ(RunWith({"--input", file, "--units", "si", "--save", si}).Status, ExitDesigned);
+    EXPECT_EQ(ReadDesignFile(si).Units, UnitSystem::SI);
+    const CommandRun metric = RunWith({"--input", si, "--format", "json"});
+    ASSERT_EQ(metric.Status, ExitDesigned) << metric.Err;
+    const nlohmann::json us = nlohmann::json::parse(direct.Out), m = nlohmann::json::parse(metric.Out);
+    EXPECT_EQ(m["units"]["Thrust"], "N");
+    ASSERT_EQ(m["points"].size(), us["points"].size());
+    for (std::size_t i = 0; i < us["points"].size(); i += 10) {
+        const double lb = us["points"][i]["Thrust"].get<double>();
+        EXPECT_NEAR(m["points"][i]["Thrust"].get<double>(), lb * unit_definitions::NewtonsPerPoundForce,
+                    1e-9 * std::abs(lb) * 4.5)
+            << i;
+    }
+
+    // A setting of the wrong kind, and a file beside a propeller file.
+    const std::string bad = Write("bad.tarvex", R"({"format": "tarvex-design", "version": 1,
+                                                     "performance": {"ratedRPM": "fast"}})");
+    const CommandRun wrong = RunWith({"--input", bad});
+    EXPECT_EQ(wrong.Status, ExitBadInput);
+    EXPECT_NE(wrong.Err.find("bad.tarvex: key \"performance.ratedRPM\": expected a number, found a text."),
+              std::string::npos)
+        << wrong.Err;
+    const std::string prop = Write("cam6x3", testing::Cam6x3File());
+    EXPECT_EQ(RunWith({"--prop", prop, "--input", file}).Status, ExitBadInput);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,11 @@ TEST_F(DesignFileFlagsTest, SaveThenInputGivesTheSameDesign)
     EXPECT_EQ(saved.Units, UnitSystem::US);
 
     EXPECT_EQ(JsonOf({"--input", File("a.tarvex")}), direct);
+    // The file has tip loss off; --tip-loss turns it on again, as the window's check box would.
+    std::vector<std::string> withTipLoss = flags;
+    withTipLoss.erase(std::find(withTipLoss.begin(), withTipLoss.end(), "--no-tip-loss"));
+    EXPECT_EQ(JsonOf({"--input", File("a.tarvex"), "--tip-loss"}), JsonOf(withTipLoss));
+    EXPECT_EQ(RunWith({"--tip-loss", "--no-tip-loss"}).Status, ExitBadInput);
     const Json overridden = JsonOf({"--input", File("a.tarvex"), "--rpm", "2500"});
     std::vector<std::string> withRpm = flags;
     withRpm.insert(withRpm.end(), {"--rpm", "2500"});

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -61,6 +62,16 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         EXPECT_EQ(ToUS(row.What, FromUS(row.What, 1, UnitSystem::SI), UnitSystem::SI), 1);
         EXPECT_EQ(FromUS(row.What, 123.25, UnitSystem::US), 123.25);
     }
+    // The factors the analysis and the command-line programs share, by the same rule.
+    using namespace unit_definitions;
+    for (const auto& [factor, expected] : std::array<std::pair<double, long double>, 5>{{
+             {MetresPerSecondPerMph, 5280 * ft / 3600},
+             {NewtonMetresPerFootPound, ft * lbf},
+             {KilogramsPerSlug, lbf / ft},
+             {KgPerM3PerSlugPerFt3, lbf / (ft * ft * ft * ft)},
+             {PaSecondsPerSlugPerFootSecond, lbf / (ft * ft)},
+         }})
+        EXPECT_TRUE(Near(factor, static_cast<double>(expected), 2e-16)) << factor;
     // Published: 1 hp = 745.69987158227022 W (NIST SP 811), 1 lbf = 4.4482216152605 N, and the
     // US Standard Atmosphere's sea-level density, 0.0023769 slug/ft^3 = 1.2250 kg/m^3.
     EXPECT_DOUBLE_EQ(FromUS(Quantity::Power, 1, UnitSystem::SI), 0.74569987158227022);
