@@ -143,42 +143,14 @@ std::string ReadWholeFile(const std::string& path, const std::string& flag)
 }
 
 /// Engine RPM and power rows of a table file, power in the user's units.
-std::vector<std::pair<double, double>> ReadEngineTable(const std::string& path, const Units& units)
+std::vector<std::pair<double, double>> EngineTableFile(const std::string& path, const Units& units)
 {
     const std::string text = ReadWholeFile(path, "--engine");
-    std::vector<std::pair<double, double>> rows;
-    std::stringstream ss(text);
-    int lineNumber = 0;
-    for (std::string line; std::getline(ss, line);) {
-        ++lineNumber;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::stringstream ls(line);
-        std::vector<std::string> words;
-        for (std::string w; ls >> w;)
-            words.push_back(w);
-        if (words.empty())
-            continue;
-        const std::string where = "--engine " + Printable(path) + ": line " + std::to_string(lineNumber);
-        if (words.size() != 2)
-            throw BadInput{where + ": expected RPM and power, found " + std::to_string(words.size()) + " words"};
-        double rpm = 0, power = 0;
-        try {
-            rpm = StrToFloat(words[0], Separator);
-            power = StrToFloat(words[1], Separator);
-        } catch (const ConvertError& e) {
-            throw BadInput{where + ": " + Printable(e.what())};
-        }
-        if (!(rpm > 0) || power < 0)
-            throw BadInput{where + ": RPM must be above 0 and power not negative"};
-        if (!rows.empty() && !(rpm > rows.back().first))
-            throw BadInput{where + ": the RPM must increase from row to row"};
-        rows.emplace_back(rpm, power * units.Power());
+    try {
+        return ReadEngineTable(text, units.Power());
+    } catch (const FileFormatError& e) {
+        throw BadInput{"--engine " + Printable(path) + ": " + Printable(e.what())};
     }
-    if (rows.empty())
-        throw BadInput{"--engine " + Printable(path) + ": the table has no rows of RPM and power"};
-    return rows;
 }
 
 struct Run {
@@ -631,7 +603,7 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             r.Motor.Kind = EngineKind::ConstantPower;
         } else {
             r.Motor.Kind = EngineKind::Table;
-            r.Motor.Table = ReadEngineTable(engineText, u);
+            r.Motor.Table = EngineTableFile(engineText, u);
             if (r.Motor.RatedRpm <= 0)
                 r.Motor.RatedRpm = r.Motor.Table.back().first;
             if (r.Motor.RatedPower <= 0)

@@ -104,6 +104,7 @@ TEST_F(AnalyzeCommand, BadInputNamesTheFlagOrTheLine)
     broken.replace(broken.find(" 1.50    0.63"), 13, " 0.50    0.63");
     const std::string prop = Write("broken", broken);
     const std::string good = Write("cam6x3", testing::Cam6x3File());
+    const std::string engine = Write("engine.txt", "# rpm hp\n2000 90\n2700 120 130\n");
     struct Case {
         std::vector<std::string> Args;
         std::string Message;
@@ -121,6 +122,7 @@ TEST_F(AnalyzeCommand, BadInputNamesTheFlagOrTheLine)
         {{"--rpm", "1199"}, "Cruise RPM"},
         {{"--polar", prop}, "--polar"},
         {{"--at-rpm", "2000", "--engine", "power"}, "--engine: fixed points"},
+        {{"--engine", engine}, "--engine " + engine + ": line 3: expected RPM and power, found 3 words"},
         {{"--units", "imperial"}, "--units"},
     };
     for (const Case& c : cases) {
