@@ -16,6 +16,9 @@ constexpr double KilometresPerHourPerMPH = 1.609344;             // 5280 ft x 0.
 constexpr double MillimetresPerInch = 25.4;                      // 0.3048 m / 12 x 1000
 constexpr double KilowattsPerHorsepower = 0.74569987158227022;   // 550 x 0.3048 x 4.4482216152605 / 1000
 constexpr double NewtonMetresPerFootPound = 1.3558179483314004;  // 0.3048 x 4.4482216152605
+// The same for the coherent units of the analysis core.
+constexpr double MetresPerSecondPerMPH = 0.44704;  // 5280 x 0.3048 / 3600
+constexpr double MetresPerInch = 0.0254;           // 0.3048 / 12
 // lbf per ft, and a slug (the mass one pound-force accelerates at 1 ft/s^2) per cubic foot,
 // have no finite decimal; these are their nearest doubles.
 constexpr double NewtonsPerMetrePerPoundPerFoot = 14.593902937206365;      // 4.4482216152605 / 0.3048
@@ -130,6 +133,21 @@ double FromUS(Quantity quantity, double usValue, UnitSystem units)
 double ToUS(Quantity quantity, double value, UnitSystem units)
 {
     return units == UnitSystem::SI ? value / UnitOf(quantity).SIPerUS : value;
+}
+
+double CoherentSIPerUS(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::Airspeed: return MetresPerSecondPerMPH;
+    case Quantity::Power: return WattsPerHorsepower;
+    case Quantity::ShortLength: return MetresPerInch;
+    default: return UnitOf(quantity).SIPerUS;
+    }
+}
+
+double FromCoherentSI(Quantity quantity, double siValue, UnitSystem units)
+{
+    return FromUS(quantity, siValue / CoherentSIPerUS(quantity), units);
 }
 
 Quantity InputQuantity(double DesignInputs::*field)
