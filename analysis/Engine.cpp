@@ -44,7 +44,12 @@ std::vector<std::pair<double, double>> ReadEngineTable(std::string_view text, do
             throw FileFormatError(where + ": RPM must be above 0 and power not negative");
         if (!rows.empty() && !(rpm > rows.back().first))
             throw FileFormatError(where + ": the RPM must increase from row to row");
-        rows.emplace_back(rpm, power * wattsPerPowerUnit);
+        const double watts = power * wattsPerPowerUnit;
+        // The engine match needs the power and its slope between rows as finite numbers.
+        if (!std::isfinite(watts) ||
+            (!rows.empty() && !std::isfinite((watts - rows.back().second) / (rpm - rows.back().first))))
+            throw FileFormatError(where + ": the power is too large or changes too steeply");
+        rows.emplace_back(rpm, watts);
     }
     if (rows.empty())
         throw FileFormatError("the table has no rows of RPM and power");
