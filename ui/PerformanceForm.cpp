@@ -257,6 +257,10 @@ void TPerformanceForm::BuildControls()
     advanceView_->viewport()->setMouseTracking(true);
     advanceView_->viewport()->installEventFilter(this);
     tabs_->addTab(advanceView_, QStringLiteral("Against advance ratio"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (tabs_->currentWidget() == advanceView_ && !advanceDrawn_)
+            RunHandler([this] { DrawAdvance(); });
+    });
     layout->addWidget(tabs_, 1);
 
     readout_ = new QLabel(QStringLiteral(" "));
@@ -477,6 +481,7 @@ void TPerformanceForm::Refresh()
     if (!ready_) {
         sweep_.clear();
         advance_.clear();
+        advanceStale_ = false;
         Draw();
         return;
     }
@@ -516,15 +521,10 @@ void TPerformanceForm::Compute()
     sweep_ = FullThrottleSweep(blade_, air_, {}, engine_, Spaced(0, top > 0 ? top : designSpeed_, 41), deltaBeta_);
     designPoint_ = AnalyzePoint(blade_, air_, {}, designSpeed_, in.CruiseRPM, deltaBeta_);
 
-    const double rpm = engine_.RatedRpm / engine_.GearRatio;  // the propeller's at the rated point
-    const double jZero = ZeroThrustAdvanceRatio(blade_, air_, {}, rpm, 5, deltaBeta_);
-    const double nD = rpm / 60 * 2 * blade_.TipRadius;
+    // The curves against advance ratio are worked out when they are first wanted: most
+    // changes are made looking at the airspeed tab.
     advance_.clear();
-    const PointResult* previous = nullptr;
-    for (double j : Spaced(0, 1.05 * (jZero > 0 ? jZero : 1.5), 41)) {
-        advance_.push_back(AnalyzePoint(blade_, air_, {}, j * nD, rpm, deltaBeta_, previous));
-        previous = advance_.back().Solved ? &advance_.back() : nullptr;
-    }
+    advanceStale_ = true;
 
     if (!sweep_.empty() && sweep_.front().Matched) {
         numbers_.StaticThrust = sweep_.front().Point.Thrust;
@@ -538,6 +538,23 @@ void TPerformanceForm::Compute()
         if (m.Matched)
             numbers_.OverSpeed = std::max(numbers_.OverSpeed, m.EngineRpm - engine_.RatedRpm);
     }
+}
+
+const std::vector<PointResult>& TPerformanceForm::AdvanceSweep() const
+{
+    if (!advanceStale_)
+        return advance_;
+    advanceStale_ = false;
+    const double rpm = engine_.RatedRpm / engine_.GearRatio;  // the propeller's at the rated point
+    const double jZero = ZeroThrustAdvanceRatio(blade_, air_, {}, rpm, 5, deltaBeta_);
+    const double nD = rpm / 60 * 2 * blade_.TipRadius;
+    advance_.clear();
+    const PointResult* previous = nullptr;
+    for (double j : Spaced(0, 1.05 * (jZero > 0 ? jZero : 1.5), 41)) {
+        advance_.push_back(AnalyzePoint(blade_, air_, {}, j * nD, rpm, deltaBeta_, previous));
+        previous = advance_.back().Solved ? &advance_.back() : nullptr;
+    }
+    return advance_;
 }
 
 QString TPerformanceForm::NumbersText() const
@@ -612,7 +629,7 @@ QString TPerformanceForm::AirspeedReadout(double shownSpeed) const
 QString TPerformanceForm::AdvanceReadout(double j) const
 {
     const PointResult* best = nullptr;
-    for (const PointResult& p : advance_) {
+    for (const PointResult& p : AdvanceSweep()) {
         if (p.Solved && (!best || std::fabs(p.AdvanceRatio - j) < std::fabs(best->AdvanceRatio - j)))
             best = &p;
     }
@@ -684,6 +701,14 @@ void TPerformanceForm::Draw()
             s->attachAxis(y);
         }
     }
+    advanceDrawn_ = false;
+    if (tabs_->currentWidget() == advanceView_)
+        DrawAdvance();
+}
+
+void TPerformanceForm::DrawAdvance()
+{
+    advanceDrawn_ = true;
     QChart* chart = advanceView_->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
@@ -694,8 +719,9 @@ void TPerformanceForm::Draw()
                         .arg(Number(engine_.RatedRpm / engine_.GearRatio, 0)));
     if (!ready_)
         return;
+    const std::vector<PointResult>& advance = AdvanceSweep();
     QValueAxis* x =
-        Axis(QStringLiteral("Advance ratio J = V/(nD)"), 0, advance_.empty() ? 1 : advance_.back().AdvanceRatio);
+        Axis(QStringLiteral("Advance ratio J = V/(nD)"), 0, advance.empty() ? 1 : advance.back().AdvanceRatio);
     QValueAxis* y = Axis(QString(), 0, 1);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -703,7 +729,7 @@ void TPerformanceForm::Draw()
     for (const Curve& c : AdvanceCurves) {
         auto* s = new QLineSeries;
         s->setName(QString::fromLatin1(c.Title));
-        for (const PointResult& p : advance_) {
+        for (const PointResult& p : advance) {
             if (p.Solved) {
                 s->append(p.AdvanceRatio, c.Value(p));
                 high = std::max(high, c.Value(p));

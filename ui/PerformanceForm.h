@@ -71,7 +71,9 @@ public:
     void Refresh();
 
     const std::vector<tarvex::analysis::MatchedPoint>& Sweep() const { return sweep_; }
-    const std::vector<tarvex::analysis::PointResult>& AdvanceSweep() const { return advance_; }
+    /// CT, CP and efficiency against advance ratio at the rated RPM; worked out when first
+    /// asked for after a change (on showing its tab, at the latest).
+    const std::vector<tarvex::analysis::PointResult>& AdvanceSweep() const;
     const PerformanceNumbers& Numbers() const { return numbers_; }
     /// The numbers as the window shows them.
     QString NumbersText() const;
@@ -137,6 +139,7 @@ private:
     QString Symbol(tarvex::Quantity quantity) const;
     void Compute();
     void Draw();
+    void DrawAdvance();
     void AskAndExport(const QString& caption, const QString& filter, bool (TPerformanceForm::*write)(const QString&));
     bool WriteFile(const QString& path, const std::string& data);
 
@@ -161,7 +164,9 @@ private:
     double designSpeed_ = 0;  ///< m/s
     double deltaBeta_ = 0;
     std::vector<tarvex::analysis::MatchedPoint> sweep_;
-    std::vector<tarvex::analysis::PointResult> advance_;
+    mutable std::vector<tarvex::analysis::PointResult> advance_;
+    mutable bool advanceStale_ = false;
+    bool advanceDrawn_ = false;
     tarvex::analysis::PointResult designPoint_;
     PerformanceNumbers numbers_;
 
