@@ -16,6 +16,7 @@
 #include "Units.h"
 
 #include <QAction>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -377,6 +379,19 @@ TEST_F(PerformanceFormTest, FollowsEveryNewDesign)
     EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("2400 RPM")));
     for (const MatchedPoint& m : form.Sweep())
         EXPECT_TRUE(m.Matched);
+    // The curves against advance ratio are drawn for the new design when their tab comes up.
+    auto* advance = qobject_cast<QChartView*>(form.Tabs()->widget(1));
+    ASSERT_NE(advance, nullptr);
+    EXPECT_FALSE(form.AxisTitles().contains(QStringLiteral("Advance ratio J = V/(nD)")));
+    form.Tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(form.AxisTitles().contains(QStringLiteral("Advance ratio J = V/(nD)")));
+    EXPECT_TRUE(advance->chart()->title().contains(QStringLiteral("propeller 2400 RPM")));
+    ASSERT_EQ(form.AdvanceSweep().size(), 41u);
+    EXPECT_EQ(form.AdvanceSweep().front().Rpm, 2400);
+    form.GearRatioBox()->setValue(2);  // a change on this tab redraws it at once
+    EXPECT_TRUE(advance->chart()->title().contains(QStringLiteral("propeller 1200 RPM")));
+    EXPECT_EQ(form.AdvanceSweep().front().Rpm, 1200);
+    form.GearRatioBox()->setValue(1);
     // Once set, the rated RPM is the user's and stays.
     form.RatedRpmBox()->setValue(2500);
     session.SetResults(session.Inputs(), session.Results());
