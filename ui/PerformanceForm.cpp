@@ -587,7 +587,10 @@ QString TPerformanceForm::NumbersText() const
         text += QStringLiteral("   Over-speed: %1 RPM beyond the rated RPM.").arg(Number(numbers_.OverSpeed, 0));
     const auto aim = static_cast<RepitchAim>(repitchBox_->currentIndex());
     if (aim != RepitchAim::None) {
-        const QString what = aim == RepitchAim::StaticRpm ? QStringLiteral("static") : QStringLiteral("cruise");
+        // Behind a gear the target is the engine's RPM, not the propeller's the curves show.
+        QString what = aim == RepitchAim::StaticRpm ? QStringLiteral("static") : QStringLiteral("cruise");
+        if (engine_.GearRatio != 1)
+            what += QStringLiteral(" engine");
         text += numbers_.RepitchFound
                     ? QStringLiteral("\nRe-pitch for %1 RPM %2: every blade angle %3%4 deg.")
                           .arg(what, QString::number(repitchRpmBox_->value()),
@@ -666,7 +669,8 @@ void TPerformanceForm::Draw()
             chart->removeAxis(axis);  // hands the axis back to us
             delete axis;
         }
-        chart->setTitle(QString::fromLatin1(AirspeedCurves[c].Title));
+        chart->setTitle(c == 1 && ready_ && engine_.GearRatio != 1 ? QStringLiteral("Propeller RPM")
+                                                                   : QString::fromLatin1(AirspeedCurves[c].Title));
         chart->legend()->hide();
         if (!ready_)
             continue;

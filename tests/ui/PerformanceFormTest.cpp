@@ -243,6 +243,10 @@ TEST_F(PerformanceFormTest, NumbersAreTarvexAnalyzesWithTheGearApplied)
         const nlohmann::json doc = nlohmann::json::parse(out.str());
         ASSERT_EQ(doc["points"].size(), form.Sweep().size());
         if (doc.contains("repitch")) {
+            EXPECT_TRUE(form.NumbersText().contains(
+                QString::fromStdString((gear != 1 ? " engine RPM " : " RPM ") +
+                                       std::to_string(doc["repitch"]["RPM"].get<int>()) + ": every blade angle ")))
+                << form.NumbersText().toStdString();
             EXPECT_TRUE(doc["repitch"]["Found"].get<bool>());
             EXPECT_TRUE(NearRelative(form.Numbers().DeltaBetaDegrees, doc["repitch"]["DeltaBeta"].get<double>(), 1e-9));
         }
