@@ -100,7 +100,8 @@ public:
     QSpinBox* RepitchRpmBox() const { return repitchRpmBox_; }
     QTabWidget* Tabs() const { return tabs_; }
     QLabel* ReadoutLabel() const { return readout_; }
-    /// Axis titles of the airspeed charts, in their order, and of the advance-ratio chart.
+    /// Axis titles of the airspeed charts, in their order, and of the advance-ratio chart once
+    /// its tab has been shown.
     QStringList AxisTitles() const;
 
     /// Exports; each writes its file whole or not at all and shows why it could not.
