@@ -1,7 +1,11 @@
 #include "Engine.h"
 
+#include "NumberFormat.h"
+#include "PropFiles.h"
+
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace tarvex::analysis {
 
@@ -9,6 +13,48 @@ namespace {
 constexpr double Pi = 3.141592653589793;
 constexpr double RadiansPerSecondPerRpm = Pi / 30;
 }  // namespace
+
+std::vector<std::pair<double, double>> ReadEngineTable(std::string_view text, double wattsPerPowerUnit)
+{
+    std::vector<std::pair<double, double>> rows;
+    std::stringstream ss{std::string(text)};
+    int lineNumber = 0;
+    for (std::string line; std::getline(ss, line);) {
+        ++lineNumber;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        std::stringstream ls(line);
+        std::vector<std::string> words;
+        for (std::string w; ls >> w;)
+            words.push_back(w);
+        if (words.empty())
+            continue;
+        const std::string where = "line " + std::to_string(lineNumber);
+        if (words.size() != 2)
+            throw FileFormatError(where + ": expected RPM and power, found " + std::to_string(words.size()) + " words");
+        double rpm = 0, power = 0;
+        try {
+            rpm = StrToFloat(words[0], ".");
+            power = StrToFloat(words[1], ".");
+        } catch (const ConvertError& e) {
+            throw FileFormatError(where + ": " + e.what());
+        }
+        if (!(rpm > 0) || !(power >= 0) || !std::isfinite(rpm) || !std::isfinite(power))
+            throw FileFormatError(where + ": RPM must be above 0 and power not negative");
+        if (!rows.empty() && !(rpm > rows.back().first))
+            throw FileFormatError(where + ": the RPM must increase from row to row");
+        const double watts = power * wattsPerPowerUnit;
+        // The engine match needs the power and its slope between rows as finite numbers.
+        if (!std::isfinite(watts) ||
+            (!rows.empty() && !std::isfinite((watts - rows.back().second) / (rpm - rows.back().first))))
+            throw FileFormatError(where + ": the power is too large or changes too steeply");
+        rows.emplace_back(rpm, watts);
+    }
+    if (rows.empty())
+        throw FileFormatError("the table has no rows of RPM and power");
+    return rows;
+}
 
 double Engine::PowerAt(double engineRpm, double* slope) const
 {

@@ -3,6 +3,7 @@
 #include "BladeAnalysis.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct Engine {
     /// in N m per rad/s of the propeller.
     double TorqueAtPropeller(double propRpm, double* slope = nullptr) const;
 };
+
+/// The rows of an engine table: one line per row with the engine RPM and the full-throttle power
+/// at it, in units of `wattsPerPowerUnit` watts (745.7 for horsepower, 1 for watts); '#' starts a
+/// comment, blank lines are skipped, and the RPM must increase from row to row. Throws
+/// FileFormatError (PropFiles.h) naming the line and what is wrong with it.
+std::vector<std::pair<double, double>> ReadEngineTable(std::string_view text, double wattsPerPowerUnit);
 
 /// An operating point where the propeller absorbs what the engine gives.
 struct MatchedPoint {

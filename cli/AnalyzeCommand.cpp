@@ -148,42 +148,14 @@ std::string ReadWholeFile(const std::string& path, const std::string& flag)
 }
 
 /// Engine RPM and power rows of a table file, power in the user's units.
-std::vector<std::pair<double, double>> ReadEngineTable(const std::string& path, const Units& units)
+std::vector<std::pair<double, double>> EngineTableFile(const std::string& path, double wattsPerPowerUnit)
 {
     const std::string text = ReadWholeFile(path, "--engine");
-    std::vector<std::pair<double, double>> rows;
-    std::stringstream ss(text);
-    int lineNumber = 0;
-    for (std::string line; std::getline(ss, line);) {
-        ++lineNumber;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::stringstream ls(line);
-        std::vector<std::string> words;
-        for (std::string w; ls >> w;)
-            words.push_back(w);
-        if (words.empty())
-            continue;
-        const std::string where = "--engine " + Printable(path) + ": line " + std::to_string(lineNumber);
-        if (words.size() != 2)
-            throw BadInput{where + ": expected RPM and power, found " + std::to_string(words.size()) + " words"};
-        double rpm = 0, power = 0;
-        try {
-            rpm = StrToFloat(words[0], Separator);
-            power = StrToFloat(words[1], Separator);
-        } catch (const ConvertError& e) {
-            throw BadInput{where + ": " + Printable(e.what())};
-        }
-        if (!(rpm > 0) || power < 0)
-            throw BadInput{where + ": RPM must be above 0 and power not negative"};
-        if (!rows.empty() && !(rpm > rows.back().first))
-            throw BadInput{where + ": the RPM must increase from row to row"};
-        rows.emplace_back(rpm, power * units.Power());
+    try {
+        return ReadEngineTable(text, wattsPerPowerUnit);
+    } catch (const FileFormatError& e) {
+        throw BadInput{"--engine " + Printable(path) + ": " + Printable(e.what())};
     }
-    if (rows.empty())
-        throw BadInput{"--engine " + Printable(path) + ": the table has no rows of RPM and power"};
-    return rows;
 }
 
 struct Run {
@@ -498,7 +470,7 @@ std::string JsonKindName(const nlohmann::ordered_json& value)
 /// The text of each performance setting of a design file whose flag was not given, for that
 /// flag to read as if it had been typed. The engine model "table" stands for its file.
 void TakePerformanceSettings(const DesignFileFlags& fileFlags, const std::function<bool(const char*)>& given,
-                             const std::function<std::string&(const char*)>& flagText)
+                             const std::function<std::string&(const char*)>& flagText, bool& tableInHp)
 {
     const nlohmann::ordered_json& settings = fileFlags.Loaded.Performance;
     const auto problem = [&](const std::string& key, const std::string& what) {
@@ -522,6 +494,13 @@ void TakePerformanceSettings(const DesignFileFlags& fileFlags, const std::functi
             if (table == settings.end() || !table->is_string())
                 throw problem("engineTable", "the table engine needs the text of its file.");
             text = table->get<std::string>();
+            // The unit its power column was chosen in, which need not be this run's.
+            const auto power = settings.find("engineTablePower");
+            if (power != settings.end()) {
+                if (!power->is_string() || (*power != "hp" && *power != "W"))
+                    throw problem("engineTablePower", "expected \"hp\" or \"W\".");
+                tableInHp = *power == "hp";
+            }
         }
         flagText(k.Flag) = text;
     }
@@ -531,7 +510,7 @@ void TakePerformanceSettings(const DesignFileFlags& fileFlags, const std::functi
 /// command line gave over those the --input file had.
 DesignDocument SavedDocument(const DesignFileFlags& fileFlags, const DesignInputTexts& texts, UnitSystem units,
                              const std::function<bool(const char*)>& given,
-                             const std::function<std::string&(const char*)>& flagText)
+                             const std::function<std::string&(const char*)>& flagText, bool tableInHp)
 {
     DesignDocument doc = fileFlags.Loaded;
     doc.Texts = texts;
@@ -545,10 +524,13 @@ DesignDocument SavedDocument(const DesignFileFlags& fileFlags, const DesignInput
         } else if (k.Key == std::string_view("engineModel") && text != "torque" && text != "power") {
             doc.Performance[k.Key] = "table";
             doc.Performance["engineTable"] = std::filesystem::absolute(text).string();
+            doc.Performance["engineTablePower"] = tableInHp ? "hp" : "W";
         } else {
             doc.Performance[k.Key] = text;
-            if (k.Key == std::string_view("engineModel"))
+            if (k.Key == std::string_view("engineModel")) {
                 doc.Performance.erase("engineTable");
+                doc.Performance.erase("engineTablePower");
+            }
         }
     }
     return doc;
@@ -632,9 +614,11 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
     }
     r.U.Us = flags.Units == UnitSystem::US;
     const Units& u = r.U;
+    // A table engine's power column is in the run's units unless its design file says otherwise.
+    bool tableInHp = u.Us;
     try {
         if (!fileFlags.InputPath.empty())
-            TakePerformanceSettings(fileFlags, given, flagText);
+            TakePerformanceSettings(fileFlags, given, flagText, tableInHp);
         // The propeller.
         if (!propPath.empty()) {
             for (const char* f : {"--blades", "--airfoil", "--planform", "--ratio", "--alpha", "--tip-speed",
@@ -658,7 +642,7 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             // is worth keeping to mend.
             if (!fileFlags.SavePath.empty()) {
                 const std::string problem = WriteDesignFile(
-                    fileFlags.SavePath, SavedDocument(fileFlags, r.Texts, flags.Units, given, flagText));
+                    fileFlags.SavePath, SavedDocument(fileFlags, r.Texts, flags.Units, given, flagText, tableInHp));
                 if (!problem.empty())
                     throw BadInput{problem};
             }
@@ -747,7 +731,7 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             r.Motor.Kind = EngineKind::ConstantPower;
         } else {
             r.Motor.Kind = EngineKind::Table;
-            r.Motor.Table = ReadEngineTable(engineText, u);
+            r.Motor.Table = EngineTableFile(engineText, tableInHp ? WattsPerHp : 1.0);
             if (r.Motor.RatedRpm <= 0)
                 r.Motor.RatedRpm = r.Motor.Table.back().first;
             if (r.Motor.RatedPower <= 0)

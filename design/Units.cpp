@@ -17,6 +17,8 @@ constexpr double MillimetresPerInch = 25.4;                      // 0.3048 m / 1
 constexpr double KilowattsPerHorsepower = 0.74569987158227022;   // 550 x 0.3048 x 4.4482216152605 / 1000
 constexpr double NewtonsPerMetrePerPoundPerFoot = KilogramsPerSlug;  // the same quotient
 constexpr double KgPerCubicMetrePerSlugPerCubicFoot = KgPerM3PerSlugPerFt3;
+// The same for the coherent units of the analysis core.
+constexpr double MetresPerInch = 0.0254;  // 0.3048 / 12
 
 const std::array<UnitRow, 13> UnitTable = {{
     {Quantity::None, "", "", 1},
@@ -127,6 +129,21 @@ double FromUS(Quantity quantity, double usValue, UnitSystem units)
 double ToUS(Quantity quantity, double value, UnitSystem units)
 {
     return units == UnitSystem::SI ? value / UnitOf(quantity).SIPerUS : value;
+}
+
+double CoherentSIPerUS(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::Airspeed: return MetresPerSecondPerMph;
+    case Quantity::Power: return WattsPerHorsepower;
+    case Quantity::ShortLength: return MetresPerInch;
+    default: return UnitOf(quantity).SIPerUS;
+    }
+}
+
+double FromCoherentSI(Quantity quantity, double siValue, UnitSystem units)
+{
+    return FromUS(quantity, siValue / CoherentSIPerUS(quantity), units);
 }
 
 Quantity InputQuantity(double DesignInputs::*field)

@@ -32,6 +32,7 @@ inline constexpr double StandardGravity = 9.80665;               ///< m/s^2, CGP
 inline constexpr double NewtonsPerPoundForce = 4.4482216152605;  ///< KilogramsPerPound * StandardGravity
 inline constexpr double FeetPerMile = 5280;
 inline constexpr double InchesPerFoot = 12;
+inline constexpr double SecondsPerHour = 3600;
 inline constexpr double FootPoundsPerSecondPerHorsepower = 550;  ///< mechanical horsepower
 /// 550 ft lbf/s in watts, written out so that no product rounds it.
 inline constexpr double WattsPerHorsepower = 745.69987158227022;
@@ -83,6 +84,14 @@ double FromUS(Quantity quantity, double usValue, UnitSystem units);
 
 /// A value given in `units` in US units: unchanged for US, divided by the factor for SI.
 double ToUS(Quantity quantity, double value, UnitSystem units);
+
+/// One US unit of `quantity` in coherent SI units (metres, seconds, newtons, watts), the units
+/// the off-design analysis computes in: metres per second for an airspeed, watts for a power,
+/// metres for a short length; the table's factor for the rest.
+double CoherentSIPerUS(Quantity quantity);
+
+/// A value in coherent SI units (see CoherentSIPerUS) as shown in `units`.
+double FromCoherentSI(Quantity quantity, double siValue, UnitSystem units);
 
 /// The inputs that have a unit, with their quantities.
 Quantity InputQuantity(double DesignInputs::*field);

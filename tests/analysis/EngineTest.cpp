@@ -1,10 +1,13 @@
 // Engine models, the engine match, the solver's reach from static to windmilling, re-pitch.
 #include "DesignedProp.h"
+#include "PropFiles.h"
 #include "TestInputs.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace tarvex::analysis {
 namespace {
@@ -27,6 +30,35 @@ TEST(Engine, PowerAndTorqueOfTheThreeModels)
     EXPECT_DOUBLE_EQ(e.PowerAt(2500), 80000);
     EXPECT_DOUBLE_EQ(e.PowerAt(1000), 60000);
     EXPECT_DOUBLE_EQ(e.PowerAt(4000), 100000);
+}
+
+TEST(Engine, TableFileRowsAndTheLineOfEachFault)
+{
+    const auto rows = ReadEngineTable("# Rotax-like\n2000 60  # climb\n\n  2700\t100\n", 745.69987158227022);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].first, 2700);
+    EXPECT_DOUBLE_EQ(rows[1].second, 74569.987158227022);
+    struct Bad {
+        const char* Text;
+        const char* Message;
+    };
+    constexpr std::array<Bad, 7> cases = {{
+        {"2000 60\n2700\n", "line 2: expected RPM and power, found 1 words"},
+        {"2000 60\n2000 70\n", "line 2: the RPM must increase from row to row"},
+        {"# none\n\n2000 sixty\n", "line 3: "},
+        {"0 60\n", "line 1: RPM must be above 0"},
+        {"2000 -1\n", "line 1: RPM must be above 0 and power not negative"},
+        {"# only a comment\n", "the table has no rows"},
+        {"2000 60\n2000.0000000000005 1e305\n", "line 2: the power is too large or changes too steeply"},
+    }};
+    for (const Bad& c : cases) {
+        try {
+            ReadEngineTable(c.Text, 1);
+            ADD_FAILURE() << c.Text;
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.Message, 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(BladeAnalysis, FromStaticToWindmilling)

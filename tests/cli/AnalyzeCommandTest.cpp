@@ -106,6 +106,7 @@ TEST_F(AnalyzeCommand, BadInputNamesTheFlagOrTheLine)
     broken.replace(broken.find(" 1.50    0.63"), 13, " 0.50    0.63");
     const std::string prop = Write("broken", broken);
     const std::string good = Write("cam6x3", testing::Cam6x3File());
+    const std::string engine = Write("engine.txt", "# rpm hp\n2000 90\n2700 120 130\n");
     struct Case {
         std::vector<std::string> Args;
         std::string Message;
@@ -123,6 +124,7 @@ TEST_F(AnalyzeCommand, BadInputNamesTheFlagOrTheLine)
         {{"--rpm", "1199"}, "Cruise RPM"},
         {{"--polar", prop}, "--polar"},
         {{"--at-rpm", "2000", "--engine", "power"}, "--engine: fixed points"},
+        {{"--engine", engine}, "--engine " + engine + ": line 3: expected RPM and power, found 3 words"},
         {{"--units", "imperial"}, "--units"},
     };
     for (const Case& c : cases) {
@@ -223,6 +225,19 @@ TEST_F(AnalyzeCommand, DesignFileInAndOut)
                     1e-9 * std::abs(lb) * 4.5)
             << i;
     }
+
+    // A table engine kept in US units drives the same propeller when the design is opened in SI:
+    // the file says the table's power is in horsepower.
+    const std::string table = Write("engine.txt", "2000 95\n2400 110\n2800 125\n");
+    const std::string tabled = (dir_ / "table.tarvex").string();
+    const CommandRun usTable = RunWith({"--engine", table, "--format", "json", "--save", tabled});
+    ASSERT_EQ(usTable.Status, ExitDesigned) << usTable.Err;
+    EXPECT_EQ(ReadDesignFile(tabled).Performance["engineTablePower"], "hp");
+    const nlohmann::json usT = nlohmann::json::parse(usTable.Out);
+    const nlohmann::json siT = nlohmann::json::parse(RunWith({"--input", tabled, "--units", "si", "--format", "json"}).Out);
+    ASSERT_EQ(siT["points"].size(), usT["points"].size());
+    EXPECT_NEAR(siT["points"][0]["RPM"].get<double>(), usT["points"][0]["RPM"].get<double>(),
+                1e-9 * usT["points"][0]["RPM"].get<double>());
 
     // A setting of the wrong kind, and a file beside a propeller file.
     const std::string bad = Write("bad.tarvex", R"({"format": "tarvex-design", "version": 1,

@@ -77,6 +77,13 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
     EXPECT_DOUBLE_EQ(FromUS(Quantity::Power, 1, UnitSystem::SI), 0.74569987158227022);
     EXPECT_DOUBLE_EQ(FromUS(Quantity::Force, 1, UnitSystem::SI), 4.4482216152605);
     EXPECT_NEAR(FromUS(Quantity::Density, 0.0023769, UnitSystem::SI), 1.2250, 5e-5);
+    // The coherent factors the analysis results arrive in.
+    EXPECT_TRUE(Near(CoherentSIPerUS(Quantity::Airspeed), static_cast<double>(5280 * ft / 3600), 2e-16));
+    EXPECT_TRUE(Near(CoherentSIPerUS(Quantity::Power), static_cast<double>(550 * ft * lbf), 2e-16));
+    EXPECT_TRUE(Near(CoherentSIPerUS(Quantity::ShortLength), static_cast<double>(ft / 12), 2e-16));
+    EXPECT_EQ(CoherentSIPerUS(Quantity::Force), UnitOf(Quantity::Force).SIPerUS);
+    EXPECT_NEAR(FromCoherentSI(Quantity::Airspeed, 10, UnitSystem::SI), 36, 1e-13);  // m/s to km/h
+    EXPECT_NEAR(FromCoherentSI(Quantity::Power, 1500, UnitSystem::SI), 1.5, 1e-15);  // W to kW
     EXPECT_EQ(ParseUnitSystem("SI"), UnitSystem::SI);
     EXPECT_EQ(ParseUnitSystem("us"), UnitSystem::US);
     EXPECT_FALSE(ParseUnitSystem("metric"));

@@ -189,7 +189,7 @@ TEST_F(DesignFileCommandsTest, OpenShowsTheDesignAndCalculatesIt)
     doc.Texts.CruiseAltitude = "1500";
     doc.Texts.CruisePower = "100";
     doc.Texts.MaxTipSpeed = "240";
-    doc.Performance["ratedRPM"] = "2700";
+    doc.Performance["ratedRPM"] = 2800;
     const std::string file = Path("metric.tarvex").toStdString();
     ASSERT_EQ(tarvex::WriteDesignFile(file, doc), "");
 
@@ -220,14 +220,14 @@ TEST_F(DesignFileCommandsTest, OpenShowsTheDesignAndCalculatesIt)
 
     // The other windows find their settings in the session; a change there is an unsaved
     // change of the design, and saving keeps both windows' sections.
-    EXPECT_EQ(session.DesignSettings(PerformanceSettingsKey)["ratedRPM"], "2700");
+    EXPECT_EQ(session.DesignSettings(PerformanceSettingsKey)["ratedRPM"], 2800);
     nlohmann::ordered_json sheet = session.DesignSettings(BuildSheetSettingsKey);
     sheet["paper"] = "a4";
     session.SetDesignSettings(BuildSheetSettingsKey, sheet);
     EXPECT_TRUE(form->isWindowModified());
     MenuAction(QStringLiteral("&Save"))->trigger();
     const tarvex::DesignDocument saved = tarvex::ReadDesignFile(file);
-    EXPECT_EQ(saved.Performance["ratedRPM"], "2700");
+    EXPECT_EQ(saved.Performance["ratedRPM"], 2800);
     EXPECT_EQ(saved.BuildSheet["paper"], "a4");
 
     // A new design starts every window from its defaults.

@@ -1,37 +1,56 @@
-// The performance window: its sweeps against the analysis core, its settings, the numbers and
-// read-out it shows, following new designs, exports, the menu command and its place.
+// The performance window: its sweeps against the analysis core and tarvex-analyze, its engine
+// models and gear, its units, its settings kept in the design, the numbers and read-out it
+// shows, following new designs, exports, the menu command and its place.
 
 #include "PerformanceForm.h"
 
+#include "AnalyzeCommand.h"
 #include "Application.h"
+#include "DesignDocument.h"
+#include "DesignFileCommands.h"
 #include "DesignSession.h"
+#include "MainForm.h"
 #include "MessageRecorder.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
+#include "Units.h"
 
 #include <QAction>
+#include <QChart>
 #include <QChartView>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
 using namespace tarvex::analysis;
+using tarvex::Quantity;
+using tarvex::UnitSystem;
+using Json = nlohmann::ordered_json;
 
+constexpr double Pi = 3.141592653589793;
+/// The published definitions, written out here rather than taken from the program's table.
 constexpr double NewtonsPerPound = 4.4482216152605;
+constexpr double WattsPerHp = 745.69987158227022;
+constexpr double KmhPerMph = 1.609344;
 
 std::string Read(const QString& path)
 {
@@ -41,12 +60,64 @@ std::string Read(const QString& path)
     return s.str();
 }
 
+void Write(const QString& path, const std::string& text)
+{
+    std::ofstream(path.toStdString(), std::ios::binary) << text;
+}
+
+bool NearRelative(double a, double b, double relative)
+{
+    return std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b));
+}
+
+/// The first number after `label` in `text`.
+double NumberAfter(const QString& text, const QString& label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) + QStringLiteral("\\s*(-?[0-9.]+)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    EXPECT_TRUE(match.hasMatch()) << label.toStdString() << " in " << text.toStdString();
+    return match.captured(1).toDouble();
+}
+
+/// Answers the file dialogs from a queue: nothing (cancelled) once it is empty.
+class FileDialogs {
+public:
+    FileDialogs()
+        : previous_(
+              SetFileDialogHandler([this](QWidget*, FileDialogKind, const QString&, const QString&, const QString&) {
+                  ++Asked;
+                  if (Paths.empty())
+                      return QString();
+                  const QString path = Paths.front();
+                  Paths.pop_front();
+                  return path;
+              }))
+    {
+    }
+    ~FileDialogs() { SetFileDialogHandler(previous_); }
+    FileDialogs(const FileDialogs&) = delete;
+    FileDialogs& operator=(const FileDialogs&) = delete;
+
+    std::deque<QString> Paths;
+    int Asked = 0;
+
+private:
+    FileDialogHandler previous_;
+};
+
+/// A piston engine behind a 2:1 reduction: engine RPM and horsepower.
+const std::string EngineTable = "# engine RPM, hp\n3000 70\n4000 100\n5000 118\n5400 120  # rated\n6000 122\n";
+
 class PerformanceFormTest : public ::testing::Test {
 protected:
     PerformanceFormTest() { session.Calculate("."); }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    FileDialogs dialogs;
     DesignSession session;
     TPerformanceForm form{session, "./Tarvex.ini"};
-    MessageRecorder messages;
 };
 
 TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
@@ -58,19 +129,20 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
     const Blade blade =
         BladeFromDesign(session.Inputs(), session.Results(), DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity);
     Engine engine;
-    engine.RatedPower = 120 * 745.69987158227022;
+    engine.RatedPower = 120 * WattsPerHp;
     engine.RatedRpm = 2700;
     const MatchedPoint stationary = MatchEngine(blade, air, {}, engine, 0);
     ASSERT_TRUE(stationary.Matched);
-    EXPECT_NEAR(form.Numbers().StaticThrust, stationary.Point.Thrust / NewtonsPerPound, 1e-6);
+    EXPECT_NEAR(form.Numbers().StaticThrust, stationary.Point.Thrust, 1e-6);
     EXPECT_NEAR(form.Numbers().StaticRpm, stationary.Point.Rpm, 1e-6);
     for (const MatchedPoint& m : form.Sweep())
         EXPECT_TRUE(m.Matched);
     // The sweep ends at the tip Mach limit for this design, and says so with a warning.
     EXPECT_NEAR(form.Numbers().TopTipMach, MachLimit, 1e-6);
-    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("above 0.85")));
-    EXPECT_TRUE(
-        form.NumbersText().contains(QStringLiteral("Design point (200 mph, 2700 RPM): the design gives 200.4 lb")));
+    const QString text = form.NumbersText();
+    EXPECT_TRUE(text.contains(QStringLiteral("above 0.85"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Engine: 120.0 HP at 2700 RPM, constant torque.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Design point (200.0 MPH, 2700 RPM): the design gives 200.4 lbf")));
     EXPECT_EQ(form.AdvanceSweep().size(), 41u);
     EXPECT_NEAR(form.AdvanceSweep().front().AdvanceRatio, 0, 1e-12);
     EXPECT_LT(form.AdvanceSweep().back().CT, 0);  // a little past zero thrust
@@ -80,12 +152,13 @@ TEST_F(PerformanceFormTest, SettingsChangeTheCurvesAtOnce)
 {
     const double staticThrust = form.Numbers().StaticThrust;
     form.ClmaxBox()->setValue(1.1);
-    EXPECT_LT(form.Numbers().StaticThrust, staticThrust - 10);  // a blade stalled at 1.1 pulls less
+    EXPECT_LT(form.Numbers().StaticThrust, staticThrust - 40);  // a blade stalled at 1.1 pulls less
     form.ClmaxBox()->setValue(1.4);
     EXPECT_NEAR(form.Numbers().StaticThrust, staticThrust, 1e-9);
 
     const double staticRpm = form.Numbers().StaticRpm;
     form.EngineBox()->setCurrentIndex(1);  // constant power: more torque below the rated RPM, turning faster
+    EXPECT_EQ(form.CurrentEngine().Kind, EngineKind::ConstantPower);
     EXPECT_GT(form.Numbers().StaticRpm, staticRpm);
     form.EngineBox()->setCurrentIndex(0);
 
@@ -93,12 +166,209 @@ TEST_F(PerformanceFormTest, SettingsChangeTheCurvesAtOnce)
     EXPECT_GT(form.Numbers().StaticThrust, staticThrust);
     form.RatedRpmBox()->setValue(2700);
 
+    // A 1.5:1 gear with the engine rated at 1.5 times the RPM gives the propeller the same
+    // torque at every propeller RPM: the same curves.
+    form.GearRatioBox()->setValue(1.5);
+    EXPECT_GT(form.Numbers().StaticThrust, staticThrust + 100);  // the gear multiplies the engine's torque
+    form.RatedRpmBox()->setValue(4050);
+    EXPECT_TRUE(NearRelative(form.Numbers().StaticThrust, staticThrust, 1e-9));
+    EXPECT_TRUE(NearRelative(form.Numbers().StaticRpm, staticRpm, 1e-9));
+    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("gear ratio 1.500")));
+    form.GearRatioBox()->setValue(1);
+    form.RatedRpmBox()->setValue(2700);
+
     form.RepitchRpmBox()->setValue(2200);
-    form.RepitchCheck()->setChecked(true);
+    form.RepitchBox()->setCurrentIndex(static_cast<int>(RepitchAim::StaticRpm));
     EXPECT_TRUE(form.Numbers().RepitchFound);
     EXPECT_NEAR(form.Numbers().StaticRpm, 2200, 1e-3);
     EXPECT_LT(form.Numbers().DeltaBetaDegrees, 0);
-    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Re-pitch: every blade angle -")));
+    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Re-pitch for static RPM 2200: every blade angle -")));
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
+// The window and tarvex-analyze agree for the same engine, gear and re-pitch, and at every point
+// of the sweep the propeller takes exactly the engine's torque multiplied by the gear.
+TEST_F(PerformanceFormTest, NumbersAreTarvexAnalyzesWithTheGearApplied)
+{
+    const QString table = Path("engine.txt");
+    Write(table, EngineTable);
+    struct Row {
+        Json Settings;
+        std::vector<std::string> Flags;
+        /// Engine torque (N m) at an engine RPM, worked out here from the engine's definition.
+        double (*EngineTorque)(double engineRpm);
+        double RepitchRpm;  ///< engine RPM the re-pitch aims at, at brake release; 0 if none there
+    };
+    const std::array<Row, 3> rows = {{
+        {Json{{"engineModel", "torque"}, {"ratedRPM", 4050}, {"gearRatio", 1.5}, {"repitchTarget", "cruise-rpm=3900"}},
+         {"--engine", "torque", "--rated-rpm", "4050", "--gear-ratio", "1.5", "--repitch", "cruise-rpm=3900"},
+         [](double) { return 120 * WattsPerHp / (4050 * Pi / 30); },
+         0},
+        {Json{{"engineModel", "power"}, {"ratedRPM", 2600}, {"gearRatio", 1}, {"repitchTarget", "static-rpm=2300"}},
+         {"--engine", "power", "--rated-rpm", "2600", "--repitch", "static-rpm=2300"},
+         [](double n) { return 120 * WattsPerHp / (n * Pi / 30); },
+         2300},
+        {Json{{"engineModel", "table"},
+              {"engineTable", table.toStdString()},
+              {"engineTablePower", "hp"},
+              {"ratedRPM", 5400},
+              {"gearRatio", 2}},
+         {"--engine", table.toStdString(), "--rated-rpm", "5400", "--gear-ratio", "2"},
+         [](double n) {
+             // Straight lines between the rows of EngineTable, its end rows held beyond them.
+             const double rpm[] = {3000, 4000, 5000, 5400, 6000}, hp[] = {70, 100, 118, 120, 122};
+             const double e = std::clamp(n, rpm[0], rpm[4]);
+             int i = 1;
+             while (i < 4 && rpm[i] < e)
+                 ++i;
+             const double p = hp[i - 1] + (hp[i] - hp[i - 1]) * (e - rpm[i - 1]) / (rpm[i] - rpm[i - 1]);
+             return p * WattsPerHp / (n * Pi / 30);
+         },
+         0},
+    }};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Settings.dump());
+        session.LoadDesignSettings({{PerformanceSettingsKey, row.Settings}});
+        ASSERT_TRUE(messages.Messages.empty()) << messages.Messages.front();
+        const double gear = row.Settings["gearRatio"].get<double>();
+        EXPECT_EQ(form.GearRatioBox()->value(), gear);
+
+        std::vector<std::string> args = {"tarvex-analyze", "--format", "json"};
+        args.insert(args.end(), row.Flags.begin(), row.Flags.end());
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        ASSERT_EQ(tarvex::cli::RunAnalyzeCommand(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
+        const nlohmann::json doc = nlohmann::json::parse(out.str());
+        ASSERT_EQ(doc["points"].size(), form.Sweep().size());
+        if (doc.contains("repitch")) {
+            EXPECT_TRUE(form.NumbersText().contains(
+                QString::fromStdString((gear != 1 ? " engine RPM " : " RPM ") +
+                                       std::to_string(doc["repitch"]["RPM"].get<int>()) + ": every blade angle ")))
+                << form.NumbersText().toStdString();
+            EXPECT_TRUE(doc["repitch"]["Found"].get<bool>());
+            EXPECT_TRUE(NearRelative(form.Numbers().DeltaBetaDegrees, doc["repitch"]["DeltaBeta"].get<double>(), 1e-9));
+        }
+        EXPECT_TRUE(NearRelative(form.Numbers().TopSpeed, doc["topSpeed"].get<double>() * 0.44704, 1e-9));
+        for (std::size_t i = 0; i < form.Sweep().size(); ++i) {
+            const MatchedPoint& m = form.Sweep()[i];
+            const nlohmann::json& p = doc["points"][i];
+            ASSERT_TRUE(m.Matched);
+            EXPECT_TRUE(NearRelative(m.Point.Rpm, p["RPM"].get<double>(), 1e-9)) << i;
+            EXPECT_TRUE(NearRelative(m.Point.Thrust, p["Thrust"].get<double>() * NewtonsPerPound, 1e-9)) << i;
+            EXPECT_TRUE(NearRelative(m.Point.Power, p["Power"].get<double>() * WattsPerHp, 1e-9)) << i;
+            // Torque balance through the gear: the gear multiplies the engine's torque.
+            EXPECT_NEAR(m.EngineRpm, m.Point.Rpm * gear, 1e-9 * m.EngineRpm);
+            EXPECT_TRUE(NearRelative(m.Point.Torque, gear * row.EngineTorque(m.EngineRpm), 1e-9))
+                << i << ": " << m.Point.Torque << " against " << gear * row.EngineTorque(m.EngineRpm);
+        }
+        if (row.RepitchRpm > 0) {
+            EXPECT_NEAR(form.Sweep().front().EngineRpm, row.RepitchRpm, 1e-3);
+        }
+    }
+}
+
+TEST_F(PerformanceFormTest, EngineTableChosenThroughTheFileDialog)
+{
+    const QString good = Path("engine.txt");
+    Write(good, EngineTable);
+    const QString bad = Path("broken.txt");
+    Write(bad, "3000 70\n4000 100\n3500 90\n");
+
+    form.GearRatioBox()->setValue(2);
+    form.RatedRpmBox()->setValue(5400);
+    dialogs.Paths = {good};
+    form.EngineBox()->setCurrentIndex(2);
+    ASSERT_EQ(form.CurrentEngine().Kind, EngineKind::Table);
+    EXPECT_EQ(form.EngineTablePath(), good);
+    EXPECT_TRUE(form.EngineTableButton()->isVisibleTo(&form));
+    ASSERT_EQ(form.CurrentEngine().Table.size(), 5u);
+    EXPECT_DOUBLE_EQ(form.CurrentEngine().Table[3].second, 120 * WattsPerHp);  // horsepower in US units
+    EXPECT_EQ(session.DesignSettings(PerformanceSettingsKey)["engineTable"], good.toStdString());
+    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Engine: power table engine.txt")));
+    const double staticThrust = form.Numbers().StaticThrust;
+
+    // A broken file: the message names the file and the line; the last good engine stays.
+    dialogs.Paths = {bad};
+    form.EngineTableButton()->click();
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_TRUE(messages.Messages[0].Text.contains(bad)) << messages.Messages[0];
+    EXPECT_TRUE(messages.Messages[0].Text.contains(QStringLiteral("line 3: the RPM must increase")))
+        << messages.Messages[0];
+    EXPECT_EQ(form.EngineTablePath(), good);
+    EXPECT_EQ(form.CurrentEngine().Kind, EngineKind::Table);
+    EXPECT_EQ(form.Numbers().StaticThrust, staticThrust);
+
+    // Leaving the table and choosing it again, once cancelled and once broken: the engine before
+    // stays, and so does the combo.
+    form.EngineBox()->setCurrentIndex(1);
+    EXPECT_TRUE(form.EngineTablePath().isEmpty());
+    EXPECT_FALSE(session.DesignSettings(PerformanceSettingsKey).contains("engineTable"));
+    dialogs.Paths = {};
+    form.EngineBox()->setCurrentIndex(2);
+    EXPECT_EQ(form.EngineBox()->currentIndex(), 1);
+    EXPECT_EQ(form.CurrentEngine().Kind, EngineKind::ConstantPower);
+    dialogs.Paths = {Path("missing.txt")};
+    form.EngineBox()->setCurrentIndex(2);
+    EXPECT_EQ(form.EngineBox()->currentIndex(), 1);
+    ASSERT_EQ(messages.Messages.size(), 2u);
+    EXPECT_TRUE(messages.Messages[1].Text.contains(QStringLiteral("missing.txt: cannot be read")))
+        << messages.Messages[1];
+    EXPECT_EQ(dialogs.Asked, 4);
+}
+
+// The same design shows the same quantities in US and SI units, converted by the published
+// factors, in the numbers, the axes, the read-out and the CSV file.
+TEST_F(PerformanceFormTest, UnitsFollowTheSession)
+{
+    const QString us = form.NumbersText();
+    const QString usReadout = form.AirspeedReadout(0);
+    ASSERT_TRUE(form.ExportCsv(Path("us.csv")));
+    session.SetUnits(UnitSystem::SI, ".");
+    const QString si = form.NumbersText();
+    EXPECT_TRUE(si.contains(QStringLiteral("Engine: 89.5 kW at 2700 RPM"))) << si.toStdString();
+    // Display rounding: 0.05 lbf against 0.5 N, 0.05 of a mile per hour or horsepower against
+    // 0.05 of a kilometre per hour or kilowatt.
+    EXPECT_NEAR(NumberAfter(us, QStringLiteral("Static:")) * NewtonsPerPound,
+                NumberAfter(si, QStringLiteral("Static:")), 0.05 * NewtonsPerPound + 0.5);
+    EXPECT_EQ(NumberAfter(us, QStringLiteral(" lbf at")), NumberAfter(si, QStringLiteral(" N at")));  // RPM
+    EXPECT_NEAR(NumberAfter(us, QStringLiteral("Top speed:")) * KmhPerMph,
+                NumberAfter(si, QStringLiteral("Top speed:")), 0.05 * KmhPerMph + 0.05);
+    EXPECT_NEAR(NumberAfter(us, QStringLiteral("finds")) * NewtonsPerPound, NumberAfter(si, QStringLiteral("finds")),
+                0.05 * NewtonsPerPound + 0.5);
+    const QString siReadout = form.AirspeedReadout(0);
+    EXPECT_TRUE(siReadout.startsWith(QStringLiteral("0.0 km/h: thrust "))) << siReadout.toStdString();
+    EXPECT_TRUE(siReadout.contains(QStringLiteral(" N·m, "))) << siReadout.toStdString();
+    EXPECT_NEAR(NumberAfter(usReadout, QStringLiteral("torque")) * 0.3048 * NewtonsPerPound,
+                NumberAfter(siReadout, QStringLiteral("torque")), 0.05 * 1.36 + 0.05);
+    const QStringList axes = form.AxisTitles();
+    for (const char* title : {"Airspeed, km/h", "N", "RPM", "kW", "%"})
+        EXPECT_TRUE(axes.contains(QString::fromUtf8(title))) << title;
+    EXPECT_FALSE(axes.contains(QStringLiteral("Airspeed, MPH")));
+
+    ASSERT_TRUE(form.ExportCsv(Path("si.csv")));
+    std::istringstream usCsv(Read(Path("us.csv"))), siCsv(Read(Path("si.csv")));
+    std::string usLine, siLine;
+    std::getline(usCsv, usLine);
+    std::getline(siCsv, siLine);
+    EXPECT_EQ(usLine,
+              "Airspeed_MPH,RPM,EngineRPM,Thrust_lbf,Torque_ft_lbf,Power_HP,Efficiency,AdvanceRatio,CT,CP,TipMach");
+    EXPECT_EQ(siLine, "Airspeed_km/h,RPM,EngineRPM,Thrust_N,Torque_N_m,Power_kW,Efficiency,AdvanceRatio,CT,CP,TipMach");
+    const std::array<double, 6> factors = {KmhPerMph,        1, 1, NewtonsPerPound, 0.3048 * NewtonsPerPound,
+                                           WattsPerHp / 1000};
+    int rowsRead = 0;
+    while (std::getline(usCsv, usLine) && std::getline(siCsv, siLine)) {
+        std::istringstream a(usLine), b(siLine);
+        std::string x, y;
+        for (double factor : factors) {
+            std::getline(a, x, ',');
+            std::getline(b, y, ',');
+            EXPECT_TRUE(NearRelative(std::stod(x) * factor, std::stod(y), 1e-13)) << x << " " << y;
+        }
+        ++rowsRead;
+    }
+    EXPECT_EQ(rowsRead, 41);
 }
 
 TEST_F(PerformanceFormTest, FollowsEveryNewDesign)
@@ -113,11 +383,28 @@ TEST_F(PerformanceFormTest, FollowsEveryNewDesign)
     EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("2400 RPM")));
     for (const MatchedPoint& m : form.Sweep())
         EXPECT_TRUE(m.Matched);
+    // The curves against advance ratio are drawn for the new design when their tab comes up.
+    auto* advance = qobject_cast<QChartView*>(form.Tabs()->widget(1));
+    ASSERT_NE(advance, nullptr);
+    EXPECT_FALSE(form.AxisTitles().contains(QStringLiteral("Advance ratio J = V/(nD)")));
+    form.Tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(form.AxisTitles().contains(QStringLiteral("Advance ratio J = V/(nD)")));
+    EXPECT_TRUE(advance->chart()->title().contains(QStringLiteral("propeller 2400 RPM")));
+    ASSERT_EQ(form.AdvanceSweep().size(), 41u);
+    EXPECT_EQ(form.AdvanceSweep().front().Rpm, 2400);
+    form.GearRatioBox()->setValue(2);  // a change on this tab redraws it at once
+    EXPECT_TRUE(advance->chart()->title().contains(QStringLiteral("propeller 1200 RPM")));
+    EXPECT_EQ(form.AdvanceSweep().front().Rpm, 1200);
+    form.GearRatioBox()->setValue(1);
+    // Once set, the rated RPM is the user's and stays.
+    form.RatedRpmBox()->setValue(2500);
+    session.SetResults(session.Inputs(), session.Results());
+    EXPECT_EQ(form.RatedRpmBox()->value(), 2500);
 }
 
 TEST_F(PerformanceFormTest, ReadoutUnderThePointer)
 {
-    EXPECT_TRUE(form.AirspeedReadout(0).startsWith(QStringLiteral("0.0 mph: thrust ")));
+    EXPECT_TRUE(form.AirspeedReadout(0).startsWith(QStringLiteral("0.0 MPH: thrust ")));
     EXPECT_TRUE(form.AdvanceReadout(0.5).startsWith(QStringLiteral("J 0.")));
     form.resize(760, 620);
     form.show();
@@ -125,32 +412,140 @@ TEST_F(PerformanceFormTest, ReadoutUnderThePointer)
     auto* view = form.findChildren<QChartView*>().front();
     QTest::mouseMove(view->viewport(), view->viewport()->rect().center());
     QTest::qWait(20);
-    EXPECT_TRUE(form.ReadoutLabel()->text().contains(QStringLiteral(" mph: thrust ")))
+    EXPECT_TRUE(form.ReadoutLabel()->text().contains(QStringLiteral(" MPH: thrust ")))
         << form.ReadoutLabel()->text().toStdString();
     form.hide();
 }
 
 TEST_F(PerformanceFormTest, ExportsWriteWholeFilesOrSayWhy)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(form.ExportCsv(dir.filePath(QStringLiteral("sweep.csv"))));
-    const std::string csv = Read(dir.filePath(QStringLiteral("sweep.csv")));
+    ASSERT_TRUE(form.ExportCsv(Path("sweep.csv")));
+    const std::string csv = Read(Path("sweep.csv"));
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 42);
-    ASSERT_TRUE(form.ExportJsbsim(dir.filePath(QStringLiteral("prop.xml"))));
-    EXPECT_NE(Read(dir.filePath(QStringLiteral("prop.xml"))).find("<table name=\"C_THRUST\""), std::string::npos);
-    ASSERT_TRUE(form.ExportQprop(dir.filePath(QStringLiteral("prop.txt"))));
-    EXPECT_EQ(ReadQpropPropeller(Read(dir.filePath(QStringLiteral("prop.txt")))).Stations.size(), 50u);
+    ASSERT_TRUE(form.ExportJsbsim(Path("prop.xml")));
+    EXPECT_NE(Read(Path("prop.xml")).find("<table name=\"C_THRUST\""), std::string::npos);
+    ASSERT_TRUE(form.ExportQprop(Path("prop.txt")));
+    EXPECT_EQ(ReadQpropPropeller(Read(Path("prop.txt"))).Stations.size(), 50u);
     EXPECT_TRUE(messages.Messages.empty());
 
-    EXPECT_FALSE(form.ExportCsv(dir.filePath(QStringLiteral("no/such/dir/sweep.csv"))));
+    EXPECT_FALSE(form.ExportCsv(Path("no/such/dir/sweep.csv")));
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_TRUE(messages.Messages[0].Text.startsWith(QStringLiteral("Unable to write "))) << messages.Messages[0];
 
-    // The buttons ask for a file through the seam: nothing blocks, nothing is written.
-    for (QPushButton* button : form.findChildren<QPushButton*>())
-        button->click();
+    // The buttons ask for a file through the seams: nothing blocks, nothing is written.
+    for (const char* text : {"Export CSV...", "JSBSim File...", "QPROP File..."}) {
+        for (QPushButton* button : form.findChildren<QPushButton*>()) {
+            if (button->text() == QString::fromLatin1(text))
+                button->click();
+        }
+    }
     EXPECT_EQ(messages.ModalWindows.size(), 3u);
+}
+
+// The window's settings are the design's: saved with it, opened with it, a change there an
+// unsaved change of the document, and a bad value in a file its key's default.
+class PerformanceSettingsTest : public ::testing::Test {
+protected:
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    TDesignFileCommands& Commands() { return forms.MainForm.FileCommands(); }
+    TPerformanceForm& Form() { return forms.PerformanceForm; }
+
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    FileDialogs dialogs;
+    DesignSession session;
+    TForms forms{session, dir.filePath(QStringLiteral("Tarvex.ini")).toStdString()};
+};
+
+TEST_F(PerformanceSettingsTest, SavedAndOpenedWithTheDesign)
+{
+    forms.MainForm.CalculateButtonClick();
+    const QString table = Path("engine.txt");
+    Write(table, EngineTable);
+    dialogs.Paths = {Path("kept.tarvex")};
+    ASSERT_TRUE(Commands().SaveDesignAs());
+    ASSERT_FALSE(forms.MainForm.isWindowModified());
+
+    // Every control changed; each change is an unsaved change of the document.
+    Form().ClmaxBox()->setValue(1.25);
+    EXPECT_TRUE(forms.MainForm.isWindowModified());
+    dialogs.Paths = {table};
+    Form().EngineBox()->setCurrentIndex(2);
+    Form().GearRatioBox()->setValue(2);
+    Form().RatedRpmBox()->setValue(5400);
+    Form().RepitchBox()->setCurrentIndex(static_cast<int>(RepitchAim::CruiseRpm));
+    Form().RepitchRpmBox()->setValue(5300);
+    const Json& settings = session.DesignSettings(PerformanceSettingsKey);
+    EXPECT_EQ(settings["engineModel"], "table");
+    EXPECT_EQ(settings["gearRatio"], 2.0);
+    EXPECT_EQ(settings["ratedRPM"], 5400);
+    EXPECT_EQ(settings["clMax"], 1.25);
+    EXPECT_EQ(settings["repitchTarget"], "cruise-rpm=5300");
+    const PerformanceNumbers numbers = Form().Numbers();
+    ASSERT_TRUE(Commands().SaveDesign());
+    const tarvex::DesignDocument saved = tarvex::ReadDesignFile(Path("kept.tarvex").toStdString());
+    EXPECT_TRUE(saved.Performance["gearRatio"].is_number());
+
+    // A new design shows the defaults; opening the file again every control as it was.
+    Commands().NewDesign();
+    EXPECT_EQ(Form().EngineBox()->currentIndex(), 0);
+    EXPECT_EQ(Form().GearRatioBox()->value(), 1);
+    EXPECT_EQ(Form().ClmaxBox()->value(), DefaultCLmax);
+    EXPECT_EQ(Form().RepitchBox()->currentIndex(), 0);
+    Commands().OpenDesignFile(Path("kept.tarvex"));
+    ASSERT_TRUE(messages.Messages.empty()) << messages.Messages.front();
+    EXPECT_EQ(Form().EngineBox()->currentIndex(), 2);
+    EXPECT_EQ(Form().EngineTablePath(), table);
+    EXPECT_EQ(Form().GearRatioBox()->value(), 2);
+    EXPECT_EQ(Form().RatedRpmBox()->value(), 5400);  // not the design's cruise RPM
+    EXPECT_EQ(Form().ClmaxBox()->value(), 1.25);
+    EXPECT_EQ(Form().RepitchBox()->currentIndex(), static_cast<int>(RepitchAim::CruiseRpm));
+    EXPECT_EQ(Form().RepitchRpmBox()->value(), 5300);
+    EXPECT_FALSE(forms.MainForm.isWindowModified());
+    EXPECT_EQ(Form().Numbers().StaticThrust, numbers.StaticThrust);
+    EXPECT_EQ(Form().Numbers().DeltaBetaDegrees, numbers.DeltaBetaDegrees);
+}
+
+TEST_F(PerformanceSettingsTest, BadValuesInAFileFallBackToTheirDefaults)
+{
+    tarvex::DesignDocument doc;
+    doc.Performance =
+        Json{{"engineModel", "diesel"},           {"ratedRPM", "2800"},           {"gearRatio", -3}, {"clMax", 1e300},
+             {"repitchTarget", "static-rpm=abc"}, {"futureKey", {{"kept", true}}}};
+    ASSERT_EQ(tarvex::WriteDesignFile(Path("bad.tarvex").toStdString(), doc), "");
+    Json table = doc.Performance;
+    table["engineModel"] = "table";
+    table["engineTable"] = Path("broken.txt").toStdString();
+    table["gearRatio"] = 1.2;
+    Write(Path("broken.txt"), "2000 90\n\n2700 x\n");
+    doc.Performance = table;
+    ASSERT_EQ(tarvex::WriteDesignFile(Path("table.tarvex").toStdString(), doc), "");
+
+    Commands().OpenDesignFile(Path("bad.tarvex"));
+    EXPECT_TRUE(messages.Messages.empty());
+    ASSERT_TRUE(session.HasResults());
+    EXPECT_EQ(Form().EngineBox()->currentIndex(), 0);
+    EXPECT_EQ(Form().RatedRpmBox()->value(), 2700);  // the design's cruise RPM
+    EXPECT_EQ(Form().GearRatioBox()->value(), 1);
+    EXPECT_EQ(Form().ClmaxBox()->value(), DefaultCLmax);
+    EXPECT_EQ(Form().RepitchBox()->currentIndex(), 0);
+    EXPECT_EQ(Form().Sweep().size(), 41u);
+
+    // A table that cannot be read: said with its file and line, the default engine, the rest kept.
+    Commands().OpenDesignFile(Path("table.tarvex"));
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_TRUE(messages.Messages[0].Text.contains(QStringLiteral("broken.txt: line 3: "))) << messages.Messages[0];
+    EXPECT_EQ(Form().EngineBox()->currentIndex(), 0);
+    EXPECT_EQ(Form().GearRatioBox()->value(), 1.2);
+
+    // A change keeps the keys this version does not know.
+    Form().ClmaxBox()->setValue(1.3);
+    const Json& settings = session.DesignSettings(PerformanceSettingsKey);
+    EXPECT_EQ(settings["futureKey"]["kept"], true);
+    EXPECT_EQ(settings["engineModel"], "torque");
+    EXPECT_FALSE(settings.contains("ratedRPM"));
+    EXPECT_FALSE(settings.contains("repitchTarget"));
+    EXPECT_TRUE(forms.MainForm.isWindowModified());
 }
 
 TEST(PerformanceWindow, MenuCommandAndPlaceInTheSettingsFile)
