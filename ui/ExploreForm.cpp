@@ -172,7 +172,7 @@ void TExploreForm::BuildControls()
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longest summary, so the controls above do not move when it appears.
-    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 5);
+    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 7);
     controls->addWidget(status_);
 
     auto* controlPanel = new QWidget;
