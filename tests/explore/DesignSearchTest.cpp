@@ -342,5 +342,28 @@ TEST(DesignSearch, ReportsProgressAndAsksStaticThrustForTheCandidatesOnly)
     EXPECT_TRUE(plain.StaticThrustFront.empty());
 }
 
+/// A stop request while the static thrust is being worked out ends the search too: every
+/// design counted, the front kept, but no static thrust and no front of it, as a part of it
+/// would be a front of some candidates only.
+TEST(DesignSearch, StopDuringTheStaticThrustLeavesNoStaticThrust)
+{
+    const SearchRequest request = SmallRequest();
+    std::stop_source source;
+    SearchOptions options;
+    options.Threads = 2;
+    options.StaticThrust = [&](const DesignInputs&, const DesignResults&) {
+        source.request_stop();
+        return 1.0;
+    };
+    const SearchResult result = SearchDesigns(request, options, source.get_token());
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(result.Done, result.Total);
+    EXPECT_FALSE(result.Front.empty());
+    EXPECT_TRUE(result.StaticThrustFront.empty());
+    EXPECT_TRUE(result.StaticThrustCandidates.empty());
+    for (const DesignPoint& p : result.Front)
+        EXPECT_TRUE(std::isnan(p.StaticThrust));
+}
+
 }  // namespace
 }  // namespace tarvex::explore
