@@ -480,8 +480,10 @@ void TExploreForm::ShowResult()
 {
     const SearchResult& r = result_;
     const auto outcome = [&](tarvex::DesignOutcome o) { return Count(r.Outcomes[static_cast<std::size_t>(o)]); };
-    QString text = r.Cancelled ? QStringLiteral("Cancelled after %1 of %2 designs.").arg(Count(r.Done), Count(r.Total))
-                               : QStringLiteral("%1 designs.").arg(Count(r.Total));
+    QString text = !r.Cancelled ? QStringLiteral("%1 designs.").arg(Count(r.Total))
+                   : r.Done < r.Total
+                       ? QStringLiteral("Cancelled after %1 of %2 designs.").arg(Count(r.Done), Count(r.Total))
+                       : QStringLiteral("%1 designs; cancelled during the static thrust.").arg(Count(r.Total));
     text += QStringLiteral(" Successful %1; tip speed too low %2, no lift %3, no thrust %4, no convergence %5.")
                 .arg(outcome(tarvex::DesignOutcome::Success), outcome(tarvex::DesignOutcome::TipSpeedTooLow),
                      outcome(tarvex::DesignOutcome::NoLift), outcome(tarvex::DesignOutcome::NoThrust),
