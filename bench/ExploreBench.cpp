@@ -1,6 +1,7 @@
 // Speed of the design explorer's search: designs per second on one and two threads, the
 // default full search (with and without the static thrust of its candidates), and how long a
 // stop request takes to end a running search.
+#include "DesignCalculation.h"
 #include "DesignSearch.h"
 #include "StaticThrust.h"
 #include "TestInputs.h"
@@ -77,6 +78,30 @@ BENCHMARK(FullDefaultSearch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+/// The part static thrust adds to the default search: the default candidates' designs and
+/// run-ups on one thread, per candidate.
+void StaticThrustOfCandidates(benchmark::State& state)
+{
+    const SearchRequest request = DefaultRequest();
+    SearchOptions options;
+    options.StaticThrust = analysis::DesignStaticThrustPounds;
+    const SearchResult result = SearchDesigns(request, options);
+    const DesignGrid grid(request.Fixed, request.Space);
+    for (auto _ : state) {
+        DesignResults r;
+        for (const DesignPoint& p : result.StaticThrustCandidates) {
+            const DesignInputs in = grid.Inputs(p.Index);
+            ComputeDesign(in, r);
+            benchmark::DoNotOptimize(analysis::DesignStaticThrustPounds(in, r));
+        }
+    }
+    state.counters["candidates"] = static_cast<double>(result.StaticThrustCandidates.size());
+    state.counters["per_candidate"] = benchmark::Counter(
+        static_cast<double>(result.StaticThrustCandidates.size()) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StaticThrustOfCandidates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// From the stop request to SearchDesigns returning, the search having run for 30 ms.
 void CancelLatency(benchmark::State& state)
