@@ -97,9 +97,9 @@ void StaticThrustOfCandidates(benchmark::State& state)
         }
     }
     state.counters["candidates"] = static_cast<double>(result.StaticThrustCandidates.size());
-    state.counters["per_candidate"] = benchmark::Counter(
-        static_cast<double>(result.StaticThrustCandidates.size()) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_candidate"] = benchmark::Counter(static_cast<double>(result.StaticThrustCandidates.size()) *
+                                                             static_cast<double>(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(StaticThrustOfCandidates)->Unit(benchmark::kMillisecond)->Iterations(3);
 

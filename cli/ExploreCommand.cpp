@@ -118,7 +118,7 @@ std::vector<double> ReadSearchFlags(const SearchFlags& f, UnitSystem units, Sear
 struct Run {
     SearchRequest Request;
     UnitSystem Units = UnitSystem::US;
-    DesignInputs FixedAsGiven;          ///< the cruise inputs in Units, as typed
+    DesignInputs FixedAsGiven;           ///< the cruise inputs in Units, as typed
     std::vector<double> TipSpeedsGiven;  ///< in Units, as typed
     double MaxDiameterGiven = HUGE_VAL;
     double MinHubChordGiven = 0;
@@ -174,8 +174,8 @@ constexpr UnitKey ThrustKey{"Thrust", "ThrustPounds", Quantity::Force};
 constexpr UnitKey StaticThrustKey{"StaticThrust", "StaticThrustPounds", Quantity::Force};
 constexpr UnitKey MaxDiameterKey{"MaxDiameter", "MaxDiameterInches", Quantity::ShortLength};
 constexpr UnitKey MinHubChordKey{"MinHubChord", "MinHubChordInches", Quantity::ShortLength};
-constexpr std::array<UnitKey, 7> RowKeys = {TipSpeedKey, DiameterKey,    PitchKey,       HubChordKey,
-                                            Chord34Key,  ThrustKey,      StaticThrustKey};
+constexpr std::array<UnitKey, 7> RowKeys = {TipSpeedKey, DiameterKey, PitchKey,       HubChordKey,
+                                            Chord34Key,  ThrustKey,   StaticThrustKey};
 
 nlohmann::ordered_json JsonNumber(double v)
 {
@@ -278,9 +278,9 @@ void WriteCsv(std::ostream& out, const Run& run, const SearchResult& result)
             out << row.Inputs.Airfoil << ",\"" << AirfoilTable[static_cast<std::size_t>(row.Inputs.Airfoil)].Name
                 << "\"," << row.Inputs.NumberBlades << ',' << PlanformWord(row.Inputs.Planform) << ','
                 << ExactNumber(row.Inputs.TipHubChordRatio) << ',' << ExactNumber(row.Inputs.Alpha) << ','
-                << ExactNumber(row.TipSpeed) << ',' << ExactNumber(row.Diameter) << ',' << ExactNumber(row.Pitch)
-                << ',' << ExactNumber(row.HubChord) << ',' << ExactNumber(row.Chord34) << ','
-                << ExactNumber(row.Thrust) << ',' << ExactNumber(p.Efficiency) << ',' << ExactNumber(p.TipMach) << ','
+                << ExactNumber(row.TipSpeed) << ',' << ExactNumber(row.Diameter) << ',' << ExactNumber(row.Pitch) << ','
+                << ExactNumber(row.HubChord) << ',' << ExactNumber(row.Chord34) << ',' << ExactNumber(row.Thrust) << ','
+                << ExactNumber(p.Efficiency) << ',' << ExactNumber(p.TipMach) << ','
                 << (std::isnan(row.StaticThrust) ? std::string() : ExactNumber(row.StaticThrust)) << ',' << front
                 << '\n';
         }
@@ -371,8 +371,8 @@ void WriteText(std::ostream& out, const Run& run, const SearchResult& result)
     out << "Successful designs outside a constraint:\n";
     out << "  diameter above " << (std::isinf(run.MaxDiameterGiven) ? "(none)" : FloatToStr(run.MaxDiameterGiven))
         << ' ' << lengths << ": " << result.TooWide << '\n';
-    out << "  hub chord below " << FloatToStr(run.MinHubChordGiven) << ' ' << lengths << ": "
-        << result.HubChordTooSmall << '\n';
+    out << "  hub chord below " << FloatToStr(run.MinHubChordGiven) << ' ' << lengths << ": " << result.HubChordTooSmall
+        << '\n';
     out << "  helical tip Mach above " << (std::isinf(c.MaxTipMach) ? "(none)" : FloatToStr(c.MaxTipMach)) << ": "
         << result.TipMachTooHigh << '\n';
     out << "Designs meeting every constraint: " << result.Feasible << '\n';
@@ -406,11 +406,12 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     std::string units = "us";
     unsigned threads = 0;
 
-    CLI::App app{"Designs every propeller over ranges of the open inputs for one airplane and engine, and shows "
-                 "the designs no other beats on both efficiency and diameter, and those no other beats on "
-                 "efficiency, diameter and static thrust among the designs near the first.\nRanges: a value, a list (2,3,4) or "
-                 "first:last:step; write --alpha=-2:8:0.25 when a range starts with a minus sign.",
-                 "tarvex-explore"};
+    CLI::App app{
+        "Designs every propeller over ranges of the open inputs for one airplane and engine, and shows "
+        "the designs no other beats on both efficiency and diameter, and those no other beats on "
+        "efficiency, diameter and static thrust among the designs near the first.\nRanges: a value, a list (2,3,4) or "
+        "first:last:step; write --alpha=-2:8:0.25 when a range starts with a minus sign.",
+        "tarvex-explore"};
     app.set_version_flag("--version", std::string("tarvex-explore ") + TARVEX_VERSION);
     AddCruiseFlags(app, cruise);
     app.add_option("--airfoil", search.Airfoils, "airfoils: rows 0 to 14 or names, or all")->capture_default_str();

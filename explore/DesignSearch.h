@@ -48,7 +48,7 @@ inline constexpr int OutcomeCount = 5;
 struct SearchResult {
     std::uint64_t Total = 0;  ///< designs in the grid
     std::uint64_t Done = 0;   ///< designs calculated; less than Total only when cancelled
-    bool Cancelled = false;  ///< stopped before the end, of the designs or of their static thrust
+    bool Cancelled = false;   ///< stopped before the end, of the designs or of their static thrust
     std::array<std::uint64_t, OutcomeCount> Outcomes{};  ///< by DesignOutcome
     /// Successful designs failing each constraint; one design can fail several.
     std::uint64_t TooWide = 0;

@@ -33,8 +33,8 @@ double EfficiencyShortfall(const std::vector<DesignPoint>& front, const DesignPo
     return BestEfficiencyNoWider(front, p.Diameter) - p.Efficiency;
 }
 
-std::vector<DesignPoint> ChooseCandidates(const std::vector<DesignPoint>& designs, const std::vector<DesignPoint>& front,
-                                          const CandidateRule& rule)
+std::vector<DesignPoint> ChooseCandidates(const std::vector<DesignPoint>& designs,
+                                          const std::vector<DesignPoint>& front, const CandidateRule& rule)
 {
     std::vector<std::uint64_t> onFront;
     for (const DesignPoint& p : front)
@@ -63,7 +63,8 @@ std::vector<DesignPoint> ChooseCandidates(const std::vector<DesignPoint>& design
     }
     for (const Near& n : near)
         chosen.push_back(*n.Point);
-    std::sort(chosen.begin(), chosen.end(), [](const DesignPoint& a, const DesignPoint& b) { return a.Index < b.Index; });
+    std::sort(chosen.begin(), chosen.end(),
+              [](const DesignPoint& a, const DesignPoint& b) { return a.Index < b.Index; });
     return chosen;
 }
 

@@ -42,8 +42,8 @@ double EfficiencyShortfall(const std::vector<DesignPoint>& front, const DesignPo
 /// The candidates among `designs` (any set that holds every design meeting the rule, and each
 /// design once) by the rule against the efficiency-diameter `front` of all feasible designs,
 /// by grid index.
-std::vector<DesignPoint> ChooseCandidates(const std::vector<DesignPoint>& designs, const std::vector<DesignPoint>& front,
-                                          const CandidateRule& rule);
+std::vector<DesignPoint> ChooseCandidates(const std::vector<DesignPoint>& designs,
+                                          const std::vector<DesignPoint>& front, const CandidateRule& rule);
 
 /// The designs of `points` that no other of them dominates with static thrust counted; equal
 /// designs are all kept. Narrowest first, then most efficient, most static thrust, lowest index.

@@ -301,8 +301,9 @@ void TExploreForm::ShowUnits()
     tipSpeedsLabel_->setText(si ? QStringLiteral("Max tip speed (m/s)") : QStringLiteral("Max tip speed (ft/s)"));
     maxDiameterLabel_->setText(si ? QStringLiteral("Max diameter (mm)") : QStringLiteral("Max diameter (in)"));
     minHubChordLabel_->setText(si ? QStringLiteral("Min hub chord (mm)") : QStringLiteral("Min hub chord (in)"));
-    chart_->axes(Qt::Horizontal).first()->setTitleText(si ? QStringLiteral("Diameter (mm)")
-                                                          : QStringLiteral("Diameter (inches)"));
+    chart_->axes(Qt::Horizontal)
+        .first()
+        ->setTitleText(si ? QStringLiteral("Diameter (mm)") : QStringLiteral("Diameter (inches)"));
     if (grid_)
         ShowResult();
 }
@@ -380,9 +381,8 @@ SearchRequest TExploreForm::ReadRequest() const
     if (planforms_[1]->isChecked())
         s.TaperRatios = read(ratios_, QStringLiteral("Tapered ratios"), tarvex::explore::ParseGridText);
     s.Alphas = read(alphas_, QStringLiteral("Alpha (degrees)"), tarvex::explore::ParseGridText);
-    s.TipSpeeds = tarvex::explore::ValuesToUS(tarvex::Quantity::Speed,
-                                              read(tipSpeeds_, tipSpeedsLabel_->text(), tarvex::explore::ParseGridText),
-                                              units);
+    s.TipSpeeds = tarvex::explore::ValuesToUS(
+        tarvex::Quantity::Speed, read(tipSpeeds_, tipSpeedsLabel_->text(), tarvex::explore::ParseGridText), units);
     // Bounds that keep exactly the designs whose values, converted as the table shows them,
     // the typed bounds keep.
     request.Constraints.MaxDiameterInches = tarvex::explore::UpperBoundToUS(

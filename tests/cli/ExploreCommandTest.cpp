@@ -1,7 +1,7 @@
 #include "ExploreCommand.h"
 
-#include "DesignCommand.h"
 #include "CliText.h"
+#include "DesignCommand.h"
 #include "NumberFormat.h"
 #include "TestInputs.h"
 #include "Units.h"
@@ -204,10 +204,31 @@ TEST(ExploreCommand, SIIsTheSameSearchInMetricUnits)
 
     // 180 MPH, 600:800:50 ft/s, 64 and 2 inches, in SI.
     const auto run = [](std::string maxDiameter) {
-        return RunWith({"--units", "si", "--airfoil", "11,NACA 2412", "--blades", "2:3", "--planform",
-                        "rectangular,tapered", "--ratio", "0.3,0.6", "--alpha=-1:6:1", "--tip-speed",
-                        "182.88:243.84:15.24", "--airspeed", "289.68192", "--rpm", "2600", "--no-tip-loss",
-                        "--max-diameter", maxDiameter, "--min-hub-chord", "50.8", "--max-tip-mach", "0.8", "--format",
+        return RunWith({"--units",
+                        "si",
+                        "--airfoil",
+                        "11,NACA 2412",
+                        "--blades",
+                        "2:3",
+                        "--planform",
+                        "rectangular,tapered",
+                        "--ratio",
+                        "0.3,0.6",
+                        "--alpha=-1:6:1",
+                        "--tip-speed",
+                        "182.88:243.84:15.24",
+                        "--airspeed",
+                        "289.68192",
+                        "--rpm",
+                        "2600",
+                        "--no-tip-loss",
+                        "--max-diameter",
+                        maxDiameter,
+                        "--min-hub-chord",
+                        "50.8",
+                        "--max-tip-mach",
+                        "0.8",
+                        "--format",
                         "json"},
                        false, FakeStaticThrust);
     };

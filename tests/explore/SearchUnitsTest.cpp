@@ -22,8 +22,8 @@ TEST(SearchUnits, BoundsInMillimetresSelectWhatTheSameBoundsInInchesSelect)
 {
     SearchRequest request;
     request.Fixed = testing::StartUpInputs();
-    request.Space = {{5, 11}, {2, 3}, {PlanformType::RectangularChord, PlanformType::EllipticalChord}, {}, {0, 2, 4},
-                     GridValues(500, 900, 25)};
+    request.Space = {{5, 11}, {2, 3},    {PlanformType::RectangularChord, PlanformType::EllipticalChord},
+                     {},      {0, 2, 4}, GridValues(500, 900, 25)};
     request.Constraints.MaxTipMach = HUGE_VAL;
     SearchOptions options;
     options.KeepAllPoints = true;

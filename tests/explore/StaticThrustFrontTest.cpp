@@ -160,17 +160,17 @@ TEST(StaticThrustFront, IsTheParetoSetOfItsCandidatesOnAnyNumberOfThreads)
             EXPECT_EQ(sortedKept, expectedKept);
             // It holds designs the efficiency-diameter front lacks: those giving static thrust.
             EXPECT_GT(kept.size(), result.Front.size());
-            ASSERT_TRUE(std::is_sorted(result.StaticThrustFront.begin(), result.StaticThrustFront.end(),
-                                       [](const DesignPoint& a, const DesignPoint& b) {
-                                           return a.Diameter < b.Diameter;
-                                       }));
+            ASSERT_TRUE(
+                std::is_sorted(result.StaticThrustFront.begin(), result.StaticThrustFront.end(),
+                               [](const DesignPoint& a, const DesignPoint& b) { return a.Diameter < b.Diameter; }));
             if (threads == 1) {
                 first = result;
                 continue;
             }
             EXPECT_EQ(kept, Indices(first.StaticThrustFront));
             for (std::size_t i = 0; i < kept.size(); ++i)
-                EXPECT_TRUE(SameBits(result.StaticThrustFront[i].StaticThrust, first.StaticThrustFront[i].StaticThrust));
+                EXPECT_TRUE(
+                    SameBits(result.StaticThrustFront[i].StaticThrust, first.StaticThrustFront[i].StaticThrust));
         }
     }
 }
@@ -188,13 +188,11 @@ TEST(StaticThrustFront, NoStaticThrustCountsLeastAndTiesStay)
         return p;
     };
     const std::vector<DesignPoint> kept = StaticThrustParetoSet({
-        point(1, 5, 0.80, NAN),  // the most efficient: stays without a static thrust
-        point(2, 5, 0.70, 300),
-        point(3, 5, 0.70, 300),  // equal to 2 in all three
-        point(4, 6, 0.70, NAN),  // dominated by 2
-        point(5, 6, 0.70, 310),
-        point(6, 6, 0.69, 310),  // dominated by 5
-        point(7, 4, 0.50, NAN),  // the narrowest
+        point(1, 5, 0.80, NAN),                          // the most efficient: stays without a static thrust
+        point(2, 5, 0.70, 300), point(3, 5, 0.70, 300),  // equal to 2 in all three
+        point(4, 6, 0.70, NAN),                          // dominated by 2
+        point(5, 6, 0.70, 310), point(6, 6, 0.69, 310),  // dominated by 5
+        point(7, 4, 0.50, NAN),                          // the narrowest
     });
     EXPECT_EQ(Indices(kept), (std::vector<std::uint64_t>{7, 1, 2, 3, 5}));
 }

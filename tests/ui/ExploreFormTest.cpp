@@ -10,14 +10,14 @@
 #include "DesignSession.h"
 #include "ExploreTableModel.h"
 #include "GridText.h"
-#include "SearchSpace.h"
-#include "SearchUnits.h"
-#include "Units.h"
 #include "MessageRecorder.h"
 #include "NumberFormat.h"
+#include "SearchSpace.h"
+#include "SearchUnits.h"
 #include "SettingsFile.h"
 #include "StaticThrust.h"
 #include "TestInputs.h"
+#include "Units.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -268,10 +268,9 @@ TEST_F(ExploreFormTest, TableListsEitherFront)
 
     // The row with the most static thrust is that design's own run-up.
     table->sortByColumn(ExploreTableModel::StaticThrustColumn, Qt::DescendingOrder);
-    const auto most = std::max_element(result.StaticThrustFront.begin(), result.StaticThrustFront.end(),
-                                       [](const DesignPoint& a, const DesignPoint& b) {
-                                           return a.StaticThrust < b.StaticThrust;
-                                       });
+    const auto most =
+        std::max_element(result.StaticThrustFront.begin(), result.StaticThrustFront.end(),
+                         [](const DesignPoint& a, const DesignPoint& b) { return a.StaticThrust < b.StaticThrust; });
     const tarvex::DesignInputs in = form.Grid().Inputs(most->Index);
     tarvex::DesignResults r;
     ASSERT_EQ(tarvex::ComputeDesign(in, r), tarvex::DesignOutcome::Success);
@@ -299,9 +298,9 @@ TEST_F(ExploreFormTest, SIShowsAndTakesMetricUnits)
     EXPECT_EQ(Child<QLineEdit>("maxDiameter")->text(), QStringLiteral("none"));
     for (const char* label : {"Max tip speed (m/s)", "Max diameter (mm)", "Min hub chord (mm)"}) {
         const auto labels = form.findChildren<QLabel*>();
-        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
-                                [&](const QLabel* l) { return l->text() == QString::fromLatin1(label); }))
-            << label;
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
+            return l->text() == QString::fromLatin1(label);
+        })) << label;
     }
     EXPECT_TRUE(Child<QLabel>("fixedLabel")->text().startsWith(QStringLiteral("321.8688 km/h at 2286 m")))
         << Child<QLabel>("fixedLabel")->text().toStdString();
@@ -340,7 +339,8 @@ TEST_F(ExploreFormTest, SIShowsAndTakesMetricUnits)
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(recorder.Messages.empty());
     const std::vector<double> typed = tarvex::explore::GridValues(152.4, 274.32, 15.24);
-    EXPECT_EQ(session.InputTexts().MaxTipSpeed, tarvex::FloatToStr(typed.at(form.Grid().TipSpeedPosition(widest.Index))));
+    EXPECT_EQ(session.InputTexts().MaxTipSpeed,
+              tarvex::FloatToStr(typed.at(form.Grid().TipSpeedPosition(widest.Index))));
     EXPECT_EQ(session.InputTexts().CruiseAirspeed, "321.8688");
     EXPECT_EQ(session.Inputs().MaxTipSpeed, in.MaxTipSpeed);
     EXPECT_EQ(session.Results().Efficiency, widest.Efficiency);  // bit for bit
