@@ -1,6 +1,9 @@
 // Speed of the design explorer's search: designs per second on one and two threads, the
-// default full search, and how long a stop request takes to end a running search.
+// default full search (with and without the static thrust of its candidates), and how long a
+// stop request takes to end a running search.
+#include "DesignCalculation.h"
 #include "DesignSearch.h"
+#include "StaticThrust.h"
 #include "TestInputs.h"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +48,8 @@ void DesignsPerSecond(benchmark::State& state)
 }
 BENCHMARK(DesignsPerSecond)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The search as the window and tarvex-explore run it by default, scatter included.
+/// The search as the window and tarvex-explore run it by default, scatter included; with
+/// argument 1 also the static thrust of the candidates and their front, as both run it.
 void FullDefaultSearch(benchmark::State& state)
 {
     const SearchRequest request = DefaultRequest();
@@ -53,13 +57,51 @@ void FullDefaultSearch(benchmark::State& state)
     options.Threads = static_cast<unsigned>(state.range(0));
     options.ScatterColumns = 400;
     options.ScatterRows = 400;
+    if (state.range(1) != 0)
+        options.StaticThrust = analysis::DesignStaticThrustPounds;
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state) {
         const SearchResult result = SearchDesigns(request, options);
         benchmark::DoNotOptimize(result.Front.data());
         state.counters["designs"] = static_cast<double>(result.Done);
+        state.counters["feasible"] = static_cast<double>(result.Feasible);
+        state.counters["front"] = static_cast<double>(result.Front.size());
+        state.counters["candidates"] = static_cast<double>(result.StaticThrustCandidates.size());
+        state.counters["static_front"] = static_cast<double>(result.StaticThrustFront.size());
     }
+    state.counters["cpu_seconds_each"] =
+        static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC / static_cast<double>(state.iterations());
 }
-BENCHMARK(FullDefaultSearch)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(FullDefaultSearch)
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->ArgNames({"threads", "static_thrust"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+/// The part static thrust adds to the default search: the default candidates' designs and
+/// run-ups on one thread, per candidate.
+void StaticThrustOfCandidates(benchmark::State& state)
+{
+    const SearchRequest request = DefaultRequest();
+    SearchOptions options;
+    options.StaticThrust = analysis::DesignStaticThrustPounds;
+    const SearchResult result = SearchDesigns(request, options);
+    const DesignGrid grid(request.Fixed, request.Space);
+    for (auto _ : state) {
+        DesignResults r;
+        for (const DesignPoint& p : result.StaticThrustCandidates) {
+            const DesignInputs in = grid.Inputs(p.Index);
+            ComputeDesign(in, r);
+            benchmark::DoNotOptimize(analysis::DesignStaticThrustPounds(in, r));
+        }
+    }
+    state.counters["candidates"] = static_cast<double>(result.StaticThrustCandidates.size());
+    state.counters["per_candidate"] = benchmark::Counter(static_cast<double>(result.StaticThrustCandidates.size()) *
+                                                             static_cast<double>(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StaticThrustOfCandidates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// From the stop request to SearchDesigns returning, the search having run for 30 ms.
 void CancelLatency(benchmark::State& state)

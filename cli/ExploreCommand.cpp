@@ -7,6 +7,7 @@
 #include "DesignInputTexts.h"
 #include "GridText.h"
 #include "NumberFormat.h"
+#include "SearchUnits.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -76,10 +77,13 @@ struct SearchFlags {
     std::string MaxDiameter = "none";
     std::string MinHubChord = "0";
     std::string MaxTipMach = "0.85";
+    double StaticMarginPoints = explore::CandidateRule().Margin * 100;
+    std::size_t StaticCandidates = explore::CandidateRule().MaxCount;
 };
 
-/// Each flag's text into the request; the message names the flag that did not read.
-void ReadSearchFlags(const SearchFlags& f, SearchRequest& request)
+/// Each flag's text into the request, the numbers taken in `units`; the message names the flag
+/// that did not read. Gives the tip speeds as typed.
+std::vector<double> ReadSearchFlags(const SearchFlags& f, UnitSystem units, SearchRequest& request)
 {
     const auto read = [](const char* flag, auto parse) {
         try {
@@ -94,50 +98,129 @@ void ReadSearchFlags(const SearchFlags& f, SearchRequest& request)
     s.Planforms = read("--planform", [&] { return ParsePlanforms(f.Planforms); });
     s.TaperRatios = read("--ratio", [&] { return explore::ParseGridText(f.Ratios); });
     s.Alphas = read("--alpha", [&] { return explore::ParseGridText(f.Alphas); });
-    s.TipSpeeds = read("--tip-speed", [&] { return explore::ParseGridText(f.TipSpeeds); });
+    const std::vector<double> tipSpeeds = read("--tip-speed", [&] { return explore::ParseGridText(f.TipSpeeds); });
+    s.TipSpeeds = explore::ValuesToUS(Quantity::Speed, tipSpeeds, units);
     explore::SearchConstraints& c = request.Constraints;
-    c.MaxDiameterInches = EqualsIgnoringCase(f.MaxDiameter, "none")
-                              ? HUGE_VAL
-                              : read("--max-diameter", [&] { return StrToFloat(f.MaxDiameter); });
-    c.MinHubChordInches = read("--min-hub-chord", [&] { return StrToFloat(f.MinHubChord); });
+    c.MaxDiameterInches =
+        EqualsIgnoringCase(f.MaxDiameter, "none")
+            ? HUGE_VAL
+            : explore::UpperBoundToUS(Quantity::ShortLength,
+                                      read("--max-diameter", [&] { return StrToFloat(f.MaxDiameter); }), units);
+    c.MinHubChordInches = explore::LowerBoundToUS(
+        Quantity::ShortLength, read("--min-hub-chord", [&] { return StrToFloat(f.MinHubChord); }), units);
     c.MaxTipMach = EqualsIgnoringCase(f.MaxTipMach, "none")
                        ? HUGE_VAL
                        : read("--max-tip-mach", [&] { return StrToFloat(f.MaxTipMach); });
+    return tipSpeeds;
 }
 
-/// One row of the front as every format writes it, in the units people read.
-struct FrontRow {
-    DesignInputs Inputs;
-    const DesignPoint* Point;
-    double DiameterInches() const { return Point->Diameter * 12; }
-    double HubChordInches() const { return Point->HubChord * 12; }
+/// The search as asked, and how its numbers are written.
+struct Run {
+    SearchRequest Request;
+    UnitSystem Units = UnitSystem::US;
+    DesignInputs FixedAsGiven;           ///< the cruise inputs in Units, as typed
+    std::vector<double> TipSpeedsGiven;  ///< in Units, as typed
+    double MaxDiameterGiven = HUGE_VAL;
+    double MinHubChordGiven = 0;
+    bool StaticThrust = false;
+    explore::CandidateRule Rule;
 };
 
-std::vector<FrontRow> FrontRows(const SearchRequest& request, const SearchResult& result)
+/// One design as every format writes it, in the run's units.
+struct FrontRow {
+    DesignInputs Inputs;  ///< US
+    const DesignPoint* Point;
+    double TipSpeed;
+    double Diameter;  ///< inches or millimetres, as the pitch and the chords
+    double Pitch;
+    double HubChord;
+    double Chord34;
+    double Thrust;  ///< pounds or newtons, as the static thrust
+    double StaticThrust;
+};
+
+std::vector<FrontRow> FrontRows(const Run& run, const std::vector<DesignPoint>& points)
 {
-    const DesignGrid grid(request.Fixed, request.Space);
+    const DesignGrid grid(run.Request.Fixed, run.Request.Space);
+    const auto length = [&](double inches) { return FromUS(Quantity::ShortLength, inches, run.Units); };
+    const auto force = [&](double pounds) { return FromUS(Quantity::Force, pounds, run.Units); };
     std::vector<FrontRow> rows;
-    for (const DesignPoint& p : result.Front)
-        rows.push_back({grid.Inputs(p.Index), &p});
+    for (const DesignPoint& p : points) {
+        rows.push_back({grid.Inputs(p.Index), &p, run.TipSpeedsGiven[grid.TipSpeedPosition(p.Index)],
+                        length(p.Diameter * 12), length(p.Pitch), length(p.HubChord * 12), length(p.Chord34),
+                        force(p.ThrustTotal), force(p.StaticThrust)});
+    }
     return rows;
 }
 
 const std::array<const char*, explore::OutcomeCount> OutcomeOrder = {"Success", "TipSpeedTooLow", "NoConvergence",
                                                                      "NoLift", "NoThrust"};
 
-void WriteJson(std::ostream& out, const SearchRequest& request, const SearchResult& result)
+/// A key of the machine output with a unit: in US units the unit is part of the name, as it
+/// always was ("DiameterInches"); in SI the name is bare ("Diameter") and "units" names it.
+struct UnitKey {
+    const char* Bare;
+    const char* USName;
+    Quantity What;
+    const char* Name(UnitSystem units) const { return units == UnitSystem::SI ? Bare : USName; }
+};
+
+constexpr UnitKey TipSpeedKey{"MaxTipSpeed", "MaxTipSpeed", Quantity::Speed};
+constexpr UnitKey DiameterKey{"Diameter", "DiameterInches", Quantity::ShortLength};
+constexpr UnitKey PitchKey{"Pitch", "PitchInches", Quantity::ShortLength};
+constexpr UnitKey HubChordKey{"HubChord", "HubChordInches", Quantity::ShortLength};
+constexpr UnitKey Chord34Key{"Radius34Chord", "Radius34ChordInches", Quantity::ShortLength};
+constexpr UnitKey ThrustKey{"Thrust", "ThrustPounds", Quantity::Force};
+constexpr UnitKey StaticThrustKey{"StaticThrust", "StaticThrustPounds", Quantity::Force};
+constexpr UnitKey MaxDiameterKey{"MaxDiameter", "MaxDiameterInches", Quantity::ShortLength};
+constexpr UnitKey MinHubChordKey{"MinHubChord", "MinHubChordInches", Quantity::ShortLength};
+constexpr std::array<UnitKey, 7> RowKeys = {TipSpeedKey, DiameterKey, PitchKey,       HubChordKey,
+                                            Chord34Key,  ThrustKey,   StaticThrustKey};
+
+nlohmann::ordered_json JsonNumber(double v)
 {
-    const DesignInputs& in = request.Fixed;
+    return std::isfinite(v) ? nlohmann::ordered_json(v) : nlohmann::ordered_json();
+}
+
+nlohmann::ordered_json JsonRows(const Run& run, const std::vector<DesignPoint>& points)
+{
+    const UnitSystem u = run.Units;
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const FrontRow& row : FrontRows(run, points)) {
+        const DesignPoint& p = *row.Point;
+        rows.push_back({
+            {"Airfoil", row.Inputs.Airfoil},
+            {"AirfoilName", AirfoilTable[static_cast<std::size_t>(row.Inputs.Airfoil)].Name},
+            {"NumberBlades", row.Inputs.NumberBlades},
+            {"Planform", PlanformWord(row.Inputs.Planform)},
+            {"TipHubChordRatio", row.Inputs.TipHubChordRatio},
+            {"Alpha", row.Inputs.Alpha},
+            {TipSpeedKey.Name(u), row.TipSpeed},
+            {DiameterKey.Name(u), row.Diameter},
+            {PitchKey.Name(u), row.Pitch},
+            {HubChordKey.Name(u), row.HubChord},
+            {Chord34Key.Name(u), row.Chord34},
+            {ThrustKey.Name(u), row.Thrust},
+            {"Efficiency", p.Efficiency},
+            {"TipMach", p.TipMach},
+            {StaticThrustKey.Name(u), JsonNumber(row.StaticThrust)},
+        });
+    }
+    return rows;
+}
+
+void WriteJson(std::ostream& out, const Run& run, const SearchResult& result)
+{
+    const UnitSystem u = run.Units;
+    const DesignInputs& in = run.FixedAsGiven;
     nlohmann::ordered_json doc;
     doc["inputs"] = {
         {"AllowTipLoss", in.AllowTipLoss}, {"CruiseAltitude", in.CruiseAltitude}, {"CruiseAirspeed", in.CruiseAirspeed},
         {"CruisePower", in.CruisePower},   {"CruiseRPM", in.CruiseRPM},
     };
-    const explore::SearchConstraints& c = request.Constraints;
-    const auto bound = [](double v) { return std::isinf(v) ? nlohmann::ordered_json() : nlohmann::ordered_json(v); };
-    doc["constraints"] = {{"MaxDiameterInches", bound(c.MaxDiameterInches)},
-                          {"MinHubChordInches", c.MinHubChordInches},
-                          {"MaxTipMach", bound(c.MaxTipMach)}};
+    doc["constraints"] = {{MaxDiameterKey.Name(u), JsonNumber(run.MaxDiameterGiven)},
+                          {MinHubChordKey.Name(u), run.MinHubChordGiven},
+                          {"MaxTipMach", JsonNumber(run.Request.Constraints.MaxTipMach)}};
     doc["designs"] = result.Total;
     nlohmann::ordered_json outcomes = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < OutcomeOrder.size(); ++i)
@@ -146,46 +229,65 @@ void WriteJson(std::ostream& out, const SearchRequest& request, const SearchResu
     doc["outsideConstraints"] = {
         {"Diameter", result.TooWide}, {"HubChord", result.HubChordTooSmall}, {"TipMach", result.TipMachTooHigh}};
     doc["feasible"] = result.Feasible;
-    nlohmann::ordered_json front = nlohmann::ordered_json::array();
-    for (const FrontRow& row : FrontRows(request, result)) {
-        const DesignPoint& p = *row.Point;
-        front.push_back({
-            {"Airfoil", row.Inputs.Airfoil},
-            {"AirfoilName", AirfoilTable[static_cast<std::size_t>(row.Inputs.Airfoil)].Name},
-            {"NumberBlades", row.Inputs.NumberBlades},
-            {"Planform", PlanformWord(row.Inputs.Planform)},
-            {"TipHubChordRatio", row.Inputs.TipHubChordRatio},
-            {"Alpha", row.Inputs.Alpha},
-            {"MaxTipSpeed", row.Inputs.MaxTipSpeed},
-            {"DiameterInches", row.DiameterInches()},
-            {"PitchInches", p.Pitch},
-            {"HubChordInches", row.HubChordInches()},
-            {"Radius34ChordInches", p.Chord34},
-            {"ThrustPounds", p.ThrustTotal},
-            {"Efficiency", p.Efficiency},
-            {"TipMach", p.TipMach},
-            {"StaticThrustPounds",
-             std::isnan(p.StaticThrust) ? nlohmann::ordered_json() : nlohmann::ordered_json(p.StaticThrust)},
-        });
+    // The Pareto set of efficiency against diameter...
+    doc["front"] = JsonRows(run, result.Front);
+    // ...and that of efficiency, diameter and static thrust over the candidates of the rule.
+    if (run.StaticThrust) {
+        doc["staticThrustRule"] = {{"EfficiencyMargin", run.Rule.Margin},
+                                   {"MaxCandidates", run.Rule.MaxCount},
+                                   {"Candidates", result.StaticThrustCandidates.size()}};
+        doc["staticThrustFront"] = JsonRows(run, result.StaticThrustFront);
     }
-    doc["front"] = std::move(front);
+    // The units of every number that has one, as tarvex-design names them.
+    nlohmann::ordered_json units = {{"system", UnitSystemName(u)},
+                                    {"inputs",
+                                     {{"CruiseAltitude", UnitSymbol(Quantity::Altitude, u)},
+                                      {"CruiseAirspeed", UnitSymbol(Quantity::Airspeed, u)},
+                                      {"CruisePower", UnitSymbol(Quantity::Power, u)}}},
+                                    {"constraints",
+                                     {{MaxDiameterKey.Name(u), UnitSymbol(MaxDiameterKey.What, u)},
+                                      {MinHubChordKey.Name(u), UnitSymbol(MinHubChordKey.What, u)}}}};
+    nlohmann::ordered_json rowUnits = nlohmann::ordered_json::object();
+    for (const UnitKey& k : RowKeys)
+        rowUnits[k.Name(u)] = UnitSymbol(k.What, u);
+    units["front"] = rowUnits;
+    if (run.StaticThrust)
+        units["staticThrustFront"] = rowUnits;
+    doc["units"] = std::move(units);
     out << doc.dump(2) << '\n';
 }
 
-void WriteCsv(std::ostream& out, const SearchRequest& request, const SearchResult& result)
+/// Header of a column with a unit: as always in US units, "Diameter (mm)" in SI.
+std::string CsvName(const UnitKey& key, UnitSystem units)
 {
-    out << "Airfoil,AirfoilName,NumberBlades,Planform,TipHubChordRatio,Alpha,MaxTipSpeed,DiameterInches,PitchInches,"
-           "HubChordInches,Radius34ChordInches,ThrustPounds,Efficiency,TipMach,StaticThrustPounds\n";
-    for (const FrontRow& row : FrontRows(request, result)) {
-        const DesignPoint& p = *row.Point;
-        out << row.Inputs.Airfoil << ",\"" << AirfoilTable[static_cast<std::size_t>(row.Inputs.Airfoil)].Name << "\","
-            << row.Inputs.NumberBlades << ',' << PlanformWord(row.Inputs.Planform) << ','
-            << ExactNumber(row.Inputs.TipHubChordRatio) << ',' << ExactNumber(row.Inputs.Alpha) << ','
-            << ExactNumber(row.Inputs.MaxTipSpeed) << ',' << ExactNumber(row.DiameterInches()) << ','
-            << ExactNumber(p.Pitch) << ',' << ExactNumber(row.HubChordInches()) << ',' << ExactNumber(p.Chord34) << ','
-            << ExactNumber(p.ThrustTotal) << ',' << ExactNumber(p.Efficiency) << ',' << ExactNumber(p.TipMach) << ','
-            << (std::isnan(p.StaticThrust) ? std::string() : ExactNumber(p.StaticThrust)) << '\n';
-    }
+    return units == UnitSystem::SI ? std::string(key.Bare) + " (" + UnitSymbol(key.What, units) + ")" : key.USName;
+}
+
+void WriteCsv(std::ostream& out, const Run& run, const SearchResult& result)
+{
+    const UnitSystem u = run.Units;
+    out << "Airfoil,AirfoilName,NumberBlades,Planform,TipHubChordRatio,Alpha," << CsvName(TipSpeedKey, u) << ','
+        << CsvName(DiameterKey, u) << ',' << CsvName(PitchKey, u) << ',' << CsvName(HubChordKey, u) << ','
+        << CsvName(Chord34Key, u) << ',' << CsvName(ThrustKey, u) << ",Efficiency,TipMach,"
+        << CsvName(StaticThrustKey, u) << ",Front\n";
+    // The efficiency-diameter front, then the front with static thrust: a design on both is
+    // listed twice, once under each name.
+    const auto write = [&](const std::vector<DesignPoint>& points, const char* front) {
+        for (const FrontRow& row : FrontRows(run, points)) {
+            const DesignPoint& p = *row.Point;
+            out << row.Inputs.Airfoil << ",\"" << AirfoilTable[static_cast<std::size_t>(row.Inputs.Airfoil)].Name
+                << "\"," << row.Inputs.NumberBlades << ',' << PlanformWord(row.Inputs.Planform) << ','
+                << ExactNumber(row.Inputs.TipHubChordRatio) << ',' << ExactNumber(row.Inputs.Alpha) << ','
+                << ExactNumber(row.TipSpeed) << ',' << ExactNumber(row.Diameter) << ',' << ExactNumber(row.Pitch) << ','
+                << ExactNumber(row.HubChord) << ',' << ExactNumber(row.Chord34) << ',' << ExactNumber(row.Thrust) << ','
+                << ExactNumber(p.Efficiency) << ',' << ExactNumber(p.TipMach) << ','
+                << (std::isnan(row.StaticThrust) ? std::string() : ExactNumber(row.StaticThrust)) << ',' << front
+                << '\n';
+        }
+    };
+    write(result.Front, "EfficiencyDiameter");
+    if (run.StaticThrust)
+        write(result.StaticThrustFront, "EfficiencyDiameterStaticThrust");
 }
 
 std::string Padded(std::string text, std::size_t width, bool right)
@@ -196,25 +298,9 @@ std::string Padded(std::string text, std::size_t width, bool right)
     return right ? pad + text + ' ' : text + pad + ' ';
 }
 
-void WriteText(std::ostream& out, const SearchRequest& request, const SearchResult& result)
+/// A table of designs, one a line, with a line of units under the titles.
+void WriteTextTable(std::ostream& out, const Run& run, const std::vector<DesignPoint>& points)
 {
-    const DesignInputs& in = request.Fixed;
-    out << "Cruise: " << FloatToStr(in.CruiseAirspeed) << " MPH at " << FloatToStr(in.CruiseAltitude) << " feet, "
-        << FloatToStr(in.CruisePower) << " HP at " << FloatToStr(in.CruiseRPM) << " RPM, tip loss "
-        << (in.AllowTipLoss ? "allowed" : "not allowed") << "\n\n";
-    out << "Designs searched: " << result.Total << '\n';
-    for (std::size_t i = 0; i < OutcomeOrder.size(); ++i)
-        out << "  " << Padded(OutcomeName(static_cast<DesignOutcome>(i)), 16, false) << result.Outcomes[i] << '\n';
-    const explore::SearchConstraints& c = request.Constraints;
-    out << "Successful designs outside a constraint:\n";
-    out << "  diameter above " << (std::isinf(c.MaxDiameterInches) ? "(none)" : FloatToStr(c.MaxDiameterInches))
-        << " inches: " << result.TooWide << '\n';
-    out << "  hub chord below " << FloatToStr(c.MinHubChordInches) << " inches: " << result.HubChordTooSmall << '\n';
-    out << "  helical tip Mach above " << (std::isinf(c.MaxTipMach) ? "(none)" : FloatToStr(c.MaxTipMach)) << ": "
-        << result.TipMachTooHigh << '\n';
-    out << "Designs meeting every constraint: " << result.Feasible << '\n';
-    out << "Pareto front of efficiency against diameter: " << result.Front.size() << " designs\n\n";
-
     struct Column {
         const char* Title;
         std::size_t Width;
@@ -245,18 +331,61 @@ void WriteText(std::ostream& out, const SearchRequest& request, const SearchResu
     for (std::size_t i = 0; i < columns.size(); ++i)
         titles[i] = columns[i].Title;
     writeRow(titles);
-    writeRow({"", "", "", "", "deg", "ft/s", "in", "in", "in", "lb", "", "", "lb"});
-    for (const FrontRow& row : FrontRows(request, result)) {
+    const UnitSystem u = run.Units;
+    const bool si = u == UnitSystem::SI;
+    const std::string length = UnitSymbol(Quantity::ShortLength, u);
+    const std::string force = si ? UnitSymbol(Quantity::Force, u) : "lb";
+    writeRow({"", "", "", "", "deg", UnitSymbol(Quantity::Speed, u), length, length, length, force, "", "", force});
+    // Millimetres and newtons get the pictures that show as many significant digits as the
+    // inches and pounds do.
+    const char* lengthPicture = si ? "0" : "0.0";
+    const char* chordPicture = si ? "0.0" : "0.00";
+    for (const FrontRow& row : FrontRows(run, points)) {
         const DesignPoint& p = *row.Point;
         const DesignInputs& d = row.Inputs;
         writeRow({AirfoilTable[static_cast<std::size_t>(d.Airfoil)].Name, std::to_string(d.NumberBlades),
                   PlanformItems[static_cast<std::size_t>(d.Planform)],
                   d.Planform == PlanformType::TaperedChord ? FloatToStr(d.TipHubChordRatio) : "", FloatToStr(d.Alpha),
-                  FloatToStr(d.MaxTipSpeed), FormatFloat("0.0", row.DiameterInches()), FormatFloat("0.0", p.Pitch),
-                  FormatFloat("0.00", row.HubChordInches()), FormatFloat("0", p.ThrustTotal),
-                  FormatFloat("0.00", p.Efficiency * 100), FormatFloat("0.000", p.TipMach),
-                  std::isnan(p.StaticThrust) ? "" : FormatFloat("0", p.StaticThrust)});
+                  FloatToStr(row.TipSpeed), FormatFloat(lengthPicture, row.Diameter),
+                  FormatFloat(lengthPicture, row.Pitch), FormatFloat(chordPicture, row.HubChord),
+                  FormatFloat("0", row.Thrust), FormatFloat("0.00", p.Efficiency * 100),
+                  FormatFloat("0.000", p.TipMach),
+                  std::isnan(row.StaticThrust) ? "" : FormatFloat("0", row.StaticThrust)});
     }
+}
+
+void WriteText(std::ostream& out, const Run& run, const SearchResult& result)
+{
+    const UnitSystem u = run.Units;
+    const DesignInputs& in = run.FixedAsGiven;
+    const bool si = u == UnitSystem::SI;
+    out << "Cruise: " << FloatToStr(in.CruiseAirspeed) << ' ' << UnitSymbol(Quantity::Airspeed, u) << " at "
+        << FloatToStr(in.CruiseAltitude) << (si ? " m" : " feet") << ", " << FloatToStr(in.CruisePower) << ' '
+        << UnitSymbol(Quantity::Power, u) << " at " << FloatToStr(in.CruiseRPM) << " RPM, tip loss "
+        << (in.AllowTipLoss ? "allowed" : "not allowed") << "\n\n";
+    out << "Designs searched: " << result.Total << '\n';
+    for (std::size_t i = 0; i < OutcomeOrder.size(); ++i)
+        out << "  " << Padded(OutcomeName(static_cast<DesignOutcome>(i)), 16, false) << result.Outcomes[i] << '\n';
+    const explore::SearchConstraints& c = run.Request.Constraints;
+    const char* lengths = si ? "mm" : "inches";
+    out << "Successful designs outside a constraint:\n";
+    out << "  diameter above " << (std::isinf(run.MaxDiameterGiven) ? "(none)" : FloatToStr(run.MaxDiameterGiven))
+        << ' ' << lengths << ": " << result.TooWide << '\n';
+    out << "  hub chord below " << FloatToStr(run.MinHubChordGiven) << ' ' << lengths << ": " << result.HubChordTooSmall
+        << '\n';
+    out << "  helical tip Mach above " << (std::isinf(c.MaxTipMach) ? "(none)" : FloatToStr(c.MaxTipMach)) << ": "
+        << result.TipMachTooHigh << '\n';
+    out << "Designs meeting every constraint: " << result.Feasible << '\n';
+    out << "Pareto front of efficiency against diameter: " << result.Front.size() << " designs\n\n";
+    WriteTextTable(out, run, result.Front);
+    if (!run.StaticThrust)
+        return;
+    out << "\nStatic thrust calculated for " << result.StaticThrustCandidates.size()
+        << " designs: the front above and those within " << FloatToStr(run.Rule.Margin * 100)
+        << " efficiency points of it at their diameter (the nearest " << run.Rule.MaxCount << " at most)\n";
+    out << "Pareto front of efficiency, diameter and static thrust among them: " << result.StaticThrustFront.size()
+        << " designs\n\n";
+    WriteTextTable(out, run, result.StaticThrustFront);
 }
 
 /// "\rSearching: 37% (369,750 of 999,375 designs)" kept on one terminal line.
@@ -274,12 +403,15 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     DesignFlags cruise;
     SearchFlags search;
     std::string format = "text";
+    std::string units = "us";
     unsigned threads = 0;
 
-    CLI::App app{"Designs every propeller over ranges of the open inputs for one airplane and engine, and shows "
-                 "the designs no other beats on both efficiency and diameter.\nRanges: a value, a list (2,3,4) or "
-                 "first:last:step; write --alpha=-2:8:0.25 when a range starts with a minus sign.",
-                 "tarvex-explore"};
+    CLI::App app{
+        "Designs every propeller over ranges of the open inputs for one airplane and engine, and shows "
+        "the designs no other beats on both efficiency and diameter, and those no other beats on "
+        "efficiency, diameter and static thrust among the designs near the first.\nRanges: a value, a list (2,3,4) or "
+        "first:last:step; write --alpha=-2:8:0.25 when a range starts with a minus sign.",
+        "tarvex-explore"};
     app.set_version_flag("--version", std::string("tarvex-explore ") + TARVEX_VERSION);
     AddCruiseFlags(app, cruise);
     app.add_option("--airfoil", search.Airfoils, "airfoils: rows 0 to 14 or names, or all")->capture_default_str();
@@ -288,11 +420,27 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
         ->capture_default_str();
     app.add_option("--ratio", search.Ratios, "tip/hub chord ratios of the tapered planform")->capture_default_str();
     app.add_option("--alpha", search.Alphas, "design angles of attack, degrees")->capture_default_str();
-    app.add_option("--tip-speed", search.TipSpeeds, "maximum tip speeds, feet per second")->capture_default_str();
-    app.add_option("--max-diameter", search.MaxDiameter, "largest diameter, inches, or none")->capture_default_str();
-    app.add_option("--min-hub-chord", search.MinHubChord, "smallest hub chord, inches")->capture_default_str();
+    app.add_option("--tip-speed", search.TipSpeeds,
+                   "maximum tip speeds, feet per second (m/s with --units si; default 60.96:304.8:3.81 there)")
+        ->capture_default_str();
+    app.add_option("--max-diameter", search.MaxDiameter, "largest diameter, inches (mm), or none")
+        ->capture_default_str();
+    app.add_option("--min-hub-chord", search.MinHubChord, "smallest hub chord, inches (mm)")->capture_default_str();
     app.add_option("--max-tip-mach", search.MaxTipMach,
                    "largest helical tip Mach number (speed of sound of the standard atmosphere), or none")
+        ->capture_default_str();
+    app.add_option("--static-margin", search.StaticMarginPoints,
+                   "static thrust for the designs within this many efficiency points of the front at their "
+                   "diameter")
+        ->check(CLI::Range(0.0, 100.0))
+        ->capture_default_str();
+    app.add_option("--static-candidates", search.StaticCandidates,
+                   "at most this many designs (the nearest) get a static thrust, the front's own always")
+        ->capture_default_str();
+    app.add_option("--units", units,
+                   "units of every number typed and written: us (MPH, feet, HP, ft/s, inches, pounds) or si "
+                   "(km/h, m, kW, m/s, mm, N)")
+        ->check(CLI::IsMember({"us", "si"}, CLI::ignore_case))
         ->capture_default_str();
     app.add_option("--threads", threads, "threads to search on; 0: one per processor")->capture_default_str();
     app.add_option("--format", format, "output: text, json or csv")
@@ -308,24 +456,47 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
         return ExitBadInput;
     }
 
-    SearchRequest request;
+    Run run;
+    run.Units = ParseUnitSystem(units).value_or(UnitSystem::US);
+    cruise.Units = run.Units;
+    if (run.Units == UnitSystem::SI) {
+        // The defaults are the start-up design's, said in SI.
+        const auto convert = [&](const char* flag, std::string& text, Quantity what) {
+            if (app.count(flag) == 0)
+                text = FloatToStr(FromUS(what, StrToFloat(text), run.Units));
+        };
+        convert("--airspeed", cruise.Texts.CruiseAirspeed, Quantity::Airspeed);
+        convert("--altitude", cruise.Texts.CruiseAltitude, Quantity::Altitude);
+        convert("--power", cruise.Texts.CruisePower, Quantity::Power);
+        // Not a flag here (the search's --tip-speed is a grid), but checked with the rest.
+        cruise.Texts.MaxTipSpeed = FloatToStr(FromUS(Quantity::Speed, StrToFloat(cruise.Texts.MaxTipSpeed), run.Units));
+        if (app.count("--tip-speed") == 0)
+            search.TipSpeeds = explore::ConvertGridText(search.TipSpeeds, Quantity::Speed, UnitSystem::US, run.Units);
+    }
+    SearchRequest& request = run.Request;
     DesignInputTexts texts;
     if (!ReadDesignFlags(cruise, texts, request.Fixed, err))
         return ExitBadInput;
+    ReadDesignInputs(texts, run.FixedAsGiven, Separator);
     try {
-        ReadSearchFlags(search, request);
+        run.TipSpeedsGiven = ReadSearchFlags(search, run.Units, request);
     } catch (const ConvertError& e) {
         err << ErrorDisplayText(e.what()) << '\n';
         return ExitBadInput;
     }
-    if (const auto problem = explore::ValidateSearch(request)) {
+    run.MaxDiameterGiven = EqualsIgnoringCase(search.MaxDiameter, "none") ? HUGE_VAL : StrToFloat(search.MaxDiameter);
+    run.MinHubChordGiven = StrToFloat(search.MinHubChord);
+    if (const auto problem = explore::ValidateSearch(request, run.Units)) {
         err << TerminalText(*problem) << '\n';
         return ExitBadInput;
     }
+    run.StaticThrust = static_cast<bool>(staticThrust);
+    run.Rule = {search.StaticMarginPoints / 100, search.StaticCandidates};
 
     explore::SearchOptions options;
     options.Threads = threads;
     options.StaticThrust = staticThrust;
+    options.StaticThrustCandidates = run.Rule;
     const auto start = std::chrono::steady_clock::now();
     if (showProgress)
         options.Progress = [&err](std::uint64_t done, std::uint64_t total) { DrawProgress(err, done, total); };
@@ -336,11 +507,11 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     }
 
     if (format == "json")
-        WriteJson(out, request, result);
+        WriteJson(out, run, result);
     else if (format == "csv")
-        WriteCsv(out, request, result);
+        WriteCsv(out, run, result);
     else
-        WriteText(out, request, result);
+        WriteText(out, run, result);
     out.flush();
     if (!out) {
         err << "write error\n";

@@ -24,6 +24,8 @@ constexpr std::uint64_t ChunkDesigns = 512;
 /// one of them runs the power match to its pass limit.
 constexpr std::uint64_t StopCheckDesigns = 32;
 constexpr std::uint64_t NoIndex = std::numeric_limits<std::uint64_t>::max();
+/// Candidates a worker gathers before it first drops those its front has left behind.
+constexpr std::size_t MinPruneDesigns = 4096;
 
 /// Cells of the thinned scatter over the grid's diameter range and efficiency 0 to 1.
 class ScatterGrid {
@@ -92,6 +94,12 @@ struct Tally {
     std::uint64_t Feasible = 0;
     ParetoFront Front;
     std::unique_ptr<ScatterGrid> Scatter;
+    /// With a candidate rule: every design this worker has seen that met the rule against its
+    /// own front at the time. That front lies at or below the final one everywhere, so this
+    /// holds every design that meets the rule in the end, and some more.
+    const CandidateRule* Rule = nullptr;
+    std::vector<DesignPoint> Near;
+    std::size_t PruneAt = MinPruneDesigns;
 
     void Count(const DesignPoint& p)
     {
@@ -107,6 +115,16 @@ struct Tally {
         Front.Insert(p);
         if (Scatter)
             Scatter->Add(p);
+        if (Rule && EfficiencyShortfall(Front.Points(), p) <= Rule->Margin) {
+            Near.push_back(p);
+            if (Near.size() >= PruneAt) {
+                // The front has risen since most of them came: drop those now out of reach.
+                std::erase_if(Near, [&](const DesignPoint& q) {
+                    return !(EfficiencyShortfall(Front.Points(), q) <= Rule->Margin);
+                });
+                PruneAt = std::max(MinPruneDesigns, 2 * Near.size());
+            }
+        }
     }
 
     void Merge(const Tally& other)
@@ -118,6 +136,7 @@ struct Tally {
         TipMachTooHigh += other.TipMachTooHigh;
         Feasible += other.Feasible;
         Front.Merge(other.Front);
+        Near.insert(Near.end(), other.Near.begin(), other.Near.end());
         if (Scatter && other.Scatter)
             Scatter->Merge(*other.Scatter);
     }
@@ -172,6 +191,8 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
     const auto [minTip, maxTip] = std::minmax_element(request.Space.TipSpeeds.begin(), request.Space.TipSpeeds.end());
     std::vector<Tally> tallies(threads);
     for (Tally& t : tallies) {
+        if (options.StaticThrust)
+            t.Rule = &options.StaticThrustCandidates;
         if (options.ScatterColumns > 0 && options.ScatterRows > 0) {
             t.Scatter = std::make_unique<ScatterGrid>(options.ScatterColumns, options.ScatterRows,
                                                       GridDiameter(*minTip, request.Fixed.CruiseRPM),
@@ -256,14 +277,37 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
         result.AllPoints.clear();
 
     if (options.StaticThrust && !result.Cancelled) {
-        DesignResults r;
-        for (DesignPoint& p : result.Front) {
-            if (stop.stop_requested())
-                break;
-            const DesignInputs in = grid.Inputs(p.Index);
-            ComputeDesign(in, r);
-            p.StaticThrust = options.StaticThrust(in, r);
+        std::vector<DesignPoint> candidates = ChooseCandidates(all.Near, result.Front, options.StaticThrustCandidates);
+        all.Near = {};
+        // Each candidate's static thrust lands in its own place, so the threads' shares do not
+        // matter; the candidates and their front are the same on any number of threads.
+        std::atomic<std::size_t> next{0};
+        const auto thrustWork = [&] {
+            DesignResults r;
+            while (!stop.stop_requested()) {
+                const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= candidates.size())
+                    break;
+                const DesignInputs in = grid.Inputs(candidates[i].Index);
+                ComputeDesign(in, r);
+                candidates[i].StaticThrust = options.StaticThrust(in, r);
+            }
+        };
+        {
+            std::vector<std::jthread> workers;
+            for (unsigned t = 1; t < std::min<std::size_t>(threads, candidates.size()); ++t)
+                workers.emplace_back(thrustWork);
+            thrustWork();
         }
+        if (stop.stop_requested()) {
+            result.Cancelled = true;
+            return result;
+        }
+        const auto byIndex = [](const DesignPoint& a, std::uint64_t index) { return a.Index < index; };
+        for (DesignPoint& p : result.Front)
+            p.StaticThrust = std::lower_bound(candidates.begin(), candidates.end(), p.Index, byIndex)->StaticThrust;
+        result.StaticThrustFront = StaticThrustParetoSet(candidates);
+        result.StaticThrustCandidates = std::move(candidates);
     }
     return result;
 }

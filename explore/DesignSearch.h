@@ -2,6 +2,7 @@
 
 #include "DesignPoint.h"
 #include "SearchSpace.h"
+#include "StaticThrustFront.h"
 
 #include <array>
 #include <chrono>
@@ -13,7 +14,8 @@
 namespace tarvex::explore {
 
 /// Static thrust of a successful design, pounds, or NaN where there is none to be had. Given
-/// by whoever has an off-design analysis; the search calls it for the Pareto front only.
+/// by whoever has an off-design analysis; the search calls it for the candidates of
+/// CandidateRule only, from several threads at once.
 using StaticThrustFunction = std::function<double(const DesignInputs& inputs, const DesignResults& results)>;
 
 /// Called on the thread that runs the search, never on a worker.
@@ -24,6 +26,8 @@ struct SearchOptions {
     ProgressFunction Progress;
     std::chrono::milliseconds ProgressInterval{100};
     StaticThrustFunction StaticThrust;
+    /// Which designs get a static thrust, with StaticThrust given.
+    CandidateRule StaticThrustCandidates;
     /// Keep every design's point, by index: for small grids (tests, listing every design).
     bool KeepAllPoints = false;
     /// Thinning of the feasible designs for a scatter plot: the diameter range and efficiency
@@ -44,14 +48,20 @@ inline constexpr int OutcomeCount = 5;
 struct SearchResult {
     std::uint64_t Total = 0;  ///< designs in the grid
     std::uint64_t Done = 0;   ///< designs calculated; less than Total only when cancelled
-    bool Cancelled = false;
+    bool Cancelled = false;   ///< stopped before the end, of the designs or of their static thrust
     std::array<std::uint64_t, OutcomeCount> Outcomes{};  ///< by DesignOutcome
     /// Successful designs failing each constraint; one design can fail several.
     std::uint64_t TooWide = 0;
     std::uint64_t HubChordTooSmall = 0;
     std::uint64_t TipMachTooHigh = 0;
     std::uint64_t Feasible = 0;
-    std::vector<DesignPoint> Front;      ///< as ParetoFront::Points orders them
+    /// The Pareto set of efficiency against diameter, as ParetoFront::Points orders them, with
+    /// their static thrust when StaticThrust was given.
+    std::vector<DesignPoint> Front;
+    /// With StaticThrust: the candidates of the rule, by index, each with its static thrust...
+    std::vector<DesignPoint> StaticThrustCandidates;
+    /// ...and their Pareto set of efficiency, diameter and static thrust (StaticThrustParetoSet).
+    std::vector<DesignPoint> StaticThrustFront;
     std::vector<ScatterPoint> Scatter;   ///< by index
     std::vector<DesignPoint> AllPoints;  ///< by index, with KeepAllPoints and not cancelled
 };
@@ -63,7 +73,7 @@ DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& inputs, Desig
 /// Designs every combination of the request (which must pass ValidateSearch) with
 /// ComputeDesign, spread over threads. The result is the same for any number of threads.
 /// A stop request ends the search within a few milliseconds with Cancelled set and the
-/// counts and front of the designs done so far.
+/// counts and front of the designs done so far, and no static thrust.
 SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& options = {}, std::stop_token stop = {});
 
 }  // namespace tarvex::explore

@@ -50,7 +50,8 @@ SearchSpace DefaultSearchSpace()
 namespace {
 
 template <class T>
-std::optional<std::string> CheckAxis(const std::vector<T>& values, const char* name, double low, double high)
+std::optional<std::string> CheckAxis(const std::vector<T>& values, const char* name, double low, double high,
+                                     Quantity quantity = Quantity::None, UnitSystem units = UnitSystem::US)
 {
     if (values.empty())
         return std::string("The search needs at least one value of ") + name + ".";
@@ -58,23 +59,28 @@ std::optional<std::string> CheckAxis(const std::vector<T>& values, const char* n
         return std::string("The search takes at most ") + std::to_string(MaxAxisValues) + " values of " + name + ".";
     for (const T v : values) {
         const double x = static_cast<double>(v);
-        if (!(low <= x && x <= high))
-            return FloatToStr(x) + " is not a valid value of " + name + ": valid values are in the range of " +
-                   FloatToStr(low) + " to " + FloatToStr(high) + ".";
+        if (low <= x && x <= high)
+            continue;
+        // Refused in US units; in SI the message gives the value as typed and the bounds as the
+        // main window's message gives them.
+        const bool si = units == UnitSystem::SI && quantity != Quantity::None;
+        return FloatToStr(FromUS(quantity, x, units)) + " is not a valid value of " + name +
+               ": valid values are in the range of " + FloatToStr(si ? SIBound(quantity, low, true) : low) + " to " +
+               FloatToStr(si ? SIBound(quantity, high, false) : high) + ".";
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> ValidateSearch(const SearchRequest& request)
+std::optional<std::string> ValidateSearch(const SearchRequest& request, UnitSystem units)
 {
     // The fixed inputs get the checks and messages of a single design; the open inputs are
     // set to valid values so that only the fixed ones can fail.
     DesignInputs probe = request.Fixed;
     probe.Alpha = 0;
     probe.MaxTipSpeed = 800;
-    if (const auto failure = ValidateInputs(probe, false))
+    if (const auto failure = ValidateInputs(probe, false, ".", units))
         return failure->Message;
 
     const SearchSpace& s = request.Space;
@@ -90,7 +96,8 @@ std::optional<std::string> ValidateSearch(const SearchRequest& request)
     }
     if (auto p = CheckAxis(s.Alphas, "Alpha (degrees)", -2, 8))
         return p;
-    if (auto p = CheckAxis(s.TipSpeeds, "Max Tip Speed (feet per second)", 200, 1000))
+    const char* tipSpeedName = units == UnitSystem::SI ? "Max Tip Speed (m/s)" : "Max Tip Speed (feet per second)";
+    if (auto p = CheckAxis(s.TipSpeeds, tipSpeedName, 200, 1000, Quantity::Speed, units))
         return p;
 
     double planforms = 0;
@@ -102,10 +109,11 @@ std::optional<std::string> ValidateSearch(const SearchRequest& request)
         return "The search would hold more than " + FloatToStr(MaxDesigns) + " designs; narrow a range.";
 
     const SearchConstraints& c = request.Constraints;
+    const std::string lengths = units == UnitSystem::SI ? "millimetres" : "inches";
     if (std::isnan(c.MaxDiameterInches) || !(c.MaxDiameterInches > 0))
-        return std::string("The maximum diameter must be a number of inches above 0.");
+        return "The maximum diameter must be a number of " + lengths + " above 0.";
     if (!(c.MinHubChordInches >= 0))
-        return std::string("The minimum hub chord must be a number of inches, 0 or more.");
+        return "The minimum hub chord must be a number of " + lengths + ", 0 or more.";
     if (std::isnan(c.MaxTipMach) || !(c.MaxTipMach > 0))
         return std::string("The maximum tip Mach number must be a number above 0.");
     return std::nullopt;

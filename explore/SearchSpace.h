@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignModel.h"
+#include "Units.h"
 
 #include <cstdint>
 #include <limits>
@@ -58,7 +59,8 @@ inline constexpr double MaxDesigns = 1e10;
 
 /// The first problem with a request (a fixed input out of its range, an empty or out-of-range
 /// axis, a constraint that is not a number), as a message for the user; nothing when it can run.
-std::optional<std::string> ValidateSearch(const SearchRequest& request);
+/// The request is in US units; with SI the messages name SI units, as the main window's do.
+std::optional<std::string> ValidateSearch(const SearchRequest& request, UnitSystem units = UnitSystem::US);
 
 /// One planform choice of the planform axis: the tapered planform appears once per ratio.
 struct PlanformChoice {
@@ -71,6 +73,12 @@ struct PlanformChoice {
 class DesignGrid {
 public:
     DesignGrid(const DesignInputs& fixed, const SearchSpace& space);
+
+    /// Where the tip speed of combination `index` stands in the space's TipSpeeds.
+    std::size_t TipSpeedPosition(std::uint64_t index) const
+    {
+        return static_cast<std::size_t>(index % space_.TipSpeeds.size());
+    }
 
     std::uint64_t Count() const { return count_; }
 

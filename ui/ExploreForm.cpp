@@ -10,6 +10,7 @@
 #include "InputValidation.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
+#include "SearchUnits.h"
 #include "SettingsFile.h"
 #include "Units.h"
 
@@ -17,6 +18,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -52,8 +54,6 @@ namespace {
 constexpr int ScatterColumns = 300;
 constexpr int ScatterRows = 200;
 
-QPointF PlotPoint(double diameterFeet, double efficiency) { return {diameterFeet * 12, efficiency * 100}; }
-
 std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
 
 QString Count(std::uint64_t n) { return QLocale(QLocale::English).toString(static_cast<qulonglong>(n)); }
@@ -78,7 +78,10 @@ TExploreForm::TExploreForm(DesignSession& session, std::string settingsPath, QWi
     move(place.Left, place.Top);
     resize(place.Width, place.Height);
     connect(&session_, &DesignSession::inputsChanged, this, [this] { ShowFixedInputs(); });
-    connect(&session_, &DesignSession::unitsChanged, this, [this] { ShowFixedInputs(); });
+    connect(&session_, &DesignSession::unitsChanged, this, [this] {
+        ShowFixedInputs();
+        ShowUnits();
+    });
 }
 
 // The search's threads refer to this window: they are stopped and joined before it goes.
@@ -134,6 +137,7 @@ void TExploreForm::BuildControls()
     auto* grid = new QFormLayout(gridBox);
     alphas_ = AddEdit(grid, QStringLiteral("Alpha (degrees)"), "-2:8:0.25", "alphas", gridTip);
     tipSpeeds_ = AddEdit(grid, QStringLiteral("Max tip speed (ft/s)"), "200:1000:12.5", "tipSpeeds", gridTip);
+    tipSpeedsLabel_ = qobject_cast<QLabel*>(grid->labelForField(tipSpeeds_));
     controls->addWidget(gridBox);
 
     auto* limitBox = new QGroupBox(QStringLiteral("Constraints"));
@@ -141,6 +145,8 @@ void TExploreForm::BuildControls()
     maxDiameter_ = AddEdit(limits, QStringLiteral("Max diameter (in)"), "none", "maxDiameter",
                            QStringLiteral("Ground and fuselage clearance; none for no limit"));
     minHubChord_ = AddEdit(limits, QStringLiteral("Min hub chord (in)"), "0", "minHubChord", QString());
+    maxDiameterLabel_ = qobject_cast<QLabel*>(limits->labelForField(maxDiameter_));
+    minHubChordLabel_ = qobject_cast<QLabel*>(limits->labelForField(minHubChord_));
     maxTipMach_ = AddEdit(limits, QStringLiteral("Max helical tip Mach"), "0.85", "maxTipMach",
                           QStringLiteral("Tip speed and airspeed combined, over the speed of sound of the standard "
                                          "atmosphere at the cruise altitude; none for no limit"));
@@ -166,7 +172,7 @@ void TExploreForm::BuildControls()
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longest summary, so the controls above do not move when it appears.
-    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 5);
+    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 7);
     controls->addWidget(status_);
 
     auto* controlPanel = new QWidget;
@@ -225,6 +231,16 @@ void TExploreForm::BuildControls()
         new QLabel(QStringLiteral("Point at a design to see it; double-click it to load it into the main window."));
     hover_->setObjectName(QStringLiteral("hoverLabel"));
 
+    frontChoice_ = new QComboBox;
+    frontChoice_->setObjectName(QStringLiteral("frontChoice"));
+    frontChoice_->addItem(QStringLiteral("Pareto front of efficiency and diameter"));
+    frontChoice_->addItem(QStringLiteral("Pareto front of efficiency, diameter and static thrust"));
+    const tarvex::explore::CandidateRule rule;
+    frontChoice_->setToolTip(
+        QStringLiteral("Static thrust is calculated for the designs within %1 efficiency points of the first front "
+                       "at their diameter (the nearest %2 at most); the second front is theirs alone")
+            .arg(QString::fromStdString(tarvex::FloatToStr(rule.Margin * 100)), Count(rule.MaxCount)));
+
     auto* results = new QSplitter(Qt::Vertical);
     auto* plot = new QWidget;
     auto* plotLayout = new QVBoxLayout(plot);
@@ -232,7 +248,18 @@ void TExploreForm::BuildControls()
     plotLayout->addWidget(chartView_, 1);
     plotLayout->addWidget(hover_);
     results->addWidget(plot);
-    results->addWidget(table_);
+    auto* tablePane = new QWidget;
+    auto* tableLayout = new QVBoxLayout(tablePane);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    auto* choiceRow = new QHBoxLayout;
+    auto* choiceLabel = new QLabel(QStringLiteral("&Table:"));
+    choiceLabel->setBuddy(frontChoice_);
+    choiceRow->addWidget(choiceLabel);
+    choiceRow->addWidget(frontChoice_);
+    choiceRow->addStretch(1);
+    tableLayout->addLayout(choiceRow);
+    tableLayout->addWidget(table_, 1);
+    results->addWidget(tablePane);
     results->setStretchFactor(0, 3);
     results->setStretchFactor(1, 2);
 
@@ -251,10 +278,57 @@ void TExploreForm::BuildControls()
         });
     }
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { ChooseRow(index.row()); });
+    connect(frontChoice_, &QComboBox::currentIndexChanged, this, [this] { ShowTable(); });
     // A double-click on the plot takes the nearest point within reach: the series' own signal
     // wants the press exactly on a four-pixel marker.
     chartView_->viewport()->installEventFilter(this);
     ShowFixedInputs();
+    ShowUnits();
+}
+
+void TExploreForm::ShowUnits()
+{
+    const tarvex::UnitSystem units = session_.Units();
+    const bool si = units == tarvex::UnitSystem::SI;
+    // A grid or bound typed in the other units says the same speeds and lengths in these.
+    tipSpeeds_->setText(QString::fromStdString(tarvex::explore::ConvertGridText(
+        tipSpeeds_->text().trimmed().toStdString(), tarvex::Quantity::Speed, editUnits_, units)));
+    for (QLineEdit* edit : {maxDiameter_, minHubChord_}) {
+        edit->setText(QString::fromStdString(tarvex::explore::ConvertGridText(
+            edit->text().trimmed().toStdString(), tarvex::Quantity::ShortLength, editUnits_, units)));
+    }
+    editUnits_ = units;
+    tipSpeedsLabel_->setText(si ? QStringLiteral("Max tip speed (m/s)") : QStringLiteral("Max tip speed (ft/s)"));
+    maxDiameterLabel_->setText(si ? QStringLiteral("Max diameter (mm)") : QStringLiteral("Max diameter (in)"));
+    minHubChordLabel_->setText(si ? QStringLiteral("Min hub chord (mm)") : QStringLiteral("Min hub chord (in)"));
+    chart_->axes(Qt::Horizontal)
+        .first()
+        ->setTitleText(si ? QStringLiteral("Diameter (mm)") : QStringLiteral("Diameter (inches)"));
+    if (grid_)
+        ShowResult();
+}
+
+QPointF TExploreForm::PlotPoint(double diameterFeet, double efficiency) const
+{
+    return {tarvex::FromUS(tarvex::Quantity::ShortLength, diameterFeet * 12, session_.Units()), efficiency * 100};
+}
+
+double TExploreForm::ShownTipSpeed(std::uint64_t index) const
+{
+    if (session_.Units() == shownAsked_.Units)
+        return shownAsked_.TipSpeeds.at(grid_->TipSpeedPosition(index));
+    return tarvex::FromUS(tarvex::Quantity::Speed, grid_->Inputs(index).MaxTipSpeed, session_.Units());
+}
+
+void TExploreForm::ShowTable()
+{
+    if (!grid_)
+        return;
+    const bool withStaticThrust = frontChoice_->currentIndex() == 1;
+    std::vector<ExploreTableModel::Row> rows;
+    for (const DesignPoint& p : withStaticThrust ? result_.StaticThrustFront : result_.Front)
+        rows.push_back({grid_->Inputs(p.Index), p, ShownTipSpeed(p.Index)});
+    model_->SetRows(std::move(rows), session_.Units());
 }
 
 void TExploreForm::ShowFixedInputs()
@@ -276,8 +350,9 @@ SearchRequest TExploreForm::ReadRequest() const
     SearchRequest request;
     // The cruise texts read as the main window reads them, in its units; the search works in
     // the calculation's own (US) units. The open inputs are set per design.
+    const tarvex::UnitSystem units = session_.Units();
     tarvex::ReadDesignInputs(session_.InputTexts(), request.Fixed, DecimalSeparator());
-    request.Fixed = tarvex::InputsToUS(request.Fixed, session_.Units());
+    request.Fixed = tarvex::InputsToUS(request.Fixed, units);
     tarvex::explore::SearchSpace& s = request.Space;
     for (int i = 0; i < airfoils_->count(); ++i) {
         if (airfoils_->item(i)->checkState() == Qt::Checked)
@@ -306,9 +381,14 @@ SearchRequest TExploreForm::ReadRequest() const
     if (planforms_[1]->isChecked())
         s.TaperRatios = read(ratios_, QStringLiteral("Tapered ratios"), tarvex::explore::ParseGridText);
     s.Alphas = read(alphas_, QStringLiteral("Alpha (degrees)"), tarvex::explore::ParseGridText);
-    s.TipSpeeds = read(tipSpeeds_, QStringLiteral("Max tip speed (ft/s)"), tarvex::explore::ParseGridText);
-    request.Constraints.MaxDiameterInches = limit(maxDiameter_, QStringLiteral("Max diameter (in)"));
-    request.Constraints.MinHubChordInches = limit(minHubChord_, QStringLiteral("Min hub chord (in)"));
+    s.TipSpeeds = tarvex::explore::ValuesToUS(
+        tarvex::Quantity::Speed, read(tipSpeeds_, tipSpeedsLabel_->text(), tarvex::explore::ParseGridText), units);
+    // Bounds that keep exactly the designs whose values, converted as the table shows them,
+    // the typed bounds keep.
+    request.Constraints.MaxDiameterInches = tarvex::explore::UpperBoundToUS(
+        tarvex::Quantity::ShortLength, limit(maxDiameter_, maxDiameterLabel_->text()), units);
+    request.Constraints.MinHubChordInches = tarvex::explore::LowerBoundToUS(
+        tarvex::Quantity::ShortLength, limit(minHubChord_, minHubChordLabel_->text()), units);
     request.Constraints.MaxTipMach = limit(maxTipMach_, QStringLiteral("Max helical tip Mach"));
     return request;
 }
@@ -326,7 +406,7 @@ void TExploreForm::SearchButtonClick()
                         MessageIcon::Error);
             return;
         }
-        if (const auto problem = tarvex::explore::ValidateSearch(request)) {
+        if (const auto problem = tarvex::explore::ValidateSearch(request, session_.Units())) {
             ShowMessage(this, QString::fromLatin1(tarvex::InvalidInputCaption),
                         QString::fromStdString(*problem).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                         MessageIcon::Error);
@@ -336,6 +416,8 @@ void TExploreForm::SearchButtonClick()
         // The shown result keeps its own grid until the new search ends: hovering or choosing
         // a point meanwhile still names the design it plots.
         searchGrid_ = std::make_unique<DesignGrid>(request.Fixed, request.Space);
+        searchAsked_ = {session_.Units(), session_.InputTexts(),
+                        tarvex::explore::ParseGridText(tipSpeeds_->text().trimmed().toStdString())};
         searching_ = true;
         searchButton_->setEnabled(false);
         cancelButton_->setEnabled(true);
@@ -385,6 +467,7 @@ void TExploreForm::SearchFinished(SearchResult result)
 {
     result_ = std::move(result);
     grid_ = std::move(searchGrid_);
+    shownAsked_ = std::move(searchAsked_);
     searching_ = false;
     searchButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
@@ -397,8 +480,10 @@ void TExploreForm::ShowResult()
 {
     const SearchResult& r = result_;
     const auto outcome = [&](tarvex::DesignOutcome o) { return Count(r.Outcomes[static_cast<std::size_t>(o)]); };
-    QString text = r.Cancelled ? QStringLiteral("Cancelled after %1 of %2 designs.").arg(Count(r.Done), Count(r.Total))
-                               : QStringLiteral("%1 designs.").arg(Count(r.Total));
+    QString text = !r.Cancelled ? QStringLiteral("%1 designs.").arg(Count(r.Total))
+                   : r.Done < r.Total
+                       ? QStringLiteral("Cancelled after %1 of %2 designs.").arg(Count(r.Done), Count(r.Total))
+                       : QStringLiteral("%1 designs; cancelled during the static thrust.").arg(Count(r.Total));
     text += QStringLiteral(" Successful %1; tip speed too low %2, no lift %3, no thrust %4, no convergence %5.")
                 .arg(outcome(tarvex::DesignOutcome::Success), outcome(tarvex::DesignOutcome::TipSpeedTooLow),
                      outcome(tarvex::DesignOutcome::NoLift), outcome(tarvex::DesignOutcome::NoThrust),
@@ -407,9 +492,13 @@ void TExploreForm::ShowResult()
                            " on the Pareto front: %5.")
                 .arg(Count(r.TooWide), Count(r.HubChordTooSmall), Count(r.TipMachTooHigh), Count(r.Feasible),
                      Count(r.Front.size()));
+    if (!r.StaticThrustCandidates.empty()) {
+        text += QStringLiteral(" Static thrust of %1 designs near it; on their front with static thrust: %2.")
+                    .arg(Count(r.StaticThrustCandidates.size()), Count(r.StaticThrustFront.size()));
+    }
     status_->setText(text);
 
-    model_->SetFront(*grid_, r.Front);
+    ShowTable();
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(r.Scatter.size()));
     for (const tarvex::explore::ScatterPoint& p : r.Scatter)
@@ -459,12 +548,16 @@ QString TExploreForm::DescribePoint(const QPointF& point) const
     QString planform = QString::fromStdString(tarvex::PlanformItems[static_cast<std::size_t>(in.Planform)]);
     if (in.Planform == tarvex::PlanformType::TaperedChord)
         planform += QStringLiteral(" %1").arg(QString::fromStdString(tarvex::FloatToStr(in.TipHubChordRatio)));
-    return QStringLiteral("%1, %2 blades, %3, alpha %4 deg, tip speed %5 ft/s: diameter %6 in, efficiency %7 %")
+    const tarvex::UnitSystem units = session_.Units();
+    const bool si = units == tarvex::UnitSystem::SI;
+    return QStringLiteral("%1, %2 blades, %3, alpha %4 deg, tip speed %5 %6: diameter %7 %8, efficiency %9 %")
         .arg(QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name))
         .arg(in.NumberBlades)
         .arg(planform, QString::fromStdString(tarvex::FloatToStr(in.Alpha)),
-             QString::fromStdString(tarvex::FloatToStr(in.MaxTipSpeed)),
-             QString::fromStdString(tarvex::FormatFloat("0.0", point.x())),
+             QString::fromStdString(tarvex::FloatToStr(ShownTipSpeed(*index))),
+             QString::fromLatin1(tarvex::UnitSymbol(tarvex::Quantity::Speed, units)),
+             QString::fromStdString(tarvex::FormatFloat(si ? "0" : "0.0", point.x())),
+             QString::fromLatin1(tarvex::UnitSymbol(tarvex::Quantity::ShortLength, units)),
              QString::fromStdString(tarvex::FormatFloat("0.0", point.y())));
 }
 
@@ -509,25 +602,27 @@ QPoint TExploreForm::ViewportPosition(const QPointF& point) const
 void TExploreForm::ChoosePoint(const QPointF& point)
 {
     if (const std::optional<std::uint64_t> index = DesignAt(point))
-        LoadDesign(grid_->Inputs(*index));
+        LoadDesign(*index);
 }
 
 void TExploreForm::ChooseRow(int row)
 {
     const QModelIndex source = sorted_->mapToSource(sorted_->index(row, 0));
     if (source.isValid())
-        LoadDesign(model_->Inputs(source.row()));
+        LoadDesign(model_->Point(source.row()).Index);
 }
 
-void TExploreForm::LoadDesign(const tarvex::DesignInputs& usInputs)
+void TExploreForm::LoadDesign(std::uint64_t index)
 {
     RunHandler([&] {
         // Every input as text, the cruise ones included: the main window may have changed since
-        // the search, and the design loaded must be the one chosen. Grid values read back
-        // exactly from their texts (GridValues), so the calculation repeats the search's design.
-        // In SI the texts are the design's values converted, which read back to within the
-        // last digit of the search's; in US units they read back exactly.
-        const tarvex::DesignInputs in = tarvex::InputsFromUS(usInputs, session_.Units());
+        // the search, and the design loaded must be the one chosen. In the units the search was
+        // asked in, the texts are those it read (the cruise texts as they were, the tip speed as
+        // typed; grid values read back exactly from their texts, see GridValues), so the
+        // calculation repeats the search's design. Since a change of units the values are
+        // converted, which can move the last digit.
+        const tarvex::UnitSystem units = session_.Units();
+        const tarvex::DesignInputs in = tarvex::InputsFromUS(grid_->Inputs(index), units);
         const std::string sep = DecimalSeparator();
         tarvex::DesignInputTexts texts = session_.InputTexts();
         texts.NumberBlades = std::to_string(in.NumberBlades);
@@ -536,12 +631,19 @@ void TExploreForm::LoadDesign(const tarvex::DesignInputs& usInputs)
         if (in.Planform == tarvex::PlanformType::TaperedChord)
             texts.TipHubChordRatio = tarvex::FloatToStr(in.TipHubChordRatio, sep);
         texts.Alpha = tarvex::FloatToStr(in.Alpha, sep);
-        texts.MaxTipSpeed = tarvex::FloatToStr(in.MaxTipSpeed, sep);
+        texts.MaxTipSpeed = tarvex::FloatToStr(ShownTipSpeed(index), sep);
         texts.AllowTipLoss = in.AllowTipLoss;
-        texts.CruiseAirspeed = tarvex::FloatToStr(in.CruiseAirspeed, sep);
-        texts.CruiseAltitude = tarvex::FloatToStr(in.CruiseAltitude, sep);
-        texts.CruisePower = tarvex::FloatToStr(in.CruisePower, sep);
-        texts.CruiseRPM = tarvex::FloatToStr(in.CruiseRPM, sep);
+        if (units == shownAsked_.Units) {
+            texts.CruiseAirspeed = shownAsked_.Texts.CruiseAirspeed;
+            texts.CruiseAltitude = shownAsked_.Texts.CruiseAltitude;
+            texts.CruisePower = shownAsked_.Texts.CruisePower;
+            texts.CruiseRPM = shownAsked_.Texts.CruiseRPM;
+        } else {
+            texts.CruiseAirspeed = tarvex::FloatToStr(in.CruiseAirspeed, sep);
+            texts.CruiseAltitude = tarvex::FloatToStr(in.CruiseAltitude, sep);
+            texts.CruisePower = tarvex::FloatToStr(in.CruisePower, sep);
+            texts.CruiseRPM = tarvex::FloatToStr(in.CruiseRPM, sep);
+        }
         session_.SetInputTexts(texts);
         session_.RequestCalculation();
     });

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DesignInputTexts.h"
 #include "DesignSearch.h"
+#include "Units.h"
 
 #include <QWidget>
 
@@ -14,6 +16,7 @@ class DesignSession;
 class ExploreTableModel;
 class QCheckBox;
 class QChart;
+class QComboBox;
 class QChartView;
 class QLabel;
 class QLineEdit;
@@ -29,7 +32,9 @@ class QTableView;
 /// airplane and engine (cruise airspeed, altitude, power, RPM and tip loss as the main window
 /// holds them), searched on threads of its own while the window stays responsive; the designs
 /// that meet the constraints plotted as efficiency against diameter, the Pareto front as a line
-/// and as a table. Choosing a design loads its inputs into the session and has it calculated.
+/// and as a table, or in the table the front with static thrust. Choosing a design loads its
+/// inputs into the session and has it calculated. Everything is shown and typed in the
+/// session's units; the search itself runs in US units.
 class TExploreForm : public QWidget {
     Q_OBJECT
 public:
@@ -48,19 +53,21 @@ public:
     const tarvex::explore::SearchResult& Result() const { return result_; }
     const tarvex::explore::DesignGrid& Grid() const { return *grid_; }
 
-    /// What hovering a plotted point at `point` (inches, percent) shows; empty when no design
-    /// is there.
+    /// What hovering a plotted point at `point` (diameter in inches or millimetres, efficiency in
+    /// percent) shows; empty when no design is there.
     QString DescribePoint(const QPointF& point) const;
     /// Loads the design plotted at `point` into the session and asks for its calculation, as a
     /// double-click on the point does.
     void ChoosePoint(const QPointF& point);
     /// The same for table row `row` as sorted on screen, as a double-click on the row does.
     void ChooseRow(int row);
-    /// Where the plotted point `point` (inches, percent) lies in the plot's viewport.
+    /// Where the plotted point `point` lies in the plot's viewport.
     QPoint ViewportPosition(const QPointF& point) const;
     QWidget* PlotViewport() const;
 
     QTableView* FrontTable() const { return table_; }
+    /// Which front the table lists: 0 efficiency and diameter, 1 with static thrust too.
+    QComboBox* FrontChoice() const { return frontChoice_; }
     QScatterSeries* ScatterSeries() const { return scatter_; }
     QLineSeries* FrontSeries() const { return frontLine_; }
 
@@ -77,7 +84,13 @@ private:
     void BuildControls();
     /// The session's cruise texts in the box at the top.
     void ShowFixedInputs();
-    void LoadDesign(const tarvex::DesignInputs& inputs);
+    /// The labels, the texts of the edits with a unit and the shown result in the session's units.
+    void ShowUnits();
+    void ShowTable();
+    QPointF PlotPoint(double diameterFeet, double efficiency) const;
+    /// The tip speed of design `index` of the shown result, in the session's units.
+    double ShownTipSpeed(std::uint64_t index) const;
+    void LoadDesign(std::uint64_t index);
     tarvex::explore::SearchRequest ReadRequest() const;
     void ShowProgress(std::uint64_t done, std::uint64_t total);
     void SearchFinished(tarvex::explore::SearchResult result);
@@ -98,6 +111,10 @@ private:
     QLineEdit* ratios_ = nullptr;
     QLineEdit* alphas_ = nullptr;
     QLineEdit* tipSpeeds_ = nullptr;
+    QLabel* tipSpeedsLabel_ = nullptr;
+    QLabel* maxDiameterLabel_ = nullptr;
+    QLabel* minHubChordLabel_ = nullptr;
+    QComboBox* frontChoice_ = nullptr;
     QLineEdit* maxDiameter_ = nullptr;
     QLineEdit* minHubChord_ = nullptr;
     QLineEdit* maxTipMach_ = nullptr;
@@ -118,6 +135,18 @@ private:
     std::unique_ptr<tarvex::explore::DesignGrid> grid_;
     std::unique_ptr<tarvex::explore::DesignGrid> searchGrid_;
     tarvex::explore::SearchResult result_;
+    /// The units the edits' texts are in.
+    tarvex::UnitSystem editUnits_ = tarvex::UnitSystem::US;
+    /// What the shown result (and the search under way) was asked in: the units, the cruise
+    /// texts and the tip speeds as typed, so a design loaded in the same units reads back to
+    /// the very values the search took.
+    struct AskedIn {
+        tarvex::UnitSystem Units = tarvex::UnitSystem::US;
+        tarvex::DesignInputTexts Texts;
+        std::vector<double> TipSpeeds;
+    };
+    AskedIn shownAsked_;
+    AskedIn searchAsked_;
     bool searching_ = false;
     std::stop_source stop_;
     std::jthread worker_;

@@ -6,13 +6,11 @@
 
 #include <cmath>
 
-void ExploreTableModel::SetFront(const tarvex::explore::DesignGrid& grid,
-                                 const std::vector<tarvex::explore::DesignPoint>& front)
+void ExploreTableModel::SetRows(std::vector<Row> rows, tarvex::UnitSystem units)
 {
     beginResetModel();
-    rows_.clear();
-    for (const tarvex::explore::DesignPoint& p : front)
-        rows_.push_back({grid.Inputs(p.Index), p});
+    rows_ = std::move(rows);
+    units_ = units;
     endResetModel();
 }
 
@@ -31,6 +29,9 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     const tarvex::DesignInputs& in = row.Inputs;
     const tarvex::explore::DesignPoint& p = row.Point;
+    const bool si = units_ == tarvex::UnitSystem::SI;
+    const auto length = [this](double inches) { return tarvex::FromUS(tarvex::Quantity::ShortLength, inches, units_); };
+    const auto force = [this](double pounds) { return tarvex::FromUS(tarvex::Quantity::Force, pounds, units_); };
     const auto number = [role](double value, const char* picture) -> QVariant {
         if (role == Qt::UserRole)
             return value;
@@ -61,14 +62,15 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const
         return role == Qt::UserRole ? QVariant(in.Alpha)
                                     : QVariant(QString::fromStdString(tarvex::FloatToStr(in.Alpha)));
     case TipSpeedColumn:
-        return role == Qt::UserRole ? QVariant(in.MaxTipSpeed)
-                                    : QVariant(QString::fromStdString(tarvex::FloatToStr(in.MaxTipSpeed)));
-    case DiameterColumn: return number(p.Diameter * 12, "0.0");
-    case PitchColumn: return number(p.Pitch, "0.0");
-    case ChordColumn: return number(p.HubChord * 12, "0.00");
-    case ThrustColumn: return number(p.ThrustTotal, "0");
+        return role == Qt::UserRole ? QVariant(row.ShownTipSpeed)
+                                    : QVariant(QString::fromStdString(tarvex::FloatToStr(row.ShownTipSpeed)));
+    // Millimetres and newtons with the pictures that show the digits the inches and pounds show.
+    case DiameterColumn: return number(length(p.Diameter * 12), si ? "0" : "0.0");
+    case PitchColumn: return number(length(p.Pitch), si ? "0" : "0.0");
+    case ChordColumn: return number(length(p.HubChord * 12), si ? "0.0" : "0.00");
+    case ThrustColumn: return number(force(p.ThrustTotal), "0");
     case EfficiencyColumn: return number(p.Efficiency * 100, "0.00");
-    case StaticThrustColumn: return number(p.StaticThrust, "0");
+    case StaticThrustColumn: return number(force(p.StaticThrust), "0");
     default: return {};
     }
 }
@@ -80,5 +82,10 @@ QVariant ExploreTableModel::headerData(int section, Qt::Orientation orientation,
     static const char* const titles[ColumnCount] = {
         "Airfoil",       "Blades",     "Planform",       "Ratio",       "Alpha (deg)",    "Tip speed (ft/s)",
         "Diameter (in)", "Pitch (in)", "Hub chord (in)", "Thrust (lb)", "Efficiency (%)", "Static thrust (lb)"};
+    static const char* const siTitles[ColumnCount] = {
+        "Airfoil",       "Blades",     "Planform",       "Ratio",      "Alpha (deg)",    "Tip speed (m/s)",
+        "Diameter (mm)", "Pitch (mm)", "Hub chord (mm)", "Thrust (N)", "Efficiency (%)", "Static thrust (N)"};
+    if (units_ == tarvex::UnitSystem::SI && section >= 0 && section < ColumnCount)
+        return QString::fromLatin1(siTitles[section]);
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(titles[section])) : QVariant();
 }

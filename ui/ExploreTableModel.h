@@ -1,13 +1,15 @@
 #pragma once
 
 #include "DesignSearch.h"
+#include "Units.h"
 
 #include <QAbstractTableModel>
 
 #include <optional>
 
-/// The Pareto front of the last search as a table: one row per design, narrowest first. The
-/// display role gives the text, Qt::UserRole the number a column sorts by.
+/// Designs of the last search as a table, one a row: the Pareto front, or the front with
+/// static thrust. The display role gives the text, Qt::UserRole the number a column sorts by;
+/// lengths, thrust and tip speed are in the units given.
 class ExploreTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,10 +29,17 @@ public:
         ColumnCount
     };
 
+    /// One design: its inputs (US units), what the search kept of it, and its tip speed as the
+    /// user typed it.
+    struct Row {
+        tarvex::DesignInputs Inputs;
+        tarvex::explore::DesignPoint Point;
+        double ShownTipSpeed = 0;
+    };
+
     using QAbstractTableModel::QAbstractTableModel;
 
-    /// Shows the front of `result`, whose indices number the designs of `grid`.
-    void SetFront(const tarvex::explore::DesignGrid& grid, const std::vector<tarvex::explore::DesignPoint>& front);
+    void SetRows(std::vector<Row> rows, tarvex::UnitSystem units);
 
     const tarvex::explore::DesignPoint& Point(int row) const { return rows_.at(static_cast<std::size_t>(row)).Point; }
     const tarvex::DesignInputs& Inputs(int row) const { return rows_.at(static_cast<std::size_t>(row)).Inputs; }
@@ -41,9 +50,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    struct Row {
-        tarvex::DesignInputs Inputs;
-        tarvex::explore::DesignPoint Point;
-    };
     std::vector<Row> rows_;
+    tarvex::UnitSystem units_ = tarvex::UnitSystem::US;
 };

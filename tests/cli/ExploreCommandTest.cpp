@@ -1,7 +1,10 @@
 #include "ExploreCommand.h"
 
+#include "CliText.h"
 #include "DesignCommand.h"
+#include "NumberFormat.h"
 #include "TestInputs.h"
+#include "Units.h"
 
 #include "CommandRun.h"
 
@@ -15,12 +18,19 @@
 namespace tarvex::cli {
 namespace {
 
-CommandRun RunWith(std::vector<std::string> args, bool progress = false)
+CommandRun RunWith(std::vector<std::string> args, bool progress = false,
+                   const explore::StaticThrustFunction& staticThrust = {})
 {
     return RunCommand("tarvex-explore", std::move(args),
-                      [progress](int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-                          return RunExploreCommand(argc, argv, out, err, progress);
+                      [&](int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+                          return RunExploreCommand(argc, argv, out, err, progress, staticThrust);
                       });
+}
+
+/// Stands in for the off-design analysis: a number each design has of its own.
+double FakeStaticThrust(const DesignInputs& in, const DesignResults& r)
+{
+    return r.Diameter * 40 + in.NumberBlades * 7 - in.Alpha;
 }
 
 const std::vector<std::string> SmallSearch = {"--airfoil",
@@ -119,7 +129,163 @@ TEST(ExploreCommand, TextAndCsvListTheFront)
     ASSERT_GE(rows.size(), 2U);
     EXPECT_EQ(rows[0].rfind("Airfoil,AirfoilName,NumberBlades,Planform,", 0), 0U);
     for (const std::string& row : rows)
-        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 14) << row;
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 15) << row;
+}
+
+/// Both fronts in every format: JSON names both, text has a table of each, CSV says which
+/// front each row is of; the second is the search core's, over its candidates.
+TEST(ExploreCommand, EveryFormatHoldsBothFronts)
+{
+    std::vector<std::string> args = SmallSearch;
+    args.insert(args.end(), {"--static-margin", "3", "--static-candidates", "50"});
+    std::vector<std::string> json = args;
+    json.insert(json.end(), {"--format", "json"});
+    const CommandRun run = RunWith(json, false, FakeStaticThrust);
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    const auto doc = nlohmann::json::parse(run.Out);
+
+    explore::SearchRequest request;
+    request.Fixed = testing::StartUpInputs();
+    request.Fixed.CruiseAirspeed = 180;
+    request.Fixed.CruiseRPM = 2600;
+    request.Fixed.AllowTipLoss = false;
+    request.Space = {{11, 5},
+                     {2, 3},
+                     {PlanformType::RectangularChord, PlanformType::TaperedChord},
+                     {0.3, 0.6},
+                     {-1, 0, 1, 2, 3, 4, 5, 6},
+                     {600, 650, 700, 750, 800}};
+    request.Constraints = {64, 2, 0.8};
+    explore::SearchOptions options;
+    options.StaticThrust = FakeStaticThrust;
+    options.StaticThrustCandidates = {0.03, 50};
+    const explore::SearchResult expected = explore::SearchDesigns(request, options);
+    ASSERT_GT(expected.StaticThrustFront.size(), expected.Front.size());
+    EXPECT_EQ(doc["staticThrustRule"]["EfficiencyMargin"], 0.03);
+    EXPECT_EQ(doc["staticThrustRule"]["Candidates"], expected.StaticThrustCandidates.size());
+    ASSERT_EQ(doc["staticThrustFront"].size(), expected.StaticThrustFront.size());
+    for (std::size_t i = 0; i < expected.StaticThrustFront.size(); ++i) {
+        EXPECT_EQ(doc["staticThrustFront"][i]["StaticThrustPounds"].get<double>(),
+                  expected.StaticThrustFront[i].StaticThrust);
+        EXPECT_EQ(doc["staticThrustFront"][i]["Efficiency"].get<double>(), expected.StaticThrustFront[i].Efficiency);
+    }
+    ASSERT_EQ(doc["front"].size(), expected.Front.size());
+    EXPECT_EQ(doc["units"]["system"], "us");
+    EXPECT_EQ(doc["units"]["staticThrustFront"]["StaticThrustPounds"], "lbf");
+
+    const CommandRun text = RunWith(args, false, FakeStaticThrust);
+    EXPECT_NE(text.Out.find("Pareto front of efficiency, diameter and static thrust among them: " +
+                            std::to_string(expected.StaticThrustFront.size()) + " designs"),
+              std::string::npos)
+        << text.Out;
+    std::vector<std::string> csv = args;
+    csv.insert(csv.end(), {"--format", "csv"});
+    const CommandRun table = RunWith(csv, false, FakeStaticThrust);
+    std::istringstream lines(table.Out);
+    std::string line;
+    std::size_t first = 0, second = 0;
+    while (std::getline(lines, line)) {
+        first += line.ends_with(",EfficiencyDiameter");
+        second += line.ends_with(",EfficiencyDiameterStaticThrust");
+    }
+    EXPECT_EQ(first, expected.Front.size());
+    EXPECT_EQ(second, expected.StaticThrustFront.size());
+}
+
+/// The small search typed in SI gives the designs the same search in US units gives, written
+/// in SI and named so; a bound typed as a design's own millimetres keeps that design.
+TEST(ExploreCommand, SIIsTheSameSearchInMetricUnits)
+{
+    std::vector<std::string> us = SmallSearch;
+    us.insert(us.end(), {"--format", "json"});
+    const CommandRun usRun = RunWith(us, false, FakeStaticThrust);
+    ASSERT_EQ(usRun.Status, ExitDesigned) << usRun.Err;
+    const auto usDoc = nlohmann::json::parse(usRun.Out);
+
+    // 180 MPH, 600:800:50 ft/s, 64 and 2 inches, in SI.
+    const auto run = [](std::string maxDiameter) {
+        return RunWith({"--units",
+                        "si",
+                        "--airfoil",
+                        "11,NACA 2412",
+                        "--blades",
+                        "2:3",
+                        "--planform",
+                        "rectangular,tapered",
+                        "--ratio",
+                        "0.3,0.6",
+                        "--alpha=-1:6:1",
+                        "--tip-speed",
+                        "182.88:243.84:15.24",
+                        "--airspeed",
+                        "289.68192",
+                        "--rpm",
+                        "2600",
+                        "--no-tip-loss",
+                        "--max-diameter",
+                        maxDiameter,
+                        "--min-hub-chord",
+                        "50.8",
+                        "--max-tip-mach",
+                        "0.8",
+                        "--format",
+                        "json"},
+                       false, FakeStaticThrust);
+    };
+    const CommandRun siRun = run("1625.6");
+    ASSERT_EQ(siRun.Status, ExitDesigned) << siRun.Err;
+    const auto siDoc = nlohmann::json::parse(siRun.Out);
+    EXPECT_EQ(siDoc["units"]["system"], "si");
+    EXPECT_EQ(siDoc["units"]["front"]["Diameter"], "mm");
+    EXPECT_EQ(siDoc["units"]["front"]["Thrust"], "N");
+    EXPECT_EQ(siDoc["units"]["front"]["MaxTipSpeed"], "m/s");
+    EXPECT_EQ(siDoc["units"]["constraints"]["MaxDiameter"], "mm");
+    EXPECT_EQ(siDoc["constraints"]["MaxDiameter"], 1625.6);
+    EXPECT_EQ(siDoc["inputs"]["CruiseAirspeed"], 289.68192);
+    EXPECT_EQ(siDoc["feasible"], usDoc["feasible"]);
+    ASSERT_EQ(siDoc["front"].size(), usDoc["front"].size());
+    for (const char* front : {"front", "staticThrustFront"}) {
+        ASSERT_EQ(siDoc[front].size(), usDoc[front].size()) << front;
+        for (std::size_t i = 0; i < usDoc[front].size(); ++i) {
+            const auto& si = siDoc[front][i];
+            const auto& row = usDoc[front][i];
+            EXPECT_EQ(si["Airfoil"], row["Airfoil"]);
+            EXPECT_EQ(si["Alpha"], row["Alpha"]);
+            EXPECT_NEAR(si["Efficiency"].get<double>(), row["Efficiency"].get<double>(), 1e-12);
+            const auto same = [&](const char* siKey, const char* usKey, Quantity q) {
+                const double expected = FromUS(q, row[usKey].get<double>(), UnitSystem::SI);
+                EXPECT_NEAR(si[siKey].get<double>(), expected, 1e-12 * expected) << siKey;
+            };
+            same("MaxTipSpeed", "MaxTipSpeed", Quantity::Speed);
+            same("Diameter", "DiameterInches", Quantity::ShortLength);
+            same("Pitch", "PitchInches", Quantity::ShortLength);
+            same("HubChord", "HubChordInches", Quantity::ShortLength);
+            same("Thrust", "ThrustPounds", Quantity::Force);
+            same("StaticThrust", "StaticThrustPounds", Quantity::Force);
+        }
+    }
+
+    // The widest design's diameter as written, typed back as the bound: still there; a
+    // hundredth of a millimetre less, gone.
+    const std::string widest = ExactNumber(siDoc["front"].back()["Diameter"].get<double>());
+    const auto atBound = nlohmann::json::parse(run(widest).Out);
+    EXPECT_EQ(atBound["front"].back()["Diameter"], siDoc["front"].back()["Diameter"]);
+    const auto inside = nlohmann::json::parse(run(FloatToStr(StrToFloat(widest) - 0.01)).Out);
+    EXPECT_LT(inside["front"].back()["Diameter"].get<double>(), siDoc["front"].back()["Diameter"].get<double>());
+
+    // Text and CSV say their units too.
+    const CommandRun text = RunWith({"--units", "si", "--airfoil", "11", "--blades", "2"});
+    ASSERT_EQ(text.Status, ExitDesigned) << text.Err;
+    EXPECT_NE(text.Out.find("Cruise: 321.8688 km/h at 2286 m, 89.4839845898724 kW at 2700 RPM"), std::string::npos)
+        << text.Out;
+    EXPECT_NE(text.Out.find("m/s       mm"), std::string::npos) << text.Out;
+    const CommandRun csv = RunWith({"--units", "si", "--airfoil", "11", "--blades", "2", "--format", "csv"});
+    EXPECT_EQ(csv.Out.rfind("Airfoil,AirfoilName,NumberBlades,Planform,TipHubChordRatio,Alpha,MaxTipSpeed (m/s),"
+                            "Diameter (mm),Pitch (mm),HubChord (mm),Radius34Chord (mm),Thrust (N),Efficiency,TipMach,"
+                            "StaticThrust (N),Front\n",
+                            0),
+              0U)
+        << csv.Out.substr(0, 300);
 }
 
 /// A progress line only when asked for (the program asks when standard error is a terminal).
@@ -188,6 +354,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{{"--planform", "round"}, ExitBadInput, "--planform: 'round' is not a planform"},
         FailureCase{{"--ratio", "0.05", "--planform", "tapered"}, ExitBadInput, "Tip/Hub Chord Ratio"},
         FailureCase{{"--max-tip-mach", "0"}, ExitBadInput, "maximum tip Mach number must be"},
+        FailureCase{{"--units", "si", "--tip-speed", "50"},
+                    ExitBadInput,
+                    "50 is not a valid value of Max Tip Speed (m/s): valid values are in the range of 60.96 to 304.8."},
+        FailureCase{{"--units", "si", "--max-diameter", "0"}, ExitBadInput, "a number of millimetres above 0"},
+        FailureCase{{"--units", "si", "--airspeed", "30"}, ExitBadInput, "Cruise Airspeed (km/h)"},
         FailureCase{{"--format", "xml"}, ExitBadInput, "--format"},
         FailureCase{{"--airfoil", "11", "--blades", "2", "--max-diameter", "10"},
                     ExitCalculationFailed,

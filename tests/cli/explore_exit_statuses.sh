@@ -16,6 +16,9 @@ expect 0 $small
 expect 2 $small --rpm 1199
 expect 2 $small --blades 7
 expect 3 $small --max-diameter 1
+# In SI the tip speeds are metres per second: 600 to 800 of them are out of range.
+expect 2 $small --units si
+expect 0 --airfoil 11 --blades 2,3 --alpha 0:6:1 --tip-speed 182.88:243.84:30.48 --units si
 # Standard error is not a terminal here: no progress line, nothing at all on success.
 err=$("$prog" $small --format csv 2>&1 >/dev/null)
 [ -z "$err" ] || { echo "unexpected standard error: $err"; fail=1; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <random>
@@ -306,14 +307,14 @@ TEST(DesignSearch, StopEndsTheSearchWithThePartResult)
     EXPECT_TRUE(none.Front.empty());
 }
 
-/// Progress rises to the total; the static thrust is asked for the front's designs only, with
-/// each one's own inputs and results.
-TEST(DesignSearch, ReportsProgressAndAsksStaticThrustForTheFrontOnly)
+/// Progress rises to the total; the static thrust is asked for the candidates only, with each
+/// one's own inputs and results, and the front's designs are among them.
+TEST(DesignSearch, ReportsProgressAndAsksStaticThrustForTheCandidatesOnly)
 {
     const SearchRequest request = SmallRequest();
     const DesignGrid grid(request.Fixed, request.Space);
     std::vector<std::uint64_t> reports;
-    int calls = 0;
+    std::atomic<int> calls = 0;
     SearchOptions options;
     options.Threads = 2;
     options.Progress = [&](std::uint64_t done, std::uint64_t) { reports.push_back(done); };
@@ -326,13 +327,41 @@ TEST(DesignSearch, ReportsProgressAndAsksStaticThrustForTheFrontOnly)
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_EQ(reports.back(), result.Total);
     ASSERT_FALSE(result.Front.empty());
-    EXPECT_EQ(calls, static_cast<int>(result.Front.size()));
+    EXPECT_EQ(calls, static_cast<int>(result.StaticThrustCandidates.size()));
+    EXPECT_LT(result.StaticThrustCandidates.size(), result.Feasible);
     for (const DesignPoint& p : result.Front)
         EXPECT_EQ(p.StaticThrust, grid.Inputs(p.Index).MaxTipSpeed + p.Efficiency);
+    for (const DesignPoint& p : result.StaticThrustCandidates)
+        EXPECT_EQ(p.StaticThrust, grid.Inputs(p.Index).MaxTipSpeed + p.Efficiency);
 
-    // Without the calculation there is no static thrust to show.
+    // Without the calculation there is no static thrust to show, and no front of it.
     const SearchResult plain = SearchDesigns(request);
     for (const DesignPoint& p : plain.Front)
+        EXPECT_TRUE(std::isnan(p.StaticThrust));
+    EXPECT_TRUE(plain.StaticThrustCandidates.empty());
+    EXPECT_TRUE(plain.StaticThrustFront.empty());
+}
+
+/// A stop request while the static thrust is being worked out ends the search too: every
+/// design counted, the front kept, but no static thrust and no front of it, as a part of it
+/// would be a front of some candidates only.
+TEST(DesignSearch, StopDuringTheStaticThrustLeavesNoStaticThrust)
+{
+    const SearchRequest request = SmallRequest();
+    std::stop_source source;
+    SearchOptions options;
+    options.Threads = 2;
+    options.StaticThrust = [&](const DesignInputs&, const DesignResults&) {
+        source.request_stop();
+        return 1.0;
+    };
+    const SearchResult result = SearchDesigns(request, options, source.get_token());
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(result.Done, result.Total);
+    EXPECT_FALSE(result.Front.empty());
+    EXPECT_TRUE(result.StaticThrustFront.empty());
+    EXPECT_TRUE(result.StaticThrustCandidates.empty());
+    for (const DesignPoint& p : result.Front)
         EXPECT_TRUE(std::isnan(p.StaticThrust));
 }
 

@@ -9,13 +9,18 @@
 #include "DesignCalculation.h"
 #include "DesignSession.h"
 #include "ExploreTableModel.h"
+#include "GridText.h"
 #include "MessageRecorder.h"
 #include "NumberFormat.h"
+#include "SearchSpace.h"
+#include "SearchUnits.h"
 #include "SettingsFile.h"
 #include "StaticThrust.h"
 #include "TestInputs.h"
+#include "Units.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 
 #include <QCheckBox>
@@ -33,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -241,6 +248,119 @@ TEST_F(ExploreFormTest, HoverShowsADesignAndDoubleClickLoadsIt)
     EXPECT_EQ(session.Results().Efficiency, widest.Efficiency);
     EXPECT_EQ(session.Results().Diameter, widest.Diameter);
     EXPECT_EQ(forms.MainForm.ControlTexts().MaxTipSpeed, tarvex::FloatToStr(wide.MaxTipSpeed));
+}
+
+/// The table's second choice lists the front with static thrust, the analysis' run-up of each
+/// design; the first front stays the plot's line.
+TEST_F(ExploreFormTest, TableListsEitherFront)
+{
+    NarrowTheSearch();
+    ASSERT_TRUE(Search());
+    const tarvex::explore::SearchResult& result = form.Result();
+    ASSERT_GT(result.StaticThrustFront.size(), result.Front.size());
+    QTableView* table = form.FrontTable();
+    EXPECT_EQ(table->model()->rowCount(), static_cast<int>(result.Front.size()));
+    form.FrontChoice()->setCurrentIndex(1);
+    ASSERT_EQ(table->model()->rowCount(), static_cast<int>(result.StaticThrustFront.size()));
+    EXPECT_EQ(form.FrontSeries()->count(), static_cast<int>(result.Front.size()));
+    EXPECT_TRUE(Child<QLabel>("status")->text().contains(
+        QStringLiteral("on their front with static thrust: %1.").arg(result.StaticThrustFront.size())));
+
+    // The row with the most static thrust is that design's own run-up.
+    table->sortByColumn(ExploreTableModel::StaticThrustColumn, Qt::DescendingOrder);
+    const auto most =
+        std::max_element(result.StaticThrustFront.begin(), result.StaticThrustFront.end(),
+                         [](const DesignPoint& a, const DesignPoint& b) { return a.StaticThrust < b.StaticThrust; });
+    const tarvex::DesignInputs in = form.Grid().Inputs(most->Index);
+    tarvex::DesignResults r;
+    ASSERT_EQ(tarvex::ComputeDesign(in, r), tarvex::DesignOutcome::Success);
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::StaticThrustColumn).data(Qt::UserRole).toDouble(),
+              tarvex::analysis::DesignStaticThrustPounds(in, r));
+    // A row of it loads as any other.
+    form.ChooseRow(0);
+    EXPECT_EQ(session.Results().Efficiency, most->Efficiency);
+}
+
+/// In SI the controls, the plot, the table and the hover text speak SI; the search is the same
+/// search as in US units; a bound typed as a design's own millimetres keeps it and the next
+/// double below does not; a design loaded into the main window carries the texts the search
+/// read and is calculated to the very design explored.
+TEST_F(ExploreFormTest, SIShowsAndTakesMetricUnits)
+{
+    NarrowTheSearch();
+    ASSERT_TRUE(Search());
+    const tarvex::explore::SearchResult us = form.Result();
+
+    session.SetUnits(tarvex::UnitSystem::SI, ".");
+    // The edits say the same speeds and lengths in SI.
+    EXPECT_EQ(Child<QLineEdit>("tipSpeeds")->text(), QStringLiteral("152.4:274.32:15.24"));
+    EXPECT_EQ(Child<QLineEdit>("minHubChord")->text(), QStringLiteral("50.8"));
+    EXPECT_EQ(Child<QLineEdit>("maxDiameter")->text(), QStringLiteral("none"));
+    for (const char* label : {"Max tip speed (m/s)", "Max diameter (mm)", "Min hub chord (mm)"}) {
+        const auto labels = form.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
+            return l->text() == QString::fromLatin1(label);
+        })) << label;
+    }
+    EXPECT_TRUE(Child<QLabel>("fixedLabel")->text().startsWith(QStringLiteral("321.8688 km/h at 2286 m")))
+        << Child<QLabel>("fixedLabel")->text().toStdString();
+
+    ASSERT_TRUE(Search());
+    EXPECT_TRUE(recorder.Messages.empty());
+    const tarvex::explore::SearchResult& si = form.Result();
+    ASSERT_EQ(si.Front.size(), us.Front.size());
+    EXPECT_EQ(si.Feasible, us.Feasible);
+    for (std::size_t i = 0; i < us.Front.size(); ++i) {
+        EXPECT_EQ(si.Front[i].Index, us.Front[i].Index);
+        EXPECT_NEAR(si.Front[i].Efficiency, us.Front[i].Efficiency, 1e-12);
+    }
+
+    const DesignPoint widest = si.Front.back();  // a copy: the next search replaces the result
+    const double widestMm = tarvex::FromUS(tarvex::Quantity::ShortLength, widest.Diameter * 12, tarvex::UnitSystem::SI);
+    QTableView* table = form.FrontTable();
+    EXPECT_EQ(table->model()->headerData(ExploreTableModel::DiameterColumn, Qt::Horizontal).toString(),
+              QStringLiteral("Diameter (mm)"));
+    EXPECT_EQ(table->model()->headerData(ExploreTableModel::StaticThrustColumn, Qt::Horizontal).toString(),
+              QStringLiteral("Static thrust (N)"));
+    table->sortByColumn(ExploreTableModel::DiameterColumn, Qt::DescendingOrder);
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::DiameterColumn).data(Qt::UserRole).toDouble(), widestMm);
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::ThrustColumn).data(Qt::UserRole).toDouble(),
+              tarvex::FromUS(tarvex::Quantity::Force, widest.ThrustTotal, tarvex::UnitSystem::SI));
+    const QPointF point = form.FrontSeries()->at(form.FrontSeries()->count() - 1);
+    EXPECT_EQ(point.x(), widestMm);
+    const QString hover = form.DescribePoint(point);
+    EXPECT_TRUE(hover.contains(QStringLiteral(" m/s: diameter "))) << hover.toStdString();
+    EXPECT_TRUE(hover.contains(QStringLiteral(" mm, efficiency "))) << hover.toStdString();
+
+    // Double-clicking the row loads the design in SI: the tip speed as typed in the grid.
+    const tarvex::DesignInputs in = form.Grid().Inputs(widest.Index);
+    const QRect cell = table->visualRect(table->model()->index(0, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(recorder.Messages.empty());
+    const std::vector<double> typed = tarvex::explore::GridValues(152.4, 274.32, 15.24);
+    EXPECT_EQ(session.InputTexts().MaxTipSpeed,
+              tarvex::FloatToStr(typed.at(form.Grid().TipSpeedPosition(widest.Index))));
+    EXPECT_EQ(session.InputTexts().CruiseAirspeed, "321.8688");
+    EXPECT_EQ(session.Inputs().MaxTipSpeed, in.MaxTipSpeed);
+    EXPECT_EQ(session.Results().Efficiency, widest.Efficiency);  // bit for bit
+    EXPECT_EQ(session.Results().Diameter, widest.Diameter);
+
+    // The bound at the widest design's own millimetres, typed as the shortest text that reads
+    // back to them, keeps it; the double below does not.
+    const auto shortest = [](double v) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+        return QString::fromLatin1(text, static_cast<int>(end - text));
+    };
+    Child<QLineEdit>("maxDiameter")->setText(shortest(widestMm));
+    ASSERT_TRUE(Search());
+    EXPECT_EQ(form.Result().Front.back().Index, widest.Index);
+    Child<QLineEdit>("maxDiameter")->setText(shortest(std::nextafter(widestMm, 0.0)));
+    ASSERT_TRUE(Search());
+    ASSERT_FALSE(form.Result().Front.empty());
+    EXPECT_LT(form.Result().Front.back().Diameter, widest.Diameter);
+    EXPECT_GT(form.Result().TooWide, us.TooWide);
 }
 
 /// The explorer's place is kept when the program ends with it open, beside the main window's keys.
