@@ -8,14 +8,17 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <tuple>
 
 namespace tarvex::report {
 
 namespace {
 
 constexpr double RadiansPerDegree = 3.14159265358979323846 / 180;
-/// Room kept free at the top of the section drawing for its two label lines, pixels.
+/// Room kept free at the top of the section drawing for its two label lines, and at the
+/// bottom for the key, pixels.
 constexpr double SectionLabelBand = 36;
+constexpr double SectionKeyBand = 18;
 constexpr double Pad = 14;
 /// Room under the planform for the station numbers and the radius scale, pixels.
 constexpr double PlanformScaleBand = 50;
@@ -97,7 +100,7 @@ QTransform SectionPictureTransform(const QRectF& area, const geometry::BuildShee
     take(turned(face.x2(), face.y2()));
     if (!(xMax > xMin) || !(yMax > yMin))
         return {};
-    const QRectF room = area.adjusted(Pad, SectionLabelBand + Pad, -Pad, -Pad);
+    const QRectF room = area.adjusted(Pad + 20, SectionLabelBand + Pad, -Pad - 20, -Pad - SectionKeyBand);
     const double scale =
         std::max(1e-9, std::min(room.width() / (xMax - xMin), room.height() / (yMax - yMin)));
     const double ox = room.left() + (room.width() - scale * (xMax - xMin)) / 2 - scale * xMin;
@@ -140,13 +143,13 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
     const QPointF le = t.map(QPointF(0, 0)), te = t.map(QPointF(chord, 0));
     const QLineF face = t.map(FaceLineMm(sheet, station));
 
-    // The plane of rotation through the face line's forward end, and the face angle against it.
+    // The plane of rotation through the face line's forward end, across the drawing, and the
+    // face angle against it.
     painter.setPen(Pen(GuideColour, 1, Qt::DashLine));
-    const double span = te.x() - le.x();
-    painter.drawLine(QPointF(face.x1() - 0.05 * span, face.y1()), QPointF(face.x2() + 0.05 * span, face.y1()));
-    painter.drawText(QPointF(face.x2() + 0.05 * span - metrics.horizontalAdvance(QStringLiteral("plane of rotation")),
-                             face.y1() - 4),
-                     QStringLiteral("plane of rotation"));
+    const double right = area.right() - Pad;
+    painter.drawLine(QPointF(area.left() + Pad, face.y1()), QPointF(right, face.y1()));
+    const QString plane = QStringLiteral("plane of rotation");
+    painter.drawText(QPointF(right - metrics.horizontalAdvance(plane), face.y1() - 4), plane);
     const double arm = 0.45 * face.length();
     painter.setPen(Pen(GuideColour, 1));
     painter.drawArc(QRectF(face.x1() - arm, face.y1() - arm, 2 * arm, 2 * arm), 0,
@@ -172,16 +175,23 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
     painter.setPen(Pen(FaceLineColour, 1.4, Qt::DashDotLine));
     painter.drawLine(face);
 
+    // Edge labels beside the edges, and a key to the two lines in the bottom corner, in black:
+    // the lines' colours are theirs alone.
     painter.setPen(OutlineColour);
-    painter.drawText(QPointF(le.x() - metrics.horizontalAdvance(QStringLiteral("LE ")), le.y() - 4),
+    painter.drawText(QPointF(le.x() - metrics.horizontalAdvance(QStringLiteral("LE")) - 6, le.y() + metrics.ascent() / 2),
                      QStringLiteral("LE"));
-    painter.drawText(QPointF(te.x() + 4, te.y() - 4), QStringLiteral("TE"));
-    // Labels in black: the two lines' colours are theirs alone.
-    painter.setPen(OutlineColour);
-    painter.drawText(QPointF(face.x2() - metrics.horizontalAdvance(QStringLiteral("face line")), face.y2() + 4 +
-                                                                                                   metrics.ascent()),
-                     QStringLiteral("face line"));
-    painter.drawText(QPointF((le.x() + te.x()) / 2, (le.y() + te.y()) / 2 - 6), QStringLiteral("chord line"));
+    painter.drawText(QPointF(te.x() + 6, te.y() + metrics.ascent() / 2), QStringLiteral("TE"));
+    const double keyY = area.bottom() - Pad;
+    double keyX = area.left() + Pad;
+    for (const auto& [colour, style, name] : {std::tuple{ChordLineColour, Qt::DashLine, "chord line"},
+                                              std::tuple{FaceLineColour, Qt::DashDotLine, "face line"}}) {
+        painter.setPen(Pen(colour, 1.4, style));
+        painter.drawLine(QPointF(keyX, keyY - metrics.ascent() / 3), QPointF(keyX + 28, keyY - metrics.ascent() / 3));
+        painter.setPen(OutlineColour);
+        const QString text = QString::fromLatin1(name);
+        painter.drawText(QPointF(keyX + 34, keyY), text);
+        keyX += 34 + metrics.horizontalAdvance(text) + 18;
+    }
     painter.restore();
 }
 

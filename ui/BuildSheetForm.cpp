@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -151,6 +153,7 @@ void TBuildSheetForm::BuildControls()
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setColumnCount(static_cast<int>(geometry::StationColumns().size()) + 1);
 
     planform_ = new TPicture([this](QPainter& painter, const QRectF& area) {
@@ -169,6 +172,7 @@ void TBuildSheetForm::BuildControls()
     split->addWidget(drawings);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
+    split->setSizes({260, 420});
     layout->addWidget(split, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -216,7 +220,9 @@ QString TBuildSheetForm::SpacingText() const
     const QString typed = spacingEdit_->text().trimmed();
     if (kind < 0 || kind == RadiusList)
         return typed;
-    return typed + QString::fromLatin1(StepSuffix[kind]);
+    // A step typed with its unit is taken as it is.
+    const QString suffix = QString::fromLatin1(StepSuffix[kind]);
+    return typed.endsWith(suffix, Qt::CaseInsensitive) ? typed : typed + suffix;
 }
 
 geometry::LengthUnit TBuildSheetForm::Unit() const
@@ -245,7 +251,18 @@ void TBuildSheetForm::Refresh()
 {
     geometry::BuildSheetOptions options;
     const std::string text = SpacingText().toStdString();
-    std::string problem = geometry::ParseStationSpacing(text, options.Stations);
+    std::string problem;
+    const int kind = spacingKind_->currentIndex();
+    if (kind >= 0 && kind != RadiusList) {
+        // The step box holds a number: say so in its own terms, not in those of a spacing text.
+        const QString number = SpacingText().chopped(static_cast<int>(std::strlen(StepSuffix[kind])));
+        bool isNumber = false;
+        QLocale::c().toDouble(number.trimmed(), &isNumber);
+        if (!isNumber)
+            problem = "'" + number.toStdString() + "' is not a number: type the step, such as " + KindDefault[kind];
+    }
+    if (problem.empty())
+        problem = geometry::ParseStationSpacing(text, options.Stations);
     // A single radius would read as a step: a list has two or more.
     if (problem.empty() && spacingKind_->currentIndex() == RadiusList &&
         options.Stations.Type != geometry::StationSpacing::Kind::List)
@@ -258,6 +275,10 @@ void TBuildSheetForm::Refresh()
         ShowSheet();
         return;
     }
+    // The drawings stay at the same place along the blade when the stations move.
+    const double keptPercent = selected_ >= 0 && selected_ < static_cast<int>(sheet_.Stations.size())
+                                   ? sheet_.Stations[static_cast<std::size_t>(selected_)].RadiusPercent
+                                   : -1;
     geometry::BuildSheet sheet;
     if (problem.empty())
         problem = geometry::MakeBuildSheet(session_.Inputs(), session_.Results(), options, sheet);
@@ -277,6 +298,13 @@ void TBuildSheetForm::Refresh()
         } else {
             sheet_ = {};
         }
+    }
+    if (keptPercent >= 0 && !sheet_.Stations.empty()) {
+        const auto nearest = std::min_element(
+            sheet_.Stations.begin(), sheet_.Stations.end(), [&](const auto& a, const auto& b) {
+                return std::abs(a.RadiusPercent - keptPercent) < std::abs(b.RadiusPercent - keptPercent);
+            });
+        selected_ = static_cast<int>(nearest - sheet_.Stations.begin());
     }
     ShowSheet();
 }

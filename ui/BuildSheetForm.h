@@ -21,8 +21,8 @@ class QTableWidget;
 struct BuildSheetWindowPlace {
     int Top = 90;
     int Left = 90;
-    int Height = 640;
-    int Width = 980;
+    int Height = 760;
+    int Width = 1000;
 };
 
 /// The build sheet window: what a builder needs to make the blade of the session's design. The

@@ -158,10 +158,17 @@ TEST_F(BuildSheetFormTest, FollowsEveryNewDesignAndKeepsTheSelectedStation)
     EXPECT_EQ(form.Table()->item(8, 1)->text().toStdString(),
               geometry::StationValueText(core.Stations[8], geometry::StationColumns()[0], form.Unit()));
     EXPECT_EQ(form.SelectedStation(), 4);
+    // New stations: the drawings stay nearest the same place along the blade, 60 %.
+    ChooseSpacing(form, TBuildSheetForm::PercentStep, QStringLiteral("5"));
+    EXPECT_NEAR(form.Sheet().Stations.at(std::size_t(form.SelectedStation())).RadiusPercent, 60, 1e-9);
+    EXPECT_EQ(form.Table()->currentRow(), form.SelectedStation());
 }
 
 TEST_F(BuildSheetFormTest, StationsThatDoNotFitAreShownBesideTheSpacingAndTheLastGoodTableStays)
 {
+    // A step may be typed with its unit, or without.
+    ChooseSpacing(form, TBuildSheetForm::InchStep, QStringLiteral("4in"));
+    EXPECT_EQ(form.SpacingText(), QStringLiteral("4in"));
     ChooseSpacing(form, TBuildSheetForm::InchStep, QStringLiteral("4"));
     ASSERT_EQ(form.Problem(), QString());
     struct Case {
@@ -170,7 +177,7 @@ TEST_F(BuildSheetFormTest, StationsThatDoNotFitAreShownBesideTheSpacingAndTheLas
         const char* Message;
     };
     const std::array<Case, 5> cases = {{
-        {TBuildSheetForm::PercentStep, "ten", "is not a station spacing"},
+        {TBuildSheetForm::PercentStep, "ten", "'ten' is not a number: type the step, such as 10"},
         {TBuildSheetForm::MillimetreStep, "0", "must be more than zero"},
         {TBuildSheetForm::InchStep, "0.001", "more than 500 stations"},
         {TBuildSheetForm::RadiusList, "10in,200in", "The station '200in' lies off the blade, which runs from 7.47"},
