@@ -15,7 +15,7 @@ void BM_BuildSheetRefreshAfterDesign(benchmark::State& state)
 {
     DesignSession session;
     TBuildSheetForm form(session, "./Tarvex.ini");
-    form.resize(1000, 760);
+    form.resize(1000, 680);
     session.Calculate(".");
     QPixmap canvas(form.size());
     for (auto _ : state) {

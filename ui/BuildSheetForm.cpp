@@ -172,7 +172,7 @@ void TBuildSheetForm::BuildControls()
     split->addWidget(drawings);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
-    split->setSizes({260, 420});
+    split->setSizes({230, 370});
     layout->addWidget(split, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -21,7 +21,7 @@ class QTableWidget;
 struct BuildSheetWindowPlace {
     int Top = 90;
     int Left = 90;
-    int Height = 760;
+    int Height = 680;
     int Width = 1000;
 };
 
