@@ -82,4 +82,25 @@ TEST(BuildSheetPicture, FaceAndChordLinesStandAtTheTablesAngles)
     }
 }
 
+// The tip of an elliptical blade has no chord: a note takes the drawing's place, no lines.
+TEST(BuildSheetPicture, AStationWithoutChordDrawsNoLines)
+{
+    const geometry::BuildSheet sheet =
+        tarvex::testing::SheetOf(tarvex::testing::DesignWith(PlanformType::EllipticalChord), "20%");
+    ASSERT_EQ(sheet.Stations.back().ChordInches, 0);
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        report::DrawSectionPicture(painter, QRectF(image.rect()), sheet, static_cast<int>(sheet.Stations.size()) - 1,
+                                   geometry::LengthUnit::Millimetres);
+        report::DrawPlanformPicture(painter, QRectF(image.rect()), sheet, 99, geometry::LengthUnit::Millimetres);
+    }
+    int face = 0, chord = 0;
+    DrawnAngleDegrees(image, IsFaceLine, face);
+    DrawnAngleDegrees(image, IsChordLine, chord);
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(chord, 0);
+}
+
 }  // namespace
