@@ -113,8 +113,8 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, b
     if (!flags.Wanted())
         return ExitDesigned;
     geometry::BuildSheetOptions options;
-    if (const std::string problem =
-            BuildSheetOptionsFromFlags(flags, run.Units, run.Results.TipRadius * unit_definitions::InchesPerFoot, options);
+    if (const std::string problem = BuildSheetOptionsFromFlags(
+            flags, run.Units, run.Results.TipRadius * unit_definitions::InchesPerFoot, options);
         !problem.empty()) {
         err << ErrorDisplayText(problem) << '\n';
         return ExitBadInput;

@@ -101,8 +101,7 @@ QTransform SectionPictureTransform(const QRectF& area, const geometry::BuildShee
     if (!(xMax > xMin) || !(yMax > yMin))
         return {};
     const QRectF room = area.adjusted(Pad + 20, SectionLabelBand + Pad, -Pad - 20, -Pad - SectionKeyBand);
-    const double scale =
-        std::max(1e-9, std::min(room.width() / (xMax - xMin), room.height() / (yMax - yMin)));
+    const double scale = std::max(1e-9, std::min(room.width() / (xMax - xMin), room.height() / (yMax - yMin)));
     const double ox = room.left() + (room.width() - scale * (xMax - xMin)) / 2 - scale * xMin;
     const double oy = room.top() + (room.height() - scale * (yMax - yMin)) / 2 + scale * yMax;
     // x_px = ox + scale (x c + y s), y_px = oy - scale (-x s + y c)
@@ -126,9 +125,8 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
     painter.drawText(QPointF(area.left() + Pad, area.top() + Pad + metrics.ascent()),
                      Format("Station %d at r = %.*f %s (%.1f %% of the radius), chord %.*f %s", station.Number,
                             unit == geometry::LengthUnit::Millimetres ? 1 : 2, LengthIn(station.RadiusInches, unit),
-                            UnitName(unit), station.RadiusPercent,
-                            unit == geometry::LengthUnit::Millimetres ? 1 : 2, LengthIn(station.ChordInches, unit),
-                            UnitName(unit)));
+                            UnitName(unit), station.RadiusPercent, unit == geometry::LengthUnit::Millimetres ? 1 : 2,
+                            LengthIn(station.ChordInches, unit), UnitName(unit)));
     painter.drawText(QPointF(area.left() + Pad, area.top() + Pad + metrics.height() + metrics.ascent()),
                      Format("face angle %.2f\u00b0, blade angle %.2f\u00b0 (chord line), seen from the tip",
                             station.FaceAngleDegrees, station.BetaDegrees));
@@ -156,9 +154,9 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
                     static_cast<int>(std::lround(-station.FaceAngleDegrees * 16)));
     const double half = station.FaceAngleDegrees / 2 * RadiansPerDegree;
     painter.setPen(OutlineColour);
-    painter.drawText(QPointF(face.x1() + (arm + 6) * std::cos(half), face.y1() + (arm + 6) * std::sin(half) +
-                                                                           metrics.ascent() / 2),
-                     Format("%.2f\u00b0", station.FaceAngleDegrees));
+    painter.drawText(
+        QPointF(face.x1() + (arm + 6) * std::cos(half), face.y1() + (arm + 6) * std::sin(half) + metrics.ascent() / 2),
+        Format("%.2f\u00b0", station.FaceAngleDegrees));
 
     QPainterPath path;
     path.moveTo(t.map(QPointF(outline.front().X, outline.front().Y)));
@@ -178,8 +176,9 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
     // Edge labels beside the edges, and a key to the two lines in the bottom corner, in black:
     // the lines' colours are theirs alone.
     painter.setPen(OutlineColour);
-    painter.drawText(QPointF(le.x() - metrics.horizontalAdvance(QStringLiteral("LE")) - 6, le.y() + metrics.ascent() / 2),
-                     QStringLiteral("LE"));
+    painter.drawText(
+        QPointF(le.x() - metrics.horizontalAdvance(QStringLiteral("LE")) - 6, le.y() + metrics.ascent() / 2),
+        QStringLiteral("LE"));
     painter.drawText(QPointF(te.x() + 6, te.y() + metrics.ascent() / 2), QStringLiteral("TE"));
     const double keyY = area.bottom() - Pad;
     double keyX = area.left() + Pad;
@@ -199,8 +198,8 @@ QTransform PlanformPictureTransform(const QRectF& area, const geometry::BuildShe
 {
     double chordMax = 0;
     for (int k = 0; k <= 200; ++k)
-        chordMax = std::max(chordMax, sheet.Blade.ChordInches(sheet.HubEndInches +
-                                                              (sheet.TipInches - sheet.HubEndInches) * k / 200));
+        chordMax = std::max(
+            chordMax, sheet.Blade.ChordInches(sheet.HubEndInches + (sheet.TipInches - sheet.HubEndInches) * k / 200));
     if (!(sheet.TipInches > 0) || !(chordMax > 0))
         return {};
     const QRectF room = area.adjusted(Pad, Pad + PlanformTitleBand, -Pad, -Pad - PlanformScaleBand);

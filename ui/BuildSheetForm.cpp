@@ -196,7 +196,8 @@ void TBuildSheetForm::BuildControls()
            QStringLiteral("CSV files (*.csv)"), &TBuildSheetForm::ExportCsv);
     layout->addLayout(buttons);
 
-    connect(spacingKind_, &QComboBox::currentIndexChanged, this, [this] { RunHandler([this] { SpacingKindChosen(); }); });
+    connect(spacingKind_, &QComboBox::currentIndexChanged, this,
+            [this] { RunHandler([this] { SpacingKindChosen(); }); });
     connect(spacingEdit_, &QLineEdit::editingFinished, this, [this] {
         RunHandler([this] {
             Refresh();
@@ -209,7 +210,8 @@ void TBuildSheetForm::BuildControls()
             StoreDesignSettings();
         });
     });
-    connect(paperBox_, &QComboBox::currentIndexChanged, this, [this] { RunHandler([this] { StoreDesignSettings(); }); });
+    connect(paperBox_, &QComboBox::currentIndexChanged, this,
+            [this] { RunHandler([this] { StoreDesignSettings(); }); });
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { RunHandler([this, row] { SelectStation(row); }); });
 }
@@ -300,8 +302,8 @@ void TBuildSheetForm::Refresh()
         }
     }
     if (keptPercent >= 0 && !sheet_.Stations.empty()) {
-        const auto nearest = std::min_element(
-            sheet_.Stations.begin(), sheet_.Stations.end(), [&](const auto& a, const auto& b) {
+        const auto nearest =
+            std::min_element(sheet_.Stations.begin(), sheet_.Stations.end(), [&](const auto& a, const auto& b) {
                 return std::abs(a.RadiusPercent - keptPercent) < std::abs(b.RadiusPercent - keptPercent);
             });
         selected_ = static_cast<int>(nearest - sheet_.Stations.begin());
@@ -316,7 +318,8 @@ void TBuildSheetForm::ShowSheet()
     const auto& columns = geometry::StationColumns();
     QStringList headings{QStringLiteral("Station")};
     for (const geometry::StationColumn& column : columns) {
-        const char* unitText = column.IsLength ? (unit == geometry::LengthUnit::Millimetres ? "mm" : "in") : column.Unit;
+        const char* unitText =
+            column.IsLength ? (unit == geometry::LengthUnit::Millimetres ? "mm" : "in") : column.Unit;
         headings << QStringLiteral("%1\n%2").arg(QString::fromLatin1(column.Name), QString::fromLatin1(unitText));
     }
     const QSignalBlocker block(table_);
@@ -331,8 +334,7 @@ void TBuildSheetForm::ShowSheet()
         };
         put(0, QString::number(station.Number));
         for (std::size_t c = 0; c < columns.size(); ++c)
-            put(static_cast<int>(c) + 1,
-                QString::fromStdString(geometry::StationValueText(station, columns[c], unit)));
+            put(static_cast<int>(c) + 1, QString::fromStdString(geometry::StationValueText(station, columns[c], unit)));
     }
     table_->resizeColumnsToContents();
     const int rows = table_->rowCount();
@@ -420,15 +422,16 @@ bool TBuildSheetForm::WriteFile(const QString& path, const std::string& data, co
     if (problem.empty())
         return true;
     ShowMessage(this, Caption,
-                DefaultErrorText(QStringLiteral("Cannot write the %1 to '%2': %3")
-                                     .arg(what, path, QString::fromStdString(problem))),
+                DefaultErrorText(
+                    QStringLiteral("Cannot write the %1 to '%2': %3").arg(what, path, QString::fromStdString(problem))),
                 MessageIcon::Error);
     return false;
 }
 
 bool TBuildSheetForm::ExportCsv(const QString& path)
 {
-    return !sheet_.Stations.empty() && WriteFile(path, geometry::StationTableCsv(sheet_), QStringLiteral("station table"));
+    return !sheet_.Stations.empty() &&
+           WriteFile(path, geometry::StationTableCsv(sheet_), QStringLiteral("station table"));
 }
 
 bool TBuildSheetForm::ExportDxf(const QString& path)

@@ -55,15 +55,15 @@ TEST(BuildSheetPicture, FaceAndChordLinesStandAtTheTablesAngles)
     const std::array<std::pair<PlanformType, int>, 2> designs = {
         {{PlanformType::RectangularChord, 11}, {PlanformType::EllipticalChord, 3}}};
     for (const auto& [planform, airfoil] : designs) {
-        const geometry::BuildSheet sheet = tarvex::testing::SheetOf(tarvex::testing::DesignWith(planform, 2, airfoil), "20%");
+        const geometry::BuildSheet sheet =
+            tarvex::testing::SheetOf(tarvex::testing::DesignWith(planform, 2, airfoil), "20%");
         for (const int index : {0, static_cast<int>(sheet.Stations.size()) - 2}) {
             const geometry::BuildStation& station = sheet.Stations.at(static_cast<std::size_t>(index));
             QImage image(900, 600, QImage::Format_RGB32);
             image.fill(Qt::white);
             {
                 QPainter painter(&image);
-                report::DrawSectionPicture(painter, QRectF(image.rect()), sheet, index,
-                                           geometry::LengthUnit::Inches);
+                report::DrawSectionPicture(painter, QRectF(image.rect()), sheet, index, geometry::LengthUnit::Inches);
             }
             int faceCount = 0, chordCount = 0;
             EXPECT_NEAR(DrawnAngleDegrees(image, IsFaceLine, faceCount), station.FaceAngleDegrees, 0.3)

@@ -75,15 +75,15 @@ QPushButton* Button(const QWidget& form, const QString& text)
 class DialogQueue {
 public:
     DialogQueue()
-        : previous_(SetFileDialogHandler([this](QWidget*, FileDialogKind, const QString&, const QString& start,
-                                                const QString&) {
-              Starts.push_back(start);
-              if (Answers.empty())
-                  return QString();
-              const QString answer = Answers.front();
-              Answers.pop_front();
-              return answer;
-          }))
+        : previous_(SetFileDialogHandler(
+              [this](QWidget*, FileDialogKind, const QString&, const QString& start, const QString&) {
+                  Starts.push_back(start);
+                  if (Answers.empty())
+                      return QString();
+                  const QString answer = Answers.front();
+                  Answers.pop_front();
+                  return answer;
+              }))
     {
     }
     ~DialogQueue() { SetFileDialogHandler(previous_); }
@@ -117,9 +117,8 @@ TEST_F(BuildSheetFormTest, TableIsTheCoresStationTableInEitherUnit)
     ASSERT_EQ(form.Table()->rowCount(), static_cast<int>(core.Stations.size()));
     EXPECT_EQ(form.SpacingText(), QStringLiteral("10%"));
     const auto& columns = geometry::StationColumns();
-    for (const auto& [index, unit, heading] :
-         {std::tuple{0, geometry::LengthUnit::Inches, "Radius\nin"},
-          std::tuple{1, geometry::LengthUnit::Millimetres, "Radius\nmm"}}) {
+    for (const auto& [index, unit, heading] : {std::tuple{0, geometry::LengthUnit::Inches, "Radius\nin"},
+                                               std::tuple{1, geometry::LengthUnit::Millimetres, "Radius\nmm"}}) {
         form.UnitBox()->setCurrentIndex(index);
         EXPECT_EQ(form.Table()->horizontalHeaderItem(1)->text(), QString::fromLatin1(heading));
         for (int r = 0; r < form.Table()->rowCount(); ++r) {
@@ -281,9 +280,9 @@ TEST_F(BuildSheetFormTest, AFileThatCannotBeWrittenIsNamedWithTheReasonAndLeftOu
             ASSERT_EQ(messages.Messages.size(), 1u) << button;
             EXPECT_EQ(messages.Messages[0].Icon, MessageIcon::Error);
             EXPECT_TRUE(messages.Messages[0].Text.contains(path)) << messages.Messages[0];
-            EXPECT_TRUE(messages.Messages[0].Text.startsWith(QStringLiteral("Cannot write the %1 to '%2': ")
-                                                                     .arg(QString::fromLatin1(what), path)))
-                    << messages.Messages[0];
+            EXPECT_TRUE(messages.Messages[0].Text.startsWith(
+                QStringLiteral("Cannot write the %1 to '%2': ").arg(QString::fromLatin1(what), path)))
+                << messages.Messages[0];
         }
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
