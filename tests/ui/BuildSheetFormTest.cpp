@@ -252,14 +252,28 @@ TEST_F(BuildSheetFormTest, ExportsAreTheCommandLinesFilesAndTheFolderIsRemembere
     // A cancelled dialog writes nothing and says nothing.
     Button(form, QStringLiteral("DXF..."))->click();
 
-    // Templates on the chosen paper, read back by poppler.
+    // Templates on the chosen paper, read back by poppler: the pages and every text on them as
+    // tarvex-design draws them (the files differ in their creation dates).
     form.PaperBox()->setCurrentIndex(1);
     dialogs.Answers.push_back(Path("window/templates.pdf"));
     Button(form, QStringLiteral("Templates PDF..."))->click();
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {Path("window/templates.pdf")});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("(A4)")));
+    QProcess design;
+    design.start(QString::fromUtf8(TARVEX_DESIGN_PROGRAM),
+                 {QStringLiteral("--stations"), QStringLiteral("2in"), QStringLiteral("--templates"),
+                  Path("cli/templates.pdf"), QStringLiteral("--paper"), QStringLiteral("a4")});
+    ASSERT_TRUE(design.waitForFinished(60000));
+    ASSERT_EQ(design.exitCode(), 0) << design.readAllStandardError().toStdString();
+    const auto poppler = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString info = poppler(QStringLiteral("pdfinfo"), {Path("window/templates.pdf")});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    const QString mine = poppler(QStringLiteral("pdftotext"), {Path("window/templates.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(mine.contains(QStringLiteral("Station 15")));
+    EXPECT_EQ(mine, poppler(QStringLiteral("pdftotext"), {Path("cli/templates.pdf"), QStringLiteral("-")}));
     EXPECT_TRUE(messages.Messages.empty()) << messages.Messages.front();
 }
 
