@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -107,6 +108,7 @@ TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPat
                 const QSignalBlocker block(unitBox_);
                 unitBox_->setCurrentIndex(SessionUnit(session_) == geometry::LengthUnit::Millimetres ? 1 : 0);
             }
+            ShowHubUnit();
             ShowSheet();
             // A design that names its unit names the one now shown.
             if (session_.DesignSettings(BuildSheetSettingsKey).contains("units"))
@@ -178,6 +180,22 @@ void TBuildSheetForm::BuildControls()
     auto* buttons = new QHBoxLayout;
     allBlades_ = new QCheckBox(QStringLiteral("STL: all blades around a hub"));
     buttons->addWidget(allBlades_);
+    for (QDoubleSpinBox** box : {&hubRadius_, &hubHeight_}) {
+        *box = new QDoubleSpinBox;
+        (*box)->setSpecialValueText(QStringLiteral("default"));
+        (*box)->setEnabled(false);
+    }
+    hubRadius_->setToolTip(QStringLiteral("Radius of the hub cylinder; default half the hub end's radius"));
+    hubHeight_->setToolTip(QStringLiteral("Height of the hub cylinder along the axis; default the root section's "
+                                          "depth and a tenth more"));
+    buttons->addWidget(new QLabel(QStringLiteral("radius")));
+    buttons->addWidget(hubRadius_);
+    buttons->addWidget(new QLabel(QStringLiteral("height")));
+    buttons->addWidget(hubHeight_);
+    connect(allBlades_, &QCheckBox::toggled, this, [this](bool on) {
+        hubRadius_->setEnabled(on);
+        hubHeight_->setEnabled(on);
+    });
     buttons->addStretch();
     const auto button = [&](const QString& text, const QString& caption, const QString& name, const QString& filter,
                             bool (TBuildSheetForm::*write)(const QString&)) {
@@ -206,6 +224,7 @@ void TBuildSheetForm::BuildControls()
     });
     connect(unitBox_, &QComboBox::currentIndexChanged, this, [this] {
         RunHandler([this] {
+            ShowHubUnit();
             ShowSheet();
             StoreDesignSettings();
         });
@@ -346,6 +365,23 @@ void TBuildSheetForm::ShowSheet()
     section_->update();
 }
 
+void TBuildSheetForm::ShowHubUnit()
+{
+    const bool mm = Unit() == geometry::LengthUnit::Millimetres;
+    const QString suffix = mm ? QStringLiteral(" mm") : QStringLiteral(" in");
+    for (QDoubleSpinBox* box : {hubRadius_, hubHeight_}) {
+        if (box->suffix() == suffix)
+            continue;
+        const double value = box->value();
+        const QSignalBlocker block(box);
+        box->setDecimals(mm ? 1 : 3);
+        box->setRange(0, mm ? 2000 : 2000 / geometry::MillimetresPerInch);
+        box->setSingleStep(mm ? 1 : 0.125);
+        box->setSuffix(suffix);
+        box->setValue(mm ? value * geometry::MillimetresPerInch : value / geometry::MillimetresPerInch);
+    }
+}
+
 void TBuildSheetForm::SelectStation(int index)
 {
     if (index < 0 || index >= static_cast<int>(sheet_.Stations.size()))
@@ -384,6 +420,7 @@ void TBuildSheetForm::ShowDesignSettings()
         unitBox_->setCurrentIndex(units == QLatin1String("mm") || (units != QLatin1String("in") && si) ? 1 : 0);
         paperBox_->setCurrentIndex(paper == QLatin1String("a4") || (paper != QLatin1String("letter") && si) ? 1 : 0);
     }
+    ShowHubUnit();
     Refresh();
 }
 
@@ -445,6 +482,9 @@ bool TBuildSheetForm::ExportStl(const QString& path)
         return false;
     geometry::BladeMeshOptions mesh;
     mesh.AllBlades = allBlades_->isChecked();
+    const double toMm = Unit() == geometry::LengthUnit::Millimetres ? 1 : geometry::MillimetresPerInch;
+    mesh.HubRadiusMm = hubRadius_->value() * toMm;
+    mesh.HubHeightMm = hubHeight_->value() * toMm;
     return WriteFile(path, geometry::BladeStl(sheet_, mesh), QStringLiteral("STL solid"));
 }
 

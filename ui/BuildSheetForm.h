@@ -12,6 +12,7 @@
 class DesignSession;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,9 @@ public:
     QComboBox* UnitBox() const { return unitBox_; }
     QComboBox* PaperBox() const { return paperBox_; }
     QCheckBox* AllBladesCheck() const { return allBlades_; }
+    /// The hub cylinder of an all-blades STL, in the window's length unit; 0 takes the default.
+    QDoubleSpinBox* HubRadiusBox() const { return hubRadius_; }
+    QDoubleSpinBox* HubHeightBox() const { return hubHeight_; }
     QTableWidget* Table() const { return table_; }
     /// Index of the station the drawings show; -1 with none.
     int SelectedStation() const { return selected_; }
@@ -82,6 +86,8 @@ protected:
 private:
     void BuildControls();
     void ShowSheet();
+    /// Shows the hub boxes in the window's length unit, converting what they hold.
+    void ShowHubUnit();
     void ShowDesignSettings();
     void StoreDesignSettings();
     void SpacingKindChosen();
@@ -110,6 +116,8 @@ private:
     QComboBox* unitBox_ = nullptr;
     QComboBox* paperBox_ = nullptr;
     QCheckBox* allBlades_ = nullptr;
+    QDoubleSpinBox* hubRadius_ = nullptr;
+    QDoubleSpinBox* hubHeight_ = nullptr;
     QTableWidget* table_ = nullptr;
     QWidget* planform_ = nullptr;
     QWidget* section_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -129,6 +130,12 @@ TEST_F(BuildSheetFormTest, TableIsTheCoresStationTableInEitherUnit)
                     << r << ' ' << columns[c].Name;
         }
     }
+    // The hub boxes keep their length through a change of unit.
+    form.UnitBox()->setCurrentIndex(0);
+    form.HubRadiusBox()->setValue(1.5);
+    form.UnitBox()->setCurrentIndex(1);
+    EXPECT_EQ(form.HubRadiusBox()->suffix(), QStringLiteral(" mm"));
+    EXPECT_DOUBLE_EQ(form.HubRadiusBox()->value(), 38.1);
     // The window's unit follows the session's; a design that names none starts in the
     // session's unit and on its paper.
     session.SetUnits(UnitSystem::SI, ".");
@@ -222,22 +229,26 @@ TEST_F(BuildSheetFormTest, ExportsAreTheCommandLinesFilesAndTheFolderIsRemembere
         const char* Name;
         const char* Flag;
         bool AllBlades;
+        double HubRadius, HubHeight;  ///< in the window's unit, inches; 0 for the default
+        std::vector<std::string> HubFlags;
     };
-    const std::array<Case, 4> cases = {{
-        {"CSV...", "sheet.csv", "--build-sheet", false},
-        {"DXF...", "sheet.dxf", "--dxf", false},
-        {"STL...", "blade.stl", "--stl", false},
-        {"STL...", "prop.stl", "--stl", true},
+    const std::array<Case, 5> cases = {{
+        {"CSV...", "sheet.csv", "--build-sheet", false, 0, 0, {}},
+        {"DXF...", "sheet.dxf", "--dxf", false, 0, 0, {}},
+        {"STL...", "blade.stl", "--stl", false, 0, 0, {}},
+        {"STL...", "prop.stl", "--stl", true, 0, 0, {"--all-blades"}},
+        {"STL...", "hub.stl", "--stl", true, 1.5, 2, {"--all-blades", "--hub-radius", "1.5in", "--hub-height", "2in"}},
     }};
     for (const Case& c : cases) {
         const QString mine = Path("window/") + QString::fromLatin1(c.Name);
         const QString theirs = Path("cli/") + QString::fromLatin1(c.Name);
         form.AllBladesCheck()->setChecked(c.AllBlades);
+        form.HubRadiusBox()->setValue(c.HubRadius);
+        form.HubHeightBox()->setValue(c.HubHeight);
         dialogs.Answers.push_back(mine);
         Button(form, QString::fromLatin1(c.Button))->click();
         std::vector<std::string> args = {"--stations", "2in", c.Flag, theirs.toStdString()};
-        if (c.AllBlades)
-            args.push_back("--all-blades");
+        args.insert(args.end(), c.HubFlags.begin(), c.HubFlags.end());
         std::string err;
         ASSERT_EQ(RunDesign(args, err), cli::ExitDesigned) << err;
         const std::string bytes = Read(mine);
