@@ -11,20 +11,23 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 namespace tarvex::cli {
 
 namespace {
 
-/// A length flag in millimetres: "40mm", "1.5in" or a bare number of inches; false if unreadable.
-bool ReadLengthMm(std::string text, double& mm)
+/// A length flag in millimetres: "40mm", "1.5in" or a bare number of `bareScale` millimetres;
+/// false if unreadable.
+bool ReadLengthMm(std::string text, double& mm, double bareScale = geometry::MillimetresPerInch)
 {
-    double scale = geometry::MillimetresPerInch;
+    double scale = bareScale;
     if (text.ends_with("mm")) {
         scale = 1;
         text.resize(text.size() - 2);
     } else if (text.ends_with("in")) {
+        scale = geometry::MillimetresPerInch;
         text.resize(text.size() - 2);
     }
     double value = 0;
@@ -48,7 +51,7 @@ bool WriteFile(const std::string& path, const std::string& data, const char* wha
 
 bool BuildSheetFlags::Wanted() const
 {
-    return !Stations.empty() || !CsvPath.empty() || !DxfPath.empty() || !StlPath.empty();
+    return !Stations.empty() || !HubEnd.empty() || !CsvPath.empty() || !DxfPath.empty() || !StlPath.empty();
 }
 
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
@@ -56,6 +59,9 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
     app.add_option("--stations", flags.Stations,
                    "build stations: every 10%, 2in or 50mm from the hub end, or a list such as 30%,8in,250mm; "
                    "prints the station table");
+    app.add_option("--hub-end", flags.HubEnd,
+                   "radius where the blade leaves the hub, in the length unit of --units (inches or mm) or with "
+                   "its own such as 3in or 80mm (default the design's 22 % station)");
     app.add_option("--build-sheet", flags.CsvPath, "write the station table to this CSV file");
     app.add_option("--dxf", flags.DxfPath, "write the section outlines and planform to this DXF file (mm)");
     app.add_option("--stl", flags.StlPath, "write the blade as a solid to this binary STL file (mm)");
@@ -73,18 +79,45 @@ void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags)
         ->capture_default_str();
 }
 
+std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem units, double tipInches,
+                                       geometry::BuildSheetOptions& options)
+{
+    options = {};
+    if (!flags.Stations.empty()) {
+        if (std::string problem = geometry::ParseStationSpacing(flags.Stations, options.Stations); !problem.empty())
+            return problem;
+    }
+    if (flags.HubEnd.empty())
+        return {};
+    const bool si = units == UnitSystem::SI;
+    double mm = 0;
+    if (!ReadLengthMm(flags.HubEnd, mm, si ? 1 : geometry::MillimetresPerInch))
+        return "The hub end '" + flags.HubEnd + "' is not a length above zero such as " + (si ? "80" : "3") +
+               " or 3in or 80mm";
+    options.HubEndInches = mm / geometry::MillimetresPerInch;
+    if (options.HubEndInches < geometry::MinHubEndFraction * tipInches || options.HubEndInches >= tipInches) {
+        // The limits in the unit the command works in, so the message can be acted on.
+        const double scale = si ? geometry::MillimetresPerInch : 1;
+        char limits[160];
+        std::snprintf(limits, sizeof limits, "%.*f %s (%g %% of the radius) and the tip at %.*f %s", si ? 1 : 2,
+                      geometry::MinHubEndFraction * tipInches * scale, si ? "mm" : "in",
+                      geometry::MinHubEndFraction * 100, si ? 1 : 2, tipInches * scale, si ? "mm" : "in");
+        return "The hub end '" + flags.HubEnd + "' lies off the blade: it must lie between " + limits;
+    }
+    return {};
+}
+
 int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, bool textOutput, std::ostream& out,
                            std::ostream& err)
 {
     if (!flags.Wanted())
         return ExitDesigned;
     geometry::BuildSheetOptions options;
-    if (!flags.Stations.empty()) {
-        if (const std::string problem = geometry::ParseStationSpacing(flags.Stations, options.Stations);
-            !problem.empty()) {
-            err << ErrorDisplayText(problem) << '\n';
-            return ExitBadInput;
-        }
+    if (const std::string problem = BuildSheetOptionsFromFlags(
+            flags, run.Units, run.Results.TipRadius * unit_definitions::InchesPerFoot, options);
+        !problem.empty()) {
+        err << ErrorDisplayText(problem) << '\n';
+        return ExitBadInput;
     }
     geometry::BladeMeshOptions mesh;
     mesh.AllBlades = flags.AllBlades;
@@ -100,7 +133,7 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, b
         err << ErrorDisplayText(problem) << '\n';
         return ExitBadInput;
     }
-    if (textOutput && !flags.Stations.empty())
+    if (textOutput && (!flags.Stations.empty() || !flags.HubEnd.empty()))
         out << geometry::StationTableText(sheet, geometry::LengthUnit::Inches) << '\n'
             << geometry::StationTableText(sheet, geometry::LengthUnit::Millimetres) << '\n';
 
@@ -109,8 +142,7 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, b
     if (!flags.DxfPath.empty() && !WriteFile(flags.DxfPath, geometry::BuildSheetDxf(sheet), "DXF drawing", err))
         return ExitCalculationFailed;
     if (!flags.StlPath.empty()) {
-        const std::string header = "Tarvex blade, " + sheet.AirfoilName + ", millimetres";
-        if (!WriteFile(flags.StlPath, geometry::StlBytes(geometry::BladeMesh(sheet, mesh), header), "STL solid", err))
+        if (!WriteFile(flags.StlPath, geometry::BladeStl(sheet, mesh), "STL solid", err))
             return ExitCalculationFailed;
     }
     return ExitDesigned;

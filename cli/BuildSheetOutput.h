@@ -1,5 +1,8 @@
 #pragma once
 
+#include "BuildSheet.h"
+#include "Units.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -14,6 +17,9 @@ struct DesignRun;
 /// The build-sheet flags of tarvex-design.
 struct BuildSheetFlags {
     std::string Stations;  ///< "10%", "2in", "50mm" or a list; empty for the default 10 %
+    /// Radius of the blade's hub end: a number in the command's length unit (inches in US,
+    /// millimetres in SI) or with its own ("3in", "80mm"); empty for the design's 22 % station.
+    std::string HubEnd;
     std::string CsvPath;
     std::string DxfPath;
     std::string StlPath;
@@ -27,12 +33,18 @@ struct BuildSheetFlags {
     bool Wanted() const;
 };
 
-/// Adds --stations, --build-sheet, --dxf, --stl, --all-blades, --hub-radius and --hub-height.
+/// Adds --stations, --hub-end, --build-sheet, --dxf, --stl, --all-blades, --hub-radius and --hub-height.
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags);
 
 /// Adds --templates and --paper: only where a program can draw them (tarvex-report, and
 /// tarvex-design when it has tarvex-report beside it).
 void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags);
+
+/// The build-sheet options of the flags --stations and --hub-end for a design whose tip radius
+/// is `tipInches`, lengths without a unit read in `units`. Returns an empty text, or what is
+/// wrong with a flag.
+std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem units, double tipInches,
+                                       geometry::BuildSheetOptions& options);
 
 /// Works out the build sheet of a successful run and writes what the flags ask for: the station
 /// table on `out` (text output only, when --stations is given) and each file whole or not at all.

@@ -105,9 +105,8 @@ int RunReportProgram(int argc, char** argv)
     if (!sheetFlags.TemplatesPath.empty()) {
         geometry::BuildSheetOptions options;
         geometry::BuildSheet sheet;
-        std::string problem;
-        if (!sheetFlags.Stations.empty())
-            problem = geometry::ParseStationSpacing(sheetFlags.Stations, options.Stations);
+        std::string problem = BuildSheetOptionsFromFlags(sheetFlags, flags.Units,
+                                                         results.TipRadius * unit_definitions::InchesPerFoot, options);
         if (problem.empty())
             problem = geometry::MakeBuildSheet(inputs, results, options, sheet);
         if (!problem.empty()) {

@@ -217,4 +217,9 @@ std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& 
     return bytes;
 }
 
+std::string BladeStl(const BuildSheet& sheet, const BladeMeshOptions& options)
+{
+    return StlBytes(BladeMesh(sheet, options), "Tarvex blade, " + sheet.AirfoilName + ", millimetres");
+}
+
 }  // namespace tarvex::geometry

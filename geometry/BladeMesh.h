@@ -50,6 +50,10 @@ std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions&
 /// corners as stored (32-bit floats) and the three corners, little-endian.
 std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& header);
 
+/// The binary STL file of BladeMesh(sheet, options), with a header naming the section: the one
+/// form every program of Tarvex writes, so the same design gives the same file everywhere.
+std::string BladeStl(const BuildSheet& sheet, const BladeMeshOptions& options = {});
+
 /// Radius of the tip face in inches: the tip itself, or for a pointed tip the radius where the
 /// chord has fallen to the given fraction of its largest value.
 double LoftEndInches(const BuildSheet& sheet, const BladeMeshOptions& options);

@@ -57,7 +57,7 @@ void ConnectTable(TGraphForm& graph, TTableForm& table)
 
 TForms::TForms(DesignSession& session, const std::string& settingsPath)
     : MainForm(session, settingsPath), GraphForm(session, settingsPath), TableForm(session, settingsPath),
-      ExploreForm(session, settingsPath), PerformanceForm(session, settingsPath)
+      ExploreForm(session, settingsPath), PerformanceForm(session, settingsPath), BuildSheetForm(session, settingsPath)
 {
     KeepFromQuitting(ExploreForm);
     QObject::connect(&MainForm, &TMainForm::exploreWindowRequested, &ExploreForm, [this] { ShowInFront(ExploreForm); });
@@ -71,6 +71,7 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
     KeepFromQuitting(TableForm);
     KeepFromQuitting(ReadMeForm);
     KeepFromQuitting(PerformanceForm);
+    KeepFromQuitting(BuildSheetForm);
     QObject::connect(&MainForm, &TMainForm::graphWindowRequested, &GraphForm, [this] { ShowInFront(GraphForm); });
     QObject::connect(&MainForm, &TMainForm::readMeWindowRequested, &ReadMeForm, [this] { ShowInFront(ReadMeForm); });
     QObject::connect(&MainForm, &TMainForm::performanceWindowRequested, &PerformanceForm,
@@ -81,6 +82,14 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
         for (const auto& [key, value] : {std::pair{"Top", place.Top}, std::pair{"Left", place.Left},
                                          std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
             tarvex::WriteSettingString(settingsPath, "Performance", key, std::to_string(value));
+    });
+    QObject::connect(&MainForm, &TMainForm::buildSheetWindowRequested, &BuildSheetForm,
+                     [this] { ShowInFront(BuildSheetForm); });
+    QObject::connect(&MainForm, &TMainForm::settingsWritten, &BuildSheetForm, [this, settingsPath] {
+        const BuildSheetWindowPlace place = BuildSheetForm.SavedPlace();
+        for (const auto& [key, value] : {std::pair{"Top", place.Top}, std::pair{"Left", place.Left},
+                                         std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
+            tarvex::WriteSettingString(settingsPath, "Build Sheet", key, std::to_string(value));
     });
     QObject::connect(&MainForm, &TMainForm::settingsWanted, &GraphForm,
                      [this](tarvex::WindowPlaces& places, std::string& versionText) {

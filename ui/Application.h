@@ -1,9 +1,10 @@
 #pragma once
 
-// Start-up and end of the desktop program: the application object, the design session, the six
+// Start-up and end of the desktop program: the application object, the design session, the
 // windows over it and the message loop.
 
 #include "AboutForm.h"
+#include "BuildSheetForm.h"
 #include "ExploreForm.h"
 #include "GraphForm.h"
 #include "MainForm.h"
@@ -51,6 +52,7 @@ struct TForms {
     TReadMeForm ReadMeForm;
     TExploreForm ExploreForm;
     TPerformanceForm PerformanceForm;
+    TBuildSheetForm BuildSheetForm;
 };
 
 /// Start-up after the application object exists: title, session and windows, main window shown,

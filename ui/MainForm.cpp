@@ -192,6 +192,8 @@ void TMainForm::ConnectHandlers()
     connect(ui_->Explore, &QAction::triggered, this, &TMainForm::exploreWindowRequested);
     connect(ui_->Performance, &QAction::triggered, this,
             [this] { RunHandler([this] { emit performanceWindowRequested(); }); });
+    connect(ui_->BuildSheet, &QAction::triggered, this,
+            [this] { RunHandler([this] { emit buildSheetWindowRequested(); }); });
     connect(ui_->ReadMe, &QAction::triggered, this, &TMainForm::ReadMeButtonClick);
     connect(ui_->About, &QAction::triggered, this, &TMainForm::AboutButtonClick);
 
@@ -366,6 +368,7 @@ void TMainForm::EnableResults(bool enabled)
     ui_->PrintAll->setEnabled(enabled);
     ui_->Graph->setEnabled(enabled);
     ui_->Performance->setEnabled(enabled);
+    ui_->BuildSheet->setEnabled(enabled);
     for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
                             ui_->ThrustEdit, ui_->EfficiencyEdit})
         edit->setEnabled(enabled);

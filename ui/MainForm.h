@@ -72,6 +72,8 @@ signals:
     void graphWindowRequested();
     /// Calculate > Performance: the performance window of the design.
     void performanceWindowRequested();
+    /// Calculate > Build Sheet: the station table, drawings and shop files of the design.
+    void buildSheetWindowRequested();
     void readMeWindowRequested();
     void exploreWindowRequested();
     /// Emitted as the window closes, before the settings file is written: `places` holds this

@@ -131,12 +131,18 @@ TEST_F(BuildSheetOutput, AnUnwritablePathLeavesNoFile)
 
 TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
 {
-    const std::array<std::pair<std::vector<std::string>, const char*>, 5> cases = {{
+    const std::array<std::pair<std::vector<std::string>, const char*>, 9> cases = {{
         {{"--stations", "3"}, "'3' is not a station spacing"},
         {{"--stations", "5in,20in"}, "The station '5in' lies off the blade"},
         {{"--stations", "0.01mm"}, "more than 500 stations"},
         {{"--stl", "x.stl", "--hub-radius", "wide"}, "The hub radius and height are lengths"},
         {{"--stl", "x.stl", "--hub-height", "-2in"}, "The hub radius and height are lengths"},
+        // The default design's tip lies at 33.95 in (its 67.9 in diameter): a tenth of that is the
+        // innermost hub end.
+        {{"--stl", "x.stl", "--hub-end", "3.3"}, "The hub end '3.3' lies off the blade: it must lie between 3.40 in"},
+        {{"--hub-end", "80", "--units", "si"}, "between 86.2 mm (10 % of the radius) and the tip at 862.4 mm"},
+        {{"--hub-end", "34in"}, "lies off the blade"},
+        {{"--hub-end", "wide"}, "The hub end 'wide' is not a length"},
     }};
     for (const auto& [args, message] : cases) {
         const CommandRun run = RunCommand(args);
@@ -144,6 +150,29 @@ TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
         EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(fs::exists("x.stl"));
+}
+
+// The hub end moves the first station and every file with it, in the command's own length unit.
+TEST_F(BuildSheetOutput, TheHubEndStartsTheTableInTheCommandsUnit)
+{
+    const std::array<std::vector<std::string>, 3> same = {{
+        {"--hub-end", "9"},
+        {"--hub-end", "228.6", "--units", "si"},
+        {"--hub-end", "228.6mm", "--units", "us"},
+    }};
+    std::vector<std::vector<std::vector<std::string>>> tables;
+    for (std::vector<std::string> args : same) {
+        const fs::path csv = dir_ / "hub.csv";
+        args.insert(args.end(), {"--build-sheet", csv.string()});
+        const CommandRun run = RunCommand(args);
+        ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+        EXPECT_NE(run.Out.find("Build stations (inches)"), std::string::npos);  // the table, with no --stations
+        tables.push_back(ReadCsv(csv));
+    }
+    ASSERT_GT(tables[0].size(), 2u);
+    EXPECT_EQ(tables[0][1][1], "9.0000");
+    EXPECT_EQ(tables[1], tables[0]);
+    EXPECT_EQ(tables[2], tables[0]);
 }
 
 }  // namespace

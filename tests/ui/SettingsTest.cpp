@@ -111,7 +111,13 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndCreatesEveryKey)
                          "Top=70\n"
                          "Left=70\n"
                          "Height=620\n"
-                         "Width=760\n");
+                         "Width=760\n"
+                         "\n"
+                         "[Build Sheet]\n"  // and by the build sheet window
+                         "Top=90\n"
+                         "Left=90\n"
+                         "Height=680\n"
+                         "Width=1000\n");
 }
 
 TEST_F(SettingsTest, ValuesAreReadKeyByKeyWithDefaultsForTheRest)

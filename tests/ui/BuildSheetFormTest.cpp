@@ -1,0 +1,414 @@
+// The build sheet window: its table against the geometry core in both units, its answer to
+// stations that do not fit, its files against tarvex-design's own, the folder it remembers, its
+// choices kept in the design file, the menu command and its place.
+
+#include "BuildSheetForm.h"
+
+#include "Application.h"
+#include "DesignCommand.h"
+#include "DesignDocument.h"
+#include "DesignFileCommands.h"
+#include "DesignSession.h"
+#include "MessageRecorder.h"
+#include "SettingsFile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace tarvex;
+
+std::string Read(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int RunDesign(std::vector<std::string> args, std::string& err)
+{
+    args.insert(args.begin(), "tarvex-design");
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    std::ostringstream out, errors;
+    const int status = cli::RunDesignCommand(static_cast<int>(argv.size()), argv.data(), out, errors);
+    err = errors.str();
+    return status;
+}
+
+/// Sets the spacing as a user does: the kind from its box, then the text typed and left.
+void ChooseSpacing(TBuildSheetForm& form, int kind, const QString& text)
+{
+    form.SpacingKindBox()->setCurrentIndex(kind);
+    form.SpacingEdit()->setText(text);
+    emit form.SpacingEdit()->editingFinished();
+}
+
+QPushButton* Button(const QWidget& form, const QString& text)
+{
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+/// Answers the file dialogs from a queue and keeps where each started.
+class DialogQueue {
+public:
+    DialogQueue()
+        : previous_(SetFileDialogHandler(
+              [this](QWidget*, FileDialogKind, const QString&, const QString& start, const QString&) {
+                  Starts.push_back(start);
+                  if (Answers.empty())
+                      return QString();
+                  const QString answer = Answers.front();
+                  Answers.pop_front();
+                  return answer;
+              }))
+    {
+    }
+    ~DialogQueue() { SetFileDialogHandler(previous_); }
+    DialogQueue(const DialogQueue&) = delete;
+    DialogQueue& operator=(const DialogQueue&) = delete;
+
+    std::deque<QString> Answers;
+    std::vector<QString> Starts;
+
+private:
+    FileDialogHandler previous_;
+};
+
+class BuildSheetFormTest : public ::testing::Test {
+protected:
+    BuildSheetFormTest() { session.Calculate("."); }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    MessageRecorder messages;
+    DialogQueue dialogs;
+    DesignSession session;
+    TBuildSheetForm form{session, dir.filePath(QStringLiteral("Tarvex.ini")).toStdString()};
+};
+
+TEST_F(BuildSheetFormTest, TableIsTheCoresStationTableInEitherUnit)
+{
+    ASSERT_TRUE(session.HasResults());
+    geometry::BuildSheet core;
+    ASSERT_EQ(geometry::MakeBuildSheet(session.Inputs(), session.Results(), {}, core), "");
+    ASSERT_EQ(form.Table()->rowCount(), static_cast<int>(core.Stations.size()));
+    EXPECT_EQ(form.SpacingText(), QStringLiteral("10%"));
+    const auto& columns = geometry::StationColumns();
+    for (const auto& [index, unit, heading] : {std::tuple{0, geometry::LengthUnit::Inches, "Radius\nin"},
+                                               std::tuple{1, geometry::LengthUnit::Millimetres, "Radius\nmm"}}) {
+        form.UnitBox()->setCurrentIndex(index);
+        EXPECT_EQ(form.Table()->horizontalHeaderItem(1)->text(), QString::fromLatin1(heading));
+        for (int r = 0; r < form.Table()->rowCount(); ++r) {
+            EXPECT_EQ(form.Table()->item(r, 0)->text(), QString::number(r + 1));
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                EXPECT_EQ(form.Table()->item(r, static_cast<int>(c) + 1)->text().toStdString(),
+                          geometry::StationValueText(core.Stations[std::size_t(r)], columns[c], unit))
+                    << r << ' ' << columns[c].Name;
+        }
+    }
+    // The hub boxes keep their length through a change of unit.
+    form.UnitBox()->setCurrentIndex(0);
+    form.HubRadiusBox()->setValue(1.5);
+    form.UnitBox()->setCurrentIndex(1);
+    EXPECT_EQ(form.HubRadiusBox()->suffix(), QStringLiteral(" mm"));
+    EXPECT_DOUBLE_EQ(form.HubRadiusBox()->value(), 38.1);
+    // The window's unit follows the session's; a design that names none starts in the
+    // session's unit and on its paper.
+    session.SetUnits(UnitSystem::SI, ".");
+    EXPECT_EQ(form.Unit(), geometry::LengthUnit::Millimetres);
+    DesignSession metricSession;
+    metricSession.SetUnits(UnitSystem::SI, ".");
+    TBuildSheetForm metric(metricSession, Path("Tarvex.ini").toStdString());
+    EXPECT_EQ(metric.Unit(), geometry::LengthUnit::Millimetres);
+    EXPECT_EQ(metric.Paper(), report::Paper::A4);
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST_F(BuildSheetFormTest, FollowsEveryNewDesignAndKeepsTheSelectedStation)
+{
+    form.Table()->setCurrentCell(4, 2);
+    EXPECT_EQ(form.SelectedStation(), 4);
+    const double tip = form.Sheet().TipInches;
+    DesignInputTexts texts = session.InputTexts();
+    texts.MaxTipSpeed = "700";
+    session.SetInputTexts(texts);
+    session.Calculate(".");
+    EXPECT_LT(form.Sheet().TipInches, tip - 1);
+    geometry::BuildSheet core;
+    ASSERT_EQ(geometry::MakeBuildSheet(session.Inputs(), session.Results(), {}, core), "");
+    ASSERT_EQ(form.Table()->rowCount(), 9);  // the hub end at 22 %, then every 10 % from 30 %
+    EXPECT_EQ(form.Table()->item(8, 1)->text().toStdString(),
+              geometry::StationValueText(core.Stations[8], geometry::StationColumns()[0], form.Unit()));
+    EXPECT_EQ(form.SelectedStation(), 4);
+    // New stations: the drawings stay nearest the same place along the blade, 60 %.
+    ChooseSpacing(form, TBuildSheetForm::PercentStep, QStringLiteral("5"));
+    EXPECT_NEAR(form.Sheet().Stations.at(std::size_t(form.SelectedStation())).RadiusPercent, 60, 1e-9);
+    EXPECT_EQ(form.Table()->currentRow(), form.SelectedStation());
+}
+
+TEST_F(BuildSheetFormTest, StationsThatDoNotFitAreShownBesideTheSpacingAndTheLastGoodTableStays)
+{
+    // A step may be typed with its unit, or without.
+    ChooseSpacing(form, TBuildSheetForm::InchStep, QStringLiteral("4in"));
+    EXPECT_EQ(form.SpacingText(), QStringLiteral("4in"));
+    ChooseSpacing(form, TBuildSheetForm::InchStep, QStringLiteral("4"));
+    ASSERT_EQ(form.Problem(), QString());
+    struct Case {
+        int Kind;
+        const char* Text;
+        const char* Message;
+    };
+    const std::array<Case, 5> cases = {{
+        {TBuildSheetForm::PercentStep, "ten", "'ten' is not a number: type the step, such as 10"},
+        {TBuildSheetForm::MillimetreStep, "0", "must be more than zero"},
+        {TBuildSheetForm::InchStep, "0.001", "more than 500 stations"},
+        {TBuildSheetForm::RadiusList, "10in,200in", "The station '200in' lies off the blade, which runs from 7.47"},
+        {TBuildSheetForm::RadiusList, "8in", "two radii or more"},
+    }};
+    for (const Case& c : cases) {
+        // Choosing the kind shows its default spacing; then the text typed does not fit.
+        form.SpacingKindBox()->setCurrentIndex(c.Kind);
+        const std::string good = geometry::StationTableCsv(form.Sheet());
+        const int rows = form.Table()->rowCount();
+        const nlohmann::ordered_json stored = session.DesignSettings(BuildSheetSettingsKey)["stations"];
+        ASSERT_GT(rows, 0);
+        form.SpacingEdit()->setText(QString::fromLatin1(c.Text));
+        emit form.SpacingEdit()->editingFinished();
+        EXPECT_TRUE(form.Problem().contains(QString::fromLatin1(c.Message))) << form.Problem().toStdString();
+        bool shown = false;
+        for (const QLabel* l : form.findChildren<QLabel*>())
+            shown = shown || l->text().contains(QString::fromLatin1(c.Message));
+        EXPECT_TRUE(shown) << c.Text;
+        EXPECT_EQ(form.Table()->rowCount(), rows) << c.Text;
+        EXPECT_EQ(geometry::StationTableCsv(form.Sheet()), good) << c.Text;
+        // The design keeps the stations that worked.
+        EXPECT_EQ(session.DesignSettings(BuildSheetSettingsKey)["stations"], stored) << c.Text;
+    }
+    // Exports refuse with the reason rather than write stations other than those asked for.
+    Button(form, QStringLiteral("CSV..."))->click();
+    ASSERT_EQ(messages.Messages.size(), 1u);
+    EXPECT_TRUE(messages.Messages[0].Text.contains(QStringLiteral("two radii or more")));
+    EXPECT_TRUE(dialogs.Starts.empty());
+    ChooseSpacing(form, TBuildSheetForm::RadiusList, QStringLiteral("30%,8in,250mm"));
+    EXPECT_EQ(form.Problem(), QString());
+    EXPECT_EQ(form.Table()->rowCount(), 3);
+}
+
+// The window's files are tarvex-design's files of the same design, byte for byte.
+TEST_F(BuildSheetFormTest, ExportsAreTheCommandLinesFilesAndTheFolderIsRemembered)
+{
+    ChooseSpacing(form, TBuildSheetForm::InchStep, QStringLiteral("2"));
+    QDir(dir.path()).mkdir(QStringLiteral("window"));
+    QDir(dir.path()).mkdir(QStringLiteral("cli"));
+    struct Case {
+        const char* Button;
+        const char* Name;
+        const char* Flag;
+        bool AllBlades;
+        double HubRadius, HubHeight;  ///< in the window's unit, inches; 0 for the default
+        std::vector<std::string> HubFlags;
+    };
+    const std::array<Case, 5> cases = {{
+        {"CSV...", "sheet.csv", "--build-sheet", false, 0, 0, {}},
+        {"DXF...", "sheet.dxf", "--dxf", false, 0, 0, {}},
+        {"STL...", "blade.stl", "--stl", false, 0, 0, {}},
+        {"STL...", "prop.stl", "--stl", true, 0, 0, {"--all-blades"}},
+        {"STL...", "hub.stl", "--stl", true, 1.5, 2, {"--all-blades", "--hub-radius", "1.5in", "--hub-height", "2in"}},
+    }};
+    for (const Case& c : cases) {
+        const QString mine = Path("window/") + QString::fromLatin1(c.Name);
+        const QString theirs = Path("cli/") + QString::fromLatin1(c.Name);
+        form.AllBladesCheck()->setChecked(c.AllBlades);
+        form.HubRadiusBox()->setValue(c.HubRadius);
+        form.HubHeightBox()->setValue(c.HubHeight);
+        dialogs.Answers.push_back(mine);
+        Button(form, QString::fromLatin1(c.Button))->click();
+        std::vector<std::string> args = {"--stations", "2in", c.Flag, theirs.toStdString()};
+        args.insert(args.end(), c.HubFlags.begin(), c.HubFlags.end());
+        std::string err;
+        ASSERT_EQ(RunDesign(args, err), cli::ExitDesigned) << err;
+        const std::string bytes = Read(mine);
+        EXPECT_GT(bytes.size(), 200u) << c.Name;
+        EXPECT_TRUE(bytes == Read(theirs)) << c.Name;
+    }
+    // The first dialog starts in the home folder, every later one where the last file went.
+    ASSERT_EQ(dialogs.Starts.size(), cases.size());
+    EXPECT_EQ(dialogs.Starts[0], QDir(QDir::homePath()).filePath(QStringLiteral("stations.csv")));
+    EXPECT_EQ(dialogs.Starts[1], Path("window/sections.dxf"));
+    EXPECT_EQ(form.LastFolder(), Path("window"));
+    // A cancelled dialog writes nothing and says nothing.
+    Button(form, QStringLiteral("DXF..."))->click();
+
+    // Templates on the chosen paper, read back by poppler: the pages and every text on them as
+    // tarvex-design draws them (the files differ in their creation dates).
+    form.PaperBox()->setCurrentIndex(1);
+    dialogs.Answers.push_back(Path("window/templates.pdf"));
+    Button(form, QStringLiteral("Templates PDF..."))->click();
+    QProcess design;
+    design.start(QString::fromUtf8(TARVEX_DESIGN_PROGRAM),
+                 {QStringLiteral("--stations"), QStringLiteral("2in"), QStringLiteral("--templates"),
+                  Path("cli/templates.pdf"), QStringLiteral("--paper"), QStringLiteral("a4")});
+    ASSERT_TRUE(design.waitForFinished(60000));
+    ASSERT_EQ(design.exitCode(), 0) << design.readAllStandardError().toStdString();
+    const auto poppler = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString info = poppler(QStringLiteral("pdfinfo"), {Path("window/templates.pdf")});
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    const QString mine = poppler(QStringLiteral("pdftotext"), {Path("window/templates.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(mine.contains(QStringLiteral("Station 15")));
+    EXPECT_EQ(mine, poppler(QStringLiteral("pdftotext"), {Path("cli/templates.pdf"), QStringLiteral("-")}));
+    EXPECT_TRUE(messages.Messages.empty()) << messages.Messages.front();
+}
+
+TEST_F(BuildSheetFormTest, AFileThatCannotBeWrittenIsNamedWithTheReasonAndLeftOut)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const std::array<std::pair<const char*, const char*>, 4> cases = {{
+        {"CSV...", "station table"},
+        {"DXF...", "DXF drawing"},
+        {"STL...", "STL solid"},
+        {"Templates PDF...", "templates"},
+    }};
+    for (const auto& [button, what] : cases) {
+        for (const QString& path : {Path("missing/out"), Path("folder")}) {
+            messages.Messages.clear();
+            dialogs.Answers.push_back(path);
+            Button(form, QString::fromLatin1(button))->click();
+            ASSERT_EQ(messages.Messages.size(), 1u) << button;
+            EXPECT_EQ(messages.Messages[0].Icon, MessageIcon::Error);
+            EXPECT_TRUE(messages.Messages[0].Text.contains(path)) << messages.Messages[0];
+            EXPECT_TRUE(messages.Messages[0].Text.startsWith(
+                QStringLiteral("Cannot write the %1 to '%2': ").arg(QString::fromLatin1(what), path)))
+                << messages.Messages[0];
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("folder")});
+    EXPECT_TRUE(QDir(Path("folder")).isEmpty());
+}
+
+// The choices belong to the design: saved with it, brought back when it is opened, a change
+// is an unsaved change, and what this version does not know is kept.
+TEST(BuildSheetWindow, ChoicesTravelWithTheDesignFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string settings = dir.filePath(QStringLiteral("Tarvex.ini")).toStdString();
+    const QString file = dir.filePath(QStringLiteral("sheet.tarvex"));
+    MessageRecorder messages;
+    DialogQueue dialogs;
+    DesignSession session;
+    TForms forms(session, settings);
+    TBuildSheetForm& form = forms.BuildSheetForm;
+    forms.MainForm.CalculateButtonClick();
+    dialogs.Answers.push_back(file);
+    ASSERT_TRUE(forms.MainForm.FileCommands().SaveDesignAs());
+    EXPECT_FALSE(forms.MainForm.FileCommands().IsModified());
+
+    nlohmann::ordered_json future = session.DesignSettings(BuildSheetSettingsKey);
+    future["hubEnd"] = "3in";  // a key of a later version
+    session.SetDesignSettings(BuildSheetSettingsKey, future);
+    ASSERT_TRUE(forms.MainForm.FileCommands().SaveDesign());
+    ChooseSpacing(form, TBuildSheetForm::MillimetreStep, QStringLiteral("50"));
+    EXPECT_TRUE(forms.MainForm.FileCommands().IsModified());
+    ASSERT_TRUE(forms.MainForm.FileCommands().SaveDesign());
+    form.UnitBox()->setCurrentIndex(1);
+    EXPECT_TRUE(forms.MainForm.FileCommands().IsModified());
+    form.PaperBox()->setCurrentIndex(1);
+    ASSERT_TRUE(forms.MainForm.FileCommands().SaveDesign());
+    EXPECT_EQ(ReadDesignFile(file.toStdString()).BuildSheet,
+              nlohmann::ordered_json::parse(R"({"hubEnd":"3in","stations":"50mm","units":"mm","paper":"a4"})"));
+
+    // A new design starts from the defaults; opening the file brings its choices back.
+    forms.MainForm.FileCommands().NewDesign();
+    EXPECT_EQ(form.SpacingText(), QStringLiteral("10%"));
+    EXPECT_EQ(form.Unit(), geometry::LengthUnit::Inches);
+    EXPECT_EQ(form.Paper(), report::Paper::Letter);
+    forms.MainForm.FileCommands().OpenDesignFile(file);
+    EXPECT_EQ(form.SpacingKindBox()->currentIndex(), TBuildSheetForm::MillimetreStep);
+    EXPECT_EQ(form.SpacingEdit()->text(), QStringLiteral("50"));
+    EXPECT_EQ(form.Unit(), geometry::LengthUnit::Millimetres);
+    EXPECT_EQ(form.Paper(), report::Paper::A4);
+    EXPECT_FALSE(forms.MainForm.FileCommands().IsModified());
+    EXPECT_EQ(form.Table()->item(1, 1)->text(), QStringLiteral("200.00"));
+
+    // Values this version cannot use fall back to the defaults, and stay in the file as read.
+    DesignDocument odd = ReadDesignFile(file.toStdString());
+    odd.BuildSheet = nlohmann::ordered_json::parse(R"({"stations":"lots","units":"furlong","paper":7})");
+    ASSERT_EQ(WriteDesignFile(file.toStdString(), odd), "");
+    forms.MainForm.FileCommands().OpenDesignFile(file);
+    EXPECT_EQ(form.SpacingText(), QStringLiteral("10%"));
+    EXPECT_EQ(form.Unit(), geometry::LengthUnit::Inches);
+    EXPECT_EQ(form.Paper(), report::Paper::Letter);
+    EXPECT_GT(form.Table()->rowCount(), 0);
+    EXPECT_EQ(session.DesignSettings(BuildSheetSettingsKey), odd.BuildSheet);
+    EXPECT_TRUE(messages.Messages.empty()) << messages.Messages.front();
+}
+
+TEST(BuildSheetWindow, MenuCommandAfterADesignAndPlaceInTheSettingsFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string settings = dir.filePath(QStringLiteral("Tarvex.ini")).toStdString();
+    MessageRecorder messages;
+    DesignSession session;
+    {
+        TForms forms(session, settings);
+        auto* command = forms.MainForm.findChild<QAction*>(QStringLiteral("BuildSheet"));
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->text(), QStringLiteral("&Build Sheet\u2026"));
+        EXPECT_FALSE(command->isEnabled());
+        EXPECT_EQ(forms.BuildSheetForm.Table()->rowCount(), 0);
+        forms.MainForm.CalculateButtonClick();
+        // Enabled with the other windows of a design's results.
+        EXPECT_EQ(command->isEnabled(), forms.MainForm.findChild<QAction*>(QStringLiteral("Performance"))->isEnabled());
+        ASSERT_TRUE(command->isEnabled());
+        command->trigger();
+        EXPECT_TRUE(forms.BuildSheetForm.isVisible());
+        EXPECT_EQ(forms.BuildSheetForm.Table()->rowCount(), 9);
+        forms.BuildSheetForm.move(131, 147);
+        forms.BuildSheetForm.resize(900, 610);
+        forms.MainForm.close();
+        EXPECT_EQ(ReadSettingInt(settings, "Build Sheet", "Left", -1), forms.BuildSheetForm.frameGeometry().left());
+        EXPECT_EQ(ReadSettingInt(settings, "Build Sheet", "Width", -1), 900);
+    }
+    TBuildSheetForm again(session, settings);
+    EXPECT_EQ(again.ReadPlace().Left, ReadSettingInt(settings, "Build Sheet", "Left", -1));
+    EXPECT_EQ(again.ReadPlace().Height, 610);
+    // A place on no screen, or of no size, is not taken.
+    WriteSettingString(settings, "Build Sheet", "Left", "2000000000");
+    WriteSettingString(settings, "Build Sheet", "Height", "-5");
+    TBuildSheetForm lost(session, settings);
+    EXPECT_EQ(lost.ReadPlace().Left, BuildSheetWindowPlace{}.Left);
+    EXPECT_GE(lost.ReadPlace().Height, 300);
+}
+
+}  // namespace

@@ -1,0 +1,532 @@
+#include "BuildSheetForm.h"
+
+#include "AtomicFile.h"
+#include "BladeMesh.h"
+#include "BuildSheetPicture.h"
+#include "DesignSession.h"
+#include "DxfWriter.h"
+#include "MessageSeam.h"
+#include "SettingsFile.h"
+#include "WindowPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+using namespace tarvex;
+
+namespace {
+
+const char* const PlaceSection = "Build Sheet";
+const QString Caption = QStringLiteral("Build Sheet");
+const QString DefaultSpacing = QStringLiteral("10%");
+
+/// What the spacing box's entries add to the number typed beside them; a list is taken as typed.
+const char* const StepSuffix[] = {"%", "in", "mm"};
+/// What the edit holds when its entry is chosen.
+const char* const KindDefault[] = {"10", "2", "50", "25%,50%,75%,100%"};
+
+/// A drawing that fills its widget: the report's picture code on a white ground.
+class TPicture : public QWidget {
+public:
+    explicit TPicture(std::function<void(QPainter&, const QRectF&)> draw) : draw_(std::move(draw))
+    {
+        setMinimumSize(220, 150);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        draw_(painter, QRectF(rect()));
+    }
+
+private:
+    std::function<void(QPainter&, const QRectF&)> draw_;
+};
+
+geometry::LengthUnit SessionUnit(const DesignSession& session)
+{
+    return session.Units() == UnitSystem::SI ? geometry::LengthUnit::Millimetres : geometry::LengthUnit::Inches;
+}
+
+QString StringSetting(const nlohmann::ordered_json& settings, const char* key)
+{
+    const auto at = settings.find(key);
+    return at != settings.end() && at->is_string() ? QString::fromStdString(at->get<std::string>()) : QString();
+}
+
+}  // namespace
+
+TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPath, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), settingsPath_(std::move(settingsPath))
+{
+    setWindowTitle(Caption);
+    const BuildSheetWindowPlace unset;
+    readPlace_.Top = ReadSettingInt(settingsPath_, PlaceSection, "Top", unset.Top);
+    readPlace_.Left = ReadSettingInt(settingsPath_, PlaceSection, "Left", unset.Left);
+    readPlace_.Height = std::clamp(ReadSettingInt(settingsPath_, PlaceSection, "Height", unset.Height), 300, 4000);
+    readPlace_.Width = std::clamp(ReadSettingInt(settingsPath_, PlaceSection, "Width", unset.Width), 480, 8000);
+    BuildControls();
+    const QPoint at =
+        ReachablePlace(*this, {readPlace_.Left, readPlace_.Top}, readPlace_.Width, {unset.Left, unset.Top});
+    readPlace_.Left = at.x();
+    readPlace_.Top = at.y();
+    move(readPlace_.Left, readPlace_.Top);
+    resize(readPlace_.Width, readPlace_.Height);
+
+    connect(&session_, &DesignSession::resultsChanged, this, [this] {
+        RunHandler([this] {
+            sheetIsCurrent_ = false;
+            Refresh();
+        });
+    });
+    connect(&session_, &DesignSession::designSettingsLoaded, this,
+            [this] { RunHandler([this] { ShowDesignSettings(); }); });
+    connect(&session_, &DesignSession::unitsChanged, this, [this] {
+        RunHandler([this] {
+            {
+                const QSignalBlocker block(unitBox_);
+                unitBox_->setCurrentIndex(SessionUnit(session_) == geometry::LengthUnit::Millimetres ? 1 : 0);
+            }
+            ShowHubUnit();
+            ShowSheet();
+            // A design that names its unit names the one now shown.
+            if (session_.DesignSettings(BuildSheetSettingsKey).contains("units"))
+                StoreDesignSettings();
+        });
+    });
+    ShowDesignSettings();
+}
+
+TBuildSheetForm::~TBuildSheetForm() = default;
+
+void TBuildSheetForm::BuildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* choices = new QHBoxLayout;
+    spacingKind_ = new QComboBox;
+    spacingKind_->addItems({QStringLiteral("Every N % of the radius"), QStringLiteral("Every N inches"),
+                            QStringLiteral("Every N millimetres"), QStringLiteral("At the radii")});
+    spacingKind_->setToolTip(QStringLiteral("Where the build stations go, from the hub end to the tip"));
+    spacingEdit_ = new QLineEdit;
+    spacingEdit_->setToolTip(
+        QStringLiteral("The step, or for a list the radii with their units, such as 30%,8in,250mm"));
+    spacingEdit_->setMinimumWidth(110);
+    problemLabel_ = new QLabel;
+    problemLabel_->setStyleSheet(QStringLiteral("color: #b00000"));
+    problemLabel_->setWordWrap(true);
+    unitBox_ = new QComboBox;
+    unitBox_->addItems({QStringLiteral("Inches"), QStringLiteral("Millimetres")});
+    paperBox_ = new QComboBox;
+    paperBox_->addItems({QStringLiteral("Letter"), QStringLiteral("A4")});
+    paperBox_->setToolTip(QStringLiteral("Paper of the templates PDF"));
+    choices->addWidget(new QLabel(QStringLiteral("Stations")));
+    choices->addWidget(spacingKind_);
+    choices->addWidget(spacingEdit_);
+    choices->addWidget(problemLabel_, 1);
+    choices->addWidget(new QLabel(QStringLiteral("Lengths")));
+    choices->addWidget(unitBox_);
+    choices->addWidget(new QLabel(QStringLiteral("Paper")));
+    choices->addWidget(paperBox_);
+    layout->addLayout(choices);
+
+    table_ = new QTableWidget;
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setColumnCount(static_cast<int>(geometry::StationColumns().size()) + 1);
+
+    planform_ = new TPicture([this](QPainter& painter, const QRectF& area) {
+        report::DrawPlanformPicture(painter, area, sheet_, selected_, Unit());
+    });
+    section_ = new TPicture([this](QPainter& painter, const QRectF& area) {
+        report::DrawSectionPicture(painter, area, sheet_, selected_, Unit());
+    });
+    auto* drawings = new QSplitter(Qt::Horizontal);
+    drawings->addWidget(planform_);
+    drawings->addWidget(section_);
+    drawings->setStretchFactor(0, 3);
+    drawings->setStretchFactor(1, 2);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(table_);
+    split->addWidget(drawings);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    split->setSizes({230, 370});
+    layout->addWidget(split, 1);
+
+    auto* buttons = new QHBoxLayout;
+    allBlades_ = new QCheckBox(QStringLiteral("STL: all blades around a hub"));
+    buttons->addWidget(allBlades_);
+    for (QDoubleSpinBox** box : {&hubRadius_, &hubHeight_}) {
+        *box = new QDoubleSpinBox;
+        (*box)->setSpecialValueText(QStringLiteral("default"));
+        (*box)->setEnabled(false);
+    }
+    hubRadius_->setToolTip(QStringLiteral("Radius of the hub cylinder; default half the hub end's radius"));
+    hubHeight_->setToolTip(QStringLiteral("Height of the hub cylinder along the axis; default the root section's "
+                                          "depth and a tenth more"));
+    buttons->addWidget(new QLabel(QStringLiteral("radius")));
+    buttons->addWidget(hubRadius_);
+    buttons->addWidget(new QLabel(QStringLiteral("height")));
+    buttons->addWidget(hubHeight_);
+    connect(allBlades_, &QCheckBox::toggled, this, [this](bool on) {
+        hubRadius_->setEnabled(on);
+        hubHeight_->setEnabled(on);
+    });
+    buttons->addStretch();
+    const auto button = [&](const QString& text, const QString& caption, const QString& name, const QString& filter,
+                            bool (TBuildSheetForm::*write)(const QString&)) {
+        auto* b = new QPushButton(text);
+        connect(b, &QPushButton::clicked, this, [=, this] { AskAndExport(caption, name, filter, write); });
+        buttons->addWidget(b);
+        exportButtons_.push_back(b);
+    };
+    button(QStringLiteral("Templates PDF..."), QStringLiteral("Save Templates"), QStringLiteral("templates.pdf"),
+           QStringLiteral("PDF files (*.pdf)"), &TBuildSheetForm::ExportTemplates);
+    button(QStringLiteral("DXF..."), QStringLiteral("Save DXF Drawing"), QStringLiteral("sections.dxf"),
+           QStringLiteral("DXF files (*.dxf)"), &TBuildSheetForm::ExportDxf);
+    button(QStringLiteral("STL..."), QStringLiteral("Save STL Solid"), QStringLiteral("blade.stl"),
+           QStringLiteral("STL files (*.stl)"), &TBuildSheetForm::ExportStl);
+    button(QStringLiteral("CSV..."), QStringLiteral("Save Station Table"), QStringLiteral("stations.csv"),
+           QStringLiteral("CSV files (*.csv)"), &TBuildSheetForm::ExportCsv);
+    layout->addLayout(buttons);
+
+    connect(spacingKind_, &QComboBox::currentIndexChanged, this,
+            [this] { RunHandler([this] { SpacingKindChosen(); }); });
+    connect(spacingEdit_, &QLineEdit::editingFinished, this, [this] {
+        RunHandler([this] {
+            Refresh();
+            StoreDesignSettings();
+        });
+    });
+    connect(unitBox_, &QComboBox::currentIndexChanged, this, [this] {
+        RunHandler([this] {
+            ShowHubUnit();
+            ShowSheet();
+            StoreDesignSettings();
+        });
+    });
+    connect(paperBox_, &QComboBox::currentIndexChanged, this,
+            [this] { RunHandler([this] { StoreDesignSettings(); }); });
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { RunHandler([this, row] { SelectStation(row); }); });
+}
+
+QString TBuildSheetForm::SpacingText() const
+{
+    const int kind = spacingKind_->currentIndex();
+    const QString typed = spacingEdit_->text().trimmed();
+    if (kind < 0 || kind == RadiusList)
+        return typed;
+    // A step typed with its unit is taken as it is.
+    const QString suffix = QString::fromLatin1(StepSuffix[kind]);
+    return typed.endsWith(suffix, Qt::CaseInsensitive) ? typed : typed + suffix;
+}
+
+geometry::LengthUnit TBuildSheetForm::Unit() const
+{
+    return unitBox_->currentIndex() == 1 ? geometry::LengthUnit::Millimetres : geometry::LengthUnit::Inches;
+}
+
+report::Paper TBuildSheetForm::Paper() const
+{
+    return paperBox_->currentIndex() == 1 ? report::Paper::A4 : report::Paper::Letter;
+}
+
+QString TBuildSheetForm::Problem() const { return problem_; }
+
+void TBuildSheetForm::SpacingKindChosen()
+{
+    {
+        const QSignalBlocker block(spacingEdit_);
+        spacingEdit_->setText(QString::fromLatin1(KindDefault[std::max(0, spacingKind_->currentIndex())]));
+    }
+    Refresh();
+    StoreDesignSettings();
+}
+
+void TBuildSheetForm::Refresh()
+{
+    geometry::BuildSheetOptions options;
+    const std::string text = SpacingText().toStdString();
+    std::string problem;
+    const int kind = spacingKind_->currentIndex();
+    if (kind >= 0 && kind != RadiusList) {
+        // The step box holds a number: say so in its own terms, not in those of a spacing text.
+        const QString number = SpacingText().chopped(static_cast<int>(std::strlen(StepSuffix[kind])));
+        bool isNumber = false;
+        QLocale::c().toDouble(number.trimmed(), &isNumber);
+        if (!isNumber)
+            problem = "'" + number.toStdString() + "' is not a number: type the step, such as " + KindDefault[kind];
+    }
+    if (problem.empty())
+        problem = geometry::ParseStationSpacing(text, options.Stations);
+    // A single radius would read as a step: a list has two or more.
+    if (problem.empty() && spacingKind_->currentIndex() == RadiusList &&
+        options.Stations.Type != geometry::StationSpacing::Kind::List)
+        problem = "A list of stations has two radii or more, separated by commas, such as 30%,8in,250mm";
+    if (!session_.HasResults()) {
+        sheet_ = {};
+        problem_ = QString::fromStdString(problem);
+        if (problem.empty())
+            goodSpacing_ = SpacingText();
+        ShowSheet();
+        return;
+    }
+    // The drawings stay at the same place along the blade when the stations move.
+    const double keptPercent = selected_ >= 0 && selected_ < static_cast<int>(sheet_.Stations.size())
+                                   ? sheet_.Stations[static_cast<std::size_t>(selected_)].RadiusPercent
+                                   : -1;
+    geometry::BuildSheet sheet;
+    if (problem.empty())
+        problem = geometry::MakeBuildSheet(session_.Inputs(), session_.Results(), options, sheet);
+    problem_ = QString::fromStdString(problem);
+    if (problem.empty()) {
+        sheet_ = std::move(sheet);
+        sheetIsCurrent_ = true;
+        goodSpacing_ = SpacingText();
+    } else if (!sheetIsCurrent_) {
+        // The last good sheet belongs to another design: show this one at the default spacing
+        // rather than stations of a blade that is gone.
+        sheet = {};
+        if (geometry::MakeBuildSheet(session_.Inputs(), session_.Results(), {}, sheet).empty()) {
+            sheet_ = std::move(sheet);
+            sheetIsCurrent_ = true;
+            problem_ += QStringLiteral(" (showing every 10 %)");
+        } else {
+            sheet_ = {};
+        }
+    }
+    if (keptPercent >= 0 && !sheet_.Stations.empty()) {
+        const auto nearest =
+            std::min_element(sheet_.Stations.begin(), sheet_.Stations.end(), [&](const auto& a, const auto& b) {
+                return std::abs(a.RadiusPercent - keptPercent) < std::abs(b.RadiusPercent - keptPercent);
+            });
+        selected_ = static_cast<int>(nearest - sheet_.Stations.begin());
+    }
+    ShowSheet();
+}
+
+void TBuildSheetForm::ShowSheet()
+{
+    problemLabel_->setText(problem_.isEmpty() ? QString() : DefaultErrorText(problem_));
+    const geometry::LengthUnit unit = Unit();
+    const auto& columns = geometry::StationColumns();
+    QStringList headings{QStringLiteral("Station")};
+    for (const geometry::StationColumn& column : columns) {
+        const char* unitText =
+            column.IsLength ? (unit == geometry::LengthUnit::Millimetres ? "mm" : "in") : column.Unit;
+        headings << QStringLiteral("%1\n%2").arg(QString::fromLatin1(column.Name), QString::fromLatin1(unitText));
+    }
+    const QSignalBlocker block(table_);
+    table_->setHorizontalHeaderLabels(headings);
+    table_->setRowCount(static_cast<int>(sheet_.Stations.size()));
+    for (std::size_t r = 0; r < sheet_.Stations.size(); ++r) {
+        const geometry::BuildStation& station = sheet_.Stations[r];
+        const auto put = [&](int c, const QString& text) {
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(static_cast<int>(r), c, item);
+        };
+        put(0, QString::number(station.Number));
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            put(static_cast<int>(c) + 1, QString::fromStdString(geometry::StationValueText(station, columns[c], unit)));
+    }
+    table_->resizeColumnsToContents();
+    const int rows = table_->rowCount();
+    selected_ = rows == 0 ? -1 : std::clamp(selected_, 0, rows - 1);
+    table_->setCurrentCell(selected_, 0);
+    for (QPushButton* b : exportButtons_)
+        b->setEnabled(rows > 0);
+    planform_->update();
+    section_->update();
+}
+
+void TBuildSheetForm::ShowHubUnit()
+{
+    const bool mm = Unit() == geometry::LengthUnit::Millimetres;
+    const QString suffix = mm ? QStringLiteral(" mm") : QStringLiteral(" in");
+    for (QDoubleSpinBox* box : {hubRadius_, hubHeight_}) {
+        if (box->suffix() == suffix)
+            continue;
+        const double value = box->value();
+        const QSignalBlocker block(box);
+        box->setDecimals(mm ? 1 : 3);
+        box->setRange(0, mm ? 2000 : 2000 / geometry::MillimetresPerInch);
+        box->setSingleStep(mm ? 1 : 0.125);
+        box->setSuffix(suffix);
+        box->setValue(mm ? value * geometry::MillimetresPerInch : value / geometry::MillimetresPerInch);
+    }
+}
+
+void TBuildSheetForm::SelectStation(int index)
+{
+    if (index < 0 || index >= static_cast<int>(sheet_.Stations.size()))
+        return;
+    selected_ = index;
+    planform_->update();
+    section_->update();
+}
+
+void TBuildSheetForm::ShowDesignSettings()
+{
+    const nlohmann::ordered_json& settings = session_.DesignSettings(BuildSheetSettingsKey);
+    QString stations = StringSetting(settings, "stations").trimmed();
+    geometry::StationSpacing spacing;
+    if (stations.isEmpty() || !geometry::ParseStationSpacing(stations.toStdString(), spacing).empty())
+        stations = DefaultSpacing;
+    int kind = PercentStep;
+    QString typed = stations;
+    switch (spacing.Type) {
+    case geometry::StationSpacing::Kind::PercentStep: kind = PercentStep; break;
+    case geometry::StationSpacing::Kind::InchStep: kind = InchStep; break;
+    case geometry::StationSpacing::Kind::MillimetreStep: kind = MillimetreStep; break;
+    case geometry::StationSpacing::Kind::List: kind = RadiusList; break;
+    }
+    if (kind != RadiusList)
+        typed = stations.chopped(static_cast<int>(std::strlen(StepSuffix[kind]))).trimmed();
+    const QString units = StringSetting(settings, "units");
+    const QString paper = StringSetting(settings, "paper");
+    const bool si = session_.Units() == UnitSystem::SI;
+    {
+        const QSignalBlocker blockKind(spacingKind_), blockEdit(spacingEdit_), blockUnit(unitBox_),
+            blockPaper(paperBox_);
+        spacingKind_->setCurrentIndex(kind);
+        spacingEdit_->setText(typed);
+        goodSpacing_ = stations;
+        unitBox_->setCurrentIndex(units == QLatin1String("mm") || (units != QLatin1String("in") && si) ? 1 : 0);
+        paperBox_->setCurrentIndex(paper == QLatin1String("a4") || (paper != QLatin1String("letter") && si) ? 1 : 0);
+    }
+    ShowHubUnit();
+    Refresh();
+}
+
+void TBuildSheetForm::StoreDesignSettings()
+{
+    nlohmann::ordered_json settings = session_.DesignSettings(BuildSheetSettingsKey);
+    if (!settings.is_object())
+        settings = nlohmann::ordered_json::object();
+    // Stations that give no sheet stay out of the file: it keeps the last that did.
+    settings["stations"] = goodSpacing_.toStdString();
+    settings["units"] = Unit() == geometry::LengthUnit::Millimetres ? "mm" : "in";
+    settings["paper"] = Paper() == report::Paper::A4 ? "a4" : "letter";
+    session_.SetDesignSettings(BuildSheetSettingsKey, settings);
+}
+
+QString TBuildSheetForm::LastFolder() const
+{
+    const std::optional<std::string> folder = ReadSettingString(settingsPath_, PlaceSection, "Folder");
+    if (folder && !folder->empty() && QFileInfo(QString::fromStdString(*folder)).isDir())
+        return QString::fromStdString(*folder);
+    return QDir::homePath();
+}
+
+void TBuildSheetForm::RememberFolder(const QString& path)
+{
+    try {
+        WriteSettingString(settingsPath_, PlaceSection, "Folder", QFileInfo(path).absolutePath().toStdString());
+    } catch (const std::exception&) {
+        // The folder only saves the user a few clicks next time; the file itself is written.
+    }
+}
+
+bool TBuildSheetForm::WriteFile(const QString& path, const std::string& data, const QString& what)
+{
+    const std::string problem = WriteFileAtomically(path.toStdString(), data);
+    if (problem.empty())
+        return true;
+    ShowMessage(this, Caption,
+                DefaultErrorText(
+                    QStringLiteral("Cannot write the %1 to '%2': %3").arg(what, path, QString::fromStdString(problem))),
+                MessageIcon::Error);
+    return false;
+}
+
+bool TBuildSheetForm::ExportCsv(const QString& path)
+{
+    return !sheet_.Stations.empty() &&
+           WriteFile(path, geometry::StationTableCsv(sheet_), QStringLiteral("station table"));
+}
+
+bool TBuildSheetForm::ExportDxf(const QString& path)
+{
+    return !sheet_.Stations.empty() && WriteFile(path, geometry::BuildSheetDxf(sheet_), QStringLiteral("DXF drawing"));
+}
+
+bool TBuildSheetForm::ExportStl(const QString& path)
+{
+    if (sheet_.Stations.empty())
+        return false;
+    geometry::BladeMeshOptions mesh;
+    mesh.AllBlades = allBlades_->isChecked();
+    const double toMm = Unit() == geometry::LengthUnit::Millimetres ? 1 : geometry::MillimetresPerInch;
+    mesh.HubRadiusMm = hubRadius_->value() * toMm;
+    mesh.HubHeightMm = hubHeight_->value() * toMm;
+    return WriteFile(path, geometry::BladeStl(sheet_, mesh), QStringLiteral("STL solid"));
+}
+
+bool TBuildSheetForm::ExportTemplates(const QString& path)
+{
+    if (sheet_.Stations.empty())
+        return false;
+    const std::string problem = report::WriteTemplatesPdf(path.toStdString(), sheet_, Paper());
+    if (problem.empty())
+        return true;
+    ShowMessage(this, Caption, DefaultErrorText(QString::fromStdString(problem)), MessageIcon::Error);
+    return false;
+}
+
+void TBuildSheetForm::AskAndExport(const QString& caption, const QString& name, const QString& filter,
+                                   bool (TBuildSheetForm::*write)(const QString&))
+{
+    RunHandler([&] {
+        if (!problem_.isEmpty()) {
+            ShowMessage(this, Caption,
+                        DefaultErrorText(QStringLiteral("The stations do not fit the blade: %1").arg(problem_)),
+                        MessageIcon::Error);
+            return;
+        }
+        const QString path =
+            AskFileName(this, FileDialogKind::Save, caption, QDir(LastFolder()).filePath(name), filter);
+        if (path.isEmpty())
+            return;
+        if ((this->*write)(path))
+            RememberFolder(path);
+    });
+}
+
+void TBuildSheetForm::showEvent(QShowEvent* event)
+{
+    everShown_ = true;
+    QWidget::showEvent(event);
+}
+
+BuildSheetWindowPlace TBuildSheetForm::SavedPlace() const
+{
+    if (!everShown_)
+        return readPlace_;
+    return {frameGeometry().top(), frameGeometry().left(), height(), width()};
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "BuildSheet.h"
+#include "BuildSheetTable.h"
+#include "TemplatePdf.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class DesignSession;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+/// Place of the build sheet window at start-up, screen pixels: outer top-left corner and size.
+struct BuildSheetWindowPlace {
+    int Top = 90;
+    int Left = 90;
+    int Height = 680;
+    int Width = 1000;
+};
+
+/// The build sheet window: what a builder needs to make the blade of the session's design. The
+/// station table, the planform seen from the face with the stations across it, the section at
+/// the selected station against the plane of rotation, the choice of stations, length unit and
+/// template paper, and the shop files (templates PDF, DXF, STL, CSV) written exactly as
+/// tarvex-design writes them. The choices belong to the design and go into its file. It follows
+/// every new design of the session. Created once, hidden; closing it only hides it.
+class TBuildSheetForm : public QWidget {
+    Q_OBJECT
+public:
+    /// How the stations are chosen, in the order of the spacing box.
+    enum SpacingKind { PercentStep, InchStep, MillimetreStep, RadiusList };
+
+    TBuildSheetForm(DesignSession& session, std::string settingsPath, QWidget* parent = nullptr);
+    ~TBuildSheetForm() override;
+
+    /// Works the build sheet out again from the session's results and the window's choices and
+    /// shows it; a choice that does not fit the blade is shown beside the spacing, and the last
+    /// good sheet stays.
+    void Refresh();
+
+    /// The sheet the window shows (no stations before a design).
+    const tarvex::geometry::BuildSheet& Sheet() const { return sheet_; }
+    /// The spacing as ParseStationSpacing reads it ("10%", "2in", "50mm", "6in,12in").
+    QString SpacingText() const;
+    tarvex::geometry::LengthUnit Unit() const;
+    tarvex::report::Paper Paper() const;
+    /// Why the choices give no sheet; empty when they do.
+    QString Problem() const;
+
+    QComboBox* SpacingKindBox() const { return spacingKind_; }
+    QLineEdit* SpacingEdit() const { return spacingEdit_; }
+    QComboBox* UnitBox() const { return unitBox_; }
+    QComboBox* PaperBox() const { return paperBox_; }
+    QCheckBox* AllBladesCheck() const { return allBlades_; }
+    /// The hub cylinder of an all-blades STL, in the window's length unit; 0 takes the default.
+    QDoubleSpinBox* HubRadiusBox() const { return hubRadius_; }
+    QDoubleSpinBox* HubHeightBox() const { return hubHeight_; }
+    QTableWidget* Table() const { return table_; }
+    /// Index of the station the drawings show; -1 with none.
+    int SelectedStation() const { return selected_; }
+
+    /// Exports of the shown sheet; each writes its file whole or not at all, with the functions
+    /// tarvex-design uses, and shows why it could not.
+    bool ExportCsv(const QString& path);
+    bool ExportDxf(const QString& path);
+    bool ExportStl(const QString& path);
+    bool ExportTemplates(const QString& path);
+    /// Folder the file dialogs start in: the one last written to from this window.
+    QString LastFolder() const;
+
+    BuildSheetWindowPlace ReadPlace() const { return readPlace_; }
+    /// Place to keep for the next run: as read, while the window has never been shown.
+    BuildSheetWindowPlace SavedPlace() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildControls();
+    void ShowSheet();
+    /// Shows the hub boxes in the window's length unit, converting what they hold.
+    void ShowHubUnit();
+    void ShowDesignSettings();
+    void StoreDesignSettings();
+    void SpacingKindChosen();
+    void SelectStation(int index);
+    void AskAndExport(const QString& caption, const QString& name, const QString& filter,
+                      bool (TBuildSheetForm::*write)(const QString&));
+    bool WriteFile(const QString& path, const std::string& data, const QString& what);
+    void RememberFolder(const QString& path);
+
+    DesignSession& session_;
+    std::string settingsPath_;
+    BuildSheetWindowPlace readPlace_;
+    bool everShown_ = false;
+
+    tarvex::geometry::BuildSheet sheet_;
+    QString problem_;
+    /// The last spacing that gave a sheet (or, before a design, that could be read).
+    QString goodSpacing_;
+    /// False from a new design until a sheet of it is shown.
+    bool sheetIsCurrent_ = false;
+    int selected_ = -1;
+
+    QComboBox* spacingKind_ = nullptr;
+    QLineEdit* spacingEdit_ = nullptr;
+    QLabel* problemLabel_ = nullptr;
+    QComboBox* unitBox_ = nullptr;
+    QComboBox* paperBox_ = nullptr;
+    QCheckBox* allBlades_ = nullptr;
+    QDoubleSpinBox* hubRadius_ = nullptr;
+    QDoubleSpinBox* hubHeight_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QWidget* planform_ = nullptr;
+    QWidget* section_ = nullptr;
+    std::vector<QPushButton*> exportButtons_;
+};
