@@ -19,17 +19,18 @@ namespace {
 
 constexpr std::array<std::pair<const char*, const char*>, 12> StringTable{{
     {"Comments", "Re-created from a DOS propeller design program and its Windows port."},
-    {"CompanyName", "Tarvex contributors"},
+    {"CompanyName", "the Tarvex authors"},
     {"FileDescription", "Fixed-pitch aircraft propeller design."},
     {"FileVersion", TARVEX_FILE_VERSION},
     {"InternalName", "Tarvex"},
-    {"LegalCopyright", "Dedicated to the public domain by the Tarvex authors"},
+    // The licence of LICENSE and of the package's copyright file.
+    {"LegalCopyright", "© the Tarvex authors; licence GPL-3.0-or-later"},
     {"LegalTrademarks", ""},
     {"OriginalFilename", TARVEX_ORIGINAL_FILENAME},
     {"ProductName", ""},
     {"ProductVersion", TARVEX_FILE_VERSION ", April 2000"},
     {"URL", TARVEX_URL},
-    {"Author", "Tarvex contributors"},
+    {"Author", "the Tarvex authors"},
 }};
 
 }  // namespace

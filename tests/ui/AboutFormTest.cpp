@@ -40,8 +40,8 @@ TEST(VersionValueTest, AnswersKeysOfTheStringTableAndNothingElse)
         VersionCase{"\\StringFileInfo\\040904E4\\OriginalFilename", "tarvex"},
         VersionCase{"\\StringFileInfo\\040904E4\\InternalName", "Tarvex"},
         VersionCase{"\\StringFileInfo\\040904E4\\ProductVersion", "1.01, April 2000"},
-        VersionCase{"\\StringFileInfo\\040904E4\\Author", "Tarvex contributors"},
-        VersionCase{"\\StringFileInfo\\040904E4\\CompanyName", "Tarvex contributors"},
+        VersionCase{"\\StringFileInfo\\040904E4\\Author", "the Tarvex authors"},
+        VersionCase{"\\StringFileInfo\\040904E4\\CompanyName", "the Tarvex authors"},
         VersionCase{"\\StringFileInfo\\040904E4\\LegalTrademarks", ""},
         VersionCase{"\\StringFileInfo\\040904E4\\ProductName", ""},
         // missing key, empty key, another string table, no table at all, another case
@@ -66,7 +66,9 @@ TEST(VersionValueTest, DescriptiveTextsAreFilledAndNeutral)
     EXPECT_TRUE(description.endsWith(QLatin1Char('.'))) << description.toStdString();
     EXPECT_FALSE(description.contains(QLatin1Char('\n')));
 
-    EXPECT_TRUE(VersionValue(Key("LegalCopyright")).contains(QStringLiteral("public domain")));
+    // The licence the package ships (LICENSE, debian/copyright), not a dedication to the public domain.
+    EXPECT_TRUE(VersionValue(Key("LegalCopyright")).contains(QStringLiteral("GPL-3.0-or-later")));
+    EXPECT_FALSE(VersionValue(Key("LegalCopyright")).contains(QStringLiteral("public domain")));
     EXPECT_FALSE(VersionValue(Key("Comments")).isEmpty());
 
     const QUrl url(VersionValue(Key("URL")), QUrl::StrictMode);
