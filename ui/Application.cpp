@@ -9,6 +9,9 @@
 #include <QFont>
 #include <QIcon>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 const QString IconResource = QStringLiteral(":/tarvex.svg");
@@ -22,6 +25,16 @@ void ShowInFront(QWidget& window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// A window with a section of its own in the settings file writes its place there, beside the
+// others', when the main window writes the file.
+template <typename Place>
+void WritePlace(const std::string& settingsPath, const char* section, const Place& place)
+{
+    for (const auto& [key, value] : {std::pair{"Top", place.Top}, std::pair{"Left", place.Left},
+                                     std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
+        tarvex::WriteSettingString(settingsPath, section, key, std::to_string(value));
 }
 
 }  // namespace
@@ -76,21 +89,12 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
     QObject::connect(&MainForm, &TMainForm::readMeWindowRequested, &ReadMeForm, [this] { ShowInFront(ReadMeForm); });
     QObject::connect(&MainForm, &TMainForm::performanceWindowRequested, &PerformanceForm,
                      [this] { ShowInFront(PerformanceForm); });
-    // The performance window's place has a section of its own, written beside the others'.
-    QObject::connect(&MainForm, &TMainForm::settingsWritten, &PerformanceForm, [this, settingsPath] {
-        const PerformanceWindowPlace place = PerformanceForm.SavedPlace();
-        for (const auto& [key, value] : {std::pair{"Top", place.Top}, std::pair{"Left", place.Left},
-                                         std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
-            tarvex::WriteSettingString(settingsPath, "Performance", key, std::to_string(value));
-    });
+    QObject::connect(&MainForm, &TMainForm::settingsWritten, &PerformanceForm,
+                     [this, settingsPath] { WritePlace(settingsPath, "Performance", PerformanceForm.SavedPlace()); });
     QObject::connect(&MainForm, &TMainForm::buildSheetWindowRequested, &BuildSheetForm,
                      [this] { ShowInFront(BuildSheetForm); });
-    QObject::connect(&MainForm, &TMainForm::settingsWritten, &BuildSheetForm, [this, settingsPath] {
-        const BuildSheetWindowPlace place = BuildSheetForm.SavedPlace();
-        for (const auto& [key, value] : {std::pair{"Top", place.Top}, std::pair{"Left", place.Left},
-                                         std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
-            tarvex::WriteSettingString(settingsPath, "Build Sheet", key, std::to_string(value));
-    });
+    QObject::connect(&MainForm, &TMainForm::settingsWritten, &BuildSheetForm,
+                     [this, settingsPath] { WritePlace(settingsPath, "Build Sheet", BuildSheetForm.SavedPlace()); });
     QObject::connect(&MainForm, &TMainForm::settingsWanted, &GraphForm,
                      [this](tarvex::WindowPlaces& places, std::string& versionText) {
                          const GraphWindowPlace graph = GraphForm.SavedPlace();

@@ -56,16 +56,9 @@ const std::vector<std::string> SmallSearch = {"--airfoil",
                                               "--max-tip-mach",
                                               "0.8"};
 
-/// The flags read into the request the core would be given, and the front written exactly.
-TEST(ExploreCommand, JsonIsTheSearchOfTheFlags)
+/// The search SmallSearch's flags ask for, written out on its own.
+explore::SearchRequest SmallSearchRequest()
 {
-    std::vector<std::string> args = SmallSearch;
-    args.insert(args.end(), {"--format", "json", "--threads", "2"});
-    const CommandRun run = RunWith(args);
-    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
-    EXPECT_TRUE(run.Err.empty());
-    const auto doc = nlohmann::json::parse(run.Out);
-
     explore::SearchRequest request;
     request.Fixed = testing::StartUpInputs();
     request.Fixed.CruiseAirspeed = 180;
@@ -78,6 +71,20 @@ TEST(ExploreCommand, JsonIsTheSearchOfTheFlags)
                      {-1, 0, 1, 2, 3, 4, 5, 6},
                      {600, 650, 700, 750, 800}};
     request.Constraints = {64, 2, 0.8};
+    return request;
+}
+
+/// The flags read into the request the core would be given, and the front written exactly.
+TEST(ExploreCommand, JsonIsTheSearchOfTheFlags)
+{
+    std::vector<std::string> args = SmallSearch;
+    args.insert(args.end(), {"--format", "json", "--threads", "2"});
+    const CommandRun run = RunWith(args);
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    EXPECT_TRUE(run.Err.empty());
+    const auto doc = nlohmann::json::parse(run.Out);
+
+    const explore::SearchRequest request = SmallSearchRequest();
     const explore::SearchResult expected = explore::SearchDesigns(request);
     const explore::DesignGrid grid(request.Fixed, request.Space);
 
@@ -144,18 +151,7 @@ TEST(ExploreCommand, EveryFormatHoldsBothFronts)
     ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
     const auto doc = nlohmann::json::parse(run.Out);
 
-    explore::SearchRequest request;
-    request.Fixed = testing::StartUpInputs();
-    request.Fixed.CruiseAirspeed = 180;
-    request.Fixed.CruiseRPM = 2600;
-    request.Fixed.AllowTipLoss = false;
-    request.Space = {{11, 5},
-                     {2, 3},
-                     {PlanformType::RectangularChord, PlanformType::TaperedChord},
-                     {0.3, 0.6},
-                     {-1, 0, 1, 2, 3, 4, 5, 6},
-                     {600, 650, 700, 750, 800}};
-    request.Constraints = {64, 2, 0.8};
+    const explore::SearchRequest request = SmallSearchRequest();
     explore::SearchOptions options;
     options.StaticThrust = FakeStaticThrust;
     options.StaticThrustCandidates = {0.03, 50};
