@@ -9,6 +9,7 @@
 #include "DesignDocument.h"
 #include "DesignFileCommands.h"
 #include "DesignSession.h"
+#include "FileDialogQueue.h"
 #include "MessageRecorder.h"
 #include "SettingsFile.h"
 
@@ -72,32 +73,6 @@ QPushButton* Button(const QWidget& form, const QString& text)
     return nullptr;
 }
 
-/// Answers the file dialogs from a queue and keeps where each started.
-class DialogQueue {
-public:
-    DialogQueue()
-        : previous_(SetFileDialogHandler(
-              [this](QWidget*, FileDialogKind, const QString&, const QString& start, const QString&) {
-                  Starts.push_back(start);
-                  if (Answers.empty())
-                      return QString();
-                  const QString answer = Answers.front();
-                  Answers.pop_front();
-                  return answer;
-              }))
-    {
-    }
-    ~DialogQueue() { SetFileDialogHandler(previous_); }
-    DialogQueue(const DialogQueue&) = delete;
-    DialogQueue& operator=(const DialogQueue&) = delete;
-
-    std::deque<QString> Answers;
-    std::vector<QString> Starts;
-
-private:
-    FileDialogHandler previous_;
-};
-
 class BuildSheetFormTest : public ::testing::Test {
 protected:
     BuildSheetFormTest() { session.Calculate("."); }
@@ -105,7 +80,7 @@ protected:
 
     QTemporaryDir dir;
     MessageRecorder messages;
-    DialogQueue dialogs;
+    FileDialogQueue dialogs;
     DesignSession session;
     TBuildSheetForm form{session, dir.filePath(QStringLiteral("Tarvex.ini")).toStdString()};
 };
@@ -324,7 +299,7 @@ TEST(BuildSheetWindow, ChoicesTravelWithTheDesignFile)
     const std::string settings = dir.filePath(QStringLiteral("Tarvex.ini")).toStdString();
     const QString file = dir.filePath(QStringLiteral("sheet.tarvex"));
     MessageRecorder messages;
-    DialogQueue dialogs;
+    FileDialogQueue dialogs;
     DesignSession session;
     TForms forms(session, settings);
     TBuildSheetForm& form = forms.BuildSheetForm;

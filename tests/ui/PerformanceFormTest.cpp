@@ -10,6 +10,7 @@
 #include "DesignFileCommands.h"
 #include "DesignSession.h"
 #include "MainForm.h"
+#include "FileDialogQueue.h"
 #include "MessageRecorder.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
@@ -79,32 +80,6 @@ double NumberAfter(const QString& text, const QString& label)
     return match.captured(1).toDouble();
 }
 
-/// Answers the file dialogs from a queue: nothing (cancelled) once it is empty.
-class FileDialogs {
-public:
-    FileDialogs()
-        : previous_(
-              SetFileDialogHandler([this](QWidget*, FileDialogKind, const QString&, const QString&, const QString&) {
-                  ++Asked;
-                  if (Paths.empty())
-                      return QString();
-                  const QString path = Paths.front();
-                  Paths.pop_front();
-                  return path;
-              }))
-    {
-    }
-    ~FileDialogs() { SetFileDialogHandler(previous_); }
-    FileDialogs(const FileDialogs&) = delete;
-    FileDialogs& operator=(const FileDialogs&) = delete;
-
-    std::deque<QString> Paths;
-    int Asked = 0;
-
-private:
-    FileDialogHandler previous_;
-};
-
 /// A piston engine behind a 2:1 reduction: engine RPM and horsepower.
 const std::string EngineTable = "# engine RPM, hp\n3000 70\n4000 100\n5000 118\n5400 120  # rated\n6000 122\n";
 
@@ -115,7 +90,7 @@ protected:
 
     QTemporaryDir dir;
     MessageRecorder messages;
-    FileDialogs dialogs;
+    FileDialogQueue dialogs;
     DesignSession session;
     TPerformanceForm form{session, "./Tarvex.ini"};
 };
@@ -278,7 +253,7 @@ TEST_F(PerformanceFormTest, EngineTableChosenThroughTheFileDialog)
 
     form.GearRatioBox()->setValue(2);
     form.RatedRpmBox()->setValue(5400);
-    dialogs.Paths = {good};
+    dialogs.Answers = {good};
     form.EngineBox()->setCurrentIndex(2);
     ASSERT_EQ(form.CurrentEngine().Kind, EngineKind::Table);
     EXPECT_EQ(form.EngineTablePath(), good);
@@ -290,7 +265,7 @@ TEST_F(PerformanceFormTest, EngineTableChosenThroughTheFileDialog)
     const double staticThrust = form.Numbers().StaticThrust;
 
     // A broken file: the message names the file and the line; the last good engine stays.
-    dialogs.Paths = {bad};
+    dialogs.Answers = {bad};
     form.EngineTableButton()->click();
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_TRUE(messages.Messages[0].Text.contains(bad)) << messages.Messages[0];
@@ -305,17 +280,17 @@ TEST_F(PerformanceFormTest, EngineTableChosenThroughTheFileDialog)
     form.EngineBox()->setCurrentIndex(1);
     EXPECT_TRUE(form.EngineTablePath().isEmpty());
     EXPECT_FALSE(session.DesignSettings(PerformanceSettingsKey).contains("engineTable"));
-    dialogs.Paths = {};
+    dialogs.Answers = {};
     form.EngineBox()->setCurrentIndex(2);
     EXPECT_EQ(form.EngineBox()->currentIndex(), 1);
     EXPECT_EQ(form.CurrentEngine().Kind, EngineKind::ConstantPower);
-    dialogs.Paths = {Path("missing.txt")};
+    dialogs.Answers = {Path("missing.txt")};
     form.EngineBox()->setCurrentIndex(2);
     EXPECT_EQ(form.EngineBox()->currentIndex(), 1);
     ASSERT_EQ(messages.Messages.size(), 2u);
     EXPECT_TRUE(messages.Messages[1].Text.contains(QStringLiteral("missing.txt: cannot be read")))
         << messages.Messages[1];
-    EXPECT_EQ(dialogs.Asked, 4);
+    EXPECT_EQ(dialogs.Starts.size(), 4u);
 }
 
 // The same design shows the same quantities in US and SI units, converted by the published
@@ -452,7 +427,7 @@ protected:
 
     QTemporaryDir dir;
     MessageRecorder messages;
-    FileDialogs dialogs;
+    FileDialogQueue dialogs;
     DesignSession session;
     TForms forms{session, dir.filePath(QStringLiteral("Tarvex.ini")).toStdString()};
 };
@@ -462,14 +437,14 @@ TEST_F(PerformanceSettingsTest, SavedAndOpenedWithTheDesign)
     forms.MainForm.CalculateButtonClick();
     const QString table = Path("engine.txt");
     Write(table, EngineTable);
-    dialogs.Paths = {Path("kept.tarvex")};
+    dialogs.Answers = {Path("kept.tarvex")};
     ASSERT_TRUE(Commands().SaveDesignAs());
     ASSERT_FALSE(forms.MainForm.isWindowModified());
 
     // Every control changed; each change is an unsaved change of the document.
     Form().ClmaxBox()->setValue(1.25);
     EXPECT_TRUE(forms.MainForm.isWindowModified());
-    dialogs.Paths = {table};
+    dialogs.Answers = {table};
     Form().EngineBox()->setCurrentIndex(2);
     Form().GearRatioBox()->setValue(2);
     Form().RatedRpmBox()->setValue(5400);
