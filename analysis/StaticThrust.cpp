@@ -10,9 +10,8 @@ namespace tarvex::analysis {
 
 namespace {
 
-// Exact definitions: 1 hp = 550 ft lbf/s, 1 lbf = 0.45359237 kg x 9.80665 m/s^2.
+using unit_definitions::NewtonsPerPoundForce;
 using unit_definitions::WattsPerHorsepower;
-constexpr double NewtonsPerPound = 4.4482216152605;
 
 }  // namespace
 
@@ -30,7 +29,7 @@ MatchedPoint DesignStaticPoint(const DesignInputs& inputs, const DesignResults& 
 double DesignStaticThrustPounds(const DesignInputs& inputs, const DesignResults& results)
 {
     const MatchedPoint point = DesignStaticPoint(inputs, results);
-    return point.Matched ? point.Point.Thrust / NewtonsPerPound : std::numeric_limits<double>::quiet_NaN();
+    return point.Matched ? point.Point.Thrust / NewtonsPerPoundForce : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace tarvex::analysis
