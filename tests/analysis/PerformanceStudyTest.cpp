@@ -104,7 +104,7 @@ TEST(PerformanceStudy, SweepBalancesEachEngineThroughTheGear)
         ASSERT_TRUE(s.StaticPoint);
         EXPECT_EQ(s.StaticPoint->Point.Airspeed, 0);
         ASSERT_TRUE(s.TopSpeedPoint);
-        EXPECT_EQ(s.TopSpeedPoint->Point.Airspeed, s.TopSpeed);
+        EXPECT_TRUE(NearRelative(s.TopSpeedPoint->Point.Airspeed, s.TopSpeed, 1e-15));
         // The sweep ends where the thrust falls to zero or the tip reaches the model's Mach limit.
         if (s.TopLimit == TopSpeedLimit::TipMach) {
             EXPECT_NEAR(s.TopSpeedPoint->Point.TipMach, MachLimit, 1e-6);
@@ -143,10 +143,11 @@ TEST(PerformanceStudy, DesignPointIsTheDesigns)
     // Prandtl-Glauert raises the lift of each section: more thrust and more power with it.
     EXPECT_GT(s.DesignPoint.Thrust, s.DesignPointIncompressible.Thrust);
     EXPECT_GT(s.DesignPoint.Power, s.DesignPointIncompressible.Power);
-    // The analysis of the designed blade at its design point finds the design's thrust and power
-    // to within the two models' difference (see DesignPointTest for the tolerances' reasons).
-    EXPECT_TRUE(NearRelative(s.DesignPoint.Power, s.DesignPower, 0.05));
-    EXPECT_TRUE(NearRelative(s.DesignPoint.Thrust, s.DesignThrust, 0.05));
+    // Without compressibility, which the design leaves out, the analysis of the designed blade at
+    // its design point finds the design's power and thrust to within the two models' difference
+    // (the design's light-loading approximation; see DesignPointTest).
+    EXPECT_TRUE(NearRelative(s.DesignPointIncompressible.Power, s.DesignPower, 0.01));
+    EXPECT_TRUE(NearRelative(s.DesignPointIncompressible.Thrust, s.DesignThrust, 0.03));
 }
 
 TEST(PerformanceStudy, FixedPointsAndThePropellerFile)
