@@ -39,9 +39,8 @@ protected:
                      << ".pol\n\nASEQ -2 8 1\nPACC\n\nQUIT\n";
         }
         for (const char* re : {"100000", "300000"}) {
-            const std::string command = "cd '" + dir_->string() +
-                                        "' && LD_PRELOAD='" XFOIL_NO_FPE "' " XFOIL_PROGRAM " < commands" + re +
-                                        " > log" + re + " 2>&1";
+            const std::string command = "cd '" + dir_->string() + "' && LD_PRELOAD='" XFOIL_NO_FPE "' " XFOIL_PROGRAM
+                                        " < commands" + re + " > log" + re + " 2>&1";
             ASSERT_EQ(std::system(command.c_str()), 0) << "xfoil did not run: " << command;
         }
     }
