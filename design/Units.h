@@ -40,10 +40,10 @@ inline constexpr double WattsPerHorsepower = 745.69987158227022;
 // Factors worked out from the definitions, written as their exact decimals or, where there is
 // no finite one, their nearest doubles (a product left to double arithmetic could round one
 // unit in the last place away; the unit tests recompute each from the definitions).
-inline constexpr double MetresPerSecondPerMph = 0.44704;                     ///< 5280 x 0.3048 / 3600
-inline constexpr double NewtonMetresPerFootPound = 1.3558179483314004;       ///< 0.3048 x 4.4482216152605
-inline constexpr double KilogramsPerSlug = 14.593902937206365;               ///< 4.4482216152605 / 0.3048
-inline constexpr double KgPerM3PerSlugPerFt3 = 515.37881839319620;           ///< 4.4482216152605 / 0.3048^4
+inline constexpr double MetresPerSecondPerMph = 0.44704;                   ///< 5280 x 0.3048 / 3600
+inline constexpr double NewtonMetresPerFootPound = 1.3558179483314004;     ///< 0.3048 x 4.4482216152605
+inline constexpr double KilogramsPerSlug = 14.593902937206365;             ///< 4.4482216152605 / 0.3048
+inline constexpr double KgPerM3PerSlugPerFt3 = 515.37881839319620;         ///< 4.4482216152605 / 0.3048^4
 inline constexpr double PaSecondsPerSlugPerFootSecond = 47.880258980335846;  ///< 4.4482216152605 / 0.3048^2
 /// The design method's own rounded factor (the exact one is 22/15): the cruise point an
 /// analysis checks the design at is the airspeed the design was calculated for.
