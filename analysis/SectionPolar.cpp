@@ -47,6 +47,9 @@ SectionLift TarvexSectionPolar::Lift(double alphaRad, double, double pg) const
     l.CL = (cl0_ + slope_ * alphaRad) * pg;
     l.CLAlpha = slope_ * pg;
     l.CLPg = cl0_ + slope_ * alphaRad;
+    l.LinearCL = l.CL;
+    l.LinearCLAlpha = l.CLAlpha;
+    l.LinearCLPg = l.CLPg;
     if (l.CL > clmax_ || l.CL < clmin_) {
         l.CL = l.CL > clmax_ ? clmax_ : clmin_;
         l.StallAlphaRad = (l.CL / pg - cl0_) / slope_;
@@ -93,14 +96,101 @@ SectionDrag TarvexSectionPolar::Drag(double alphaRad, const SectionLift& lift, d
     return d;
 }
 
+double SectionThicknessRatio(const std::string& name)
+{
+    const std::size_t p = name.find("NACA ");
+    if (p != std::string::npos && p + 9 <= name.size()) {
+        const std::string digits = name.substr(p + 5, 4);
+        if (std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            return std::stoi(digits.substr(2)) / 100.0;
+    }
+    return 0.12;
+}
+
+double KornCriticalMach(double cl, double thickness)
+{
+    const double divergence = KornFactor - std::fabs(cl) / 10 - thickness;
+    return divergence - std::cbrt(0.1 / 80);
+}
+
+double DragRise(double mach, double mcrit, bool qpropLaw, double* slope)
+{
+    const double excess = mach - mcrit;
+    if (!(excess > 0)) {
+        if (slope)
+            *slope = 0;
+        return 0;
+    }
+    const double e2 = excess * excess;
+    if (qpropLaw) {
+        if (slope)
+            *slope = 30 * e2;
+        return 10 * e2 * excess;
+    }
+    if (slope)
+        *slope = 80 * e2 * excess;
+    return 20 * e2 * e2;
+}
+
+namespace {
+
+/// The angle the post-stall curves are taken at: held broadside beyond 90 degrees.
+double Broadside(double alpha, bool& held)
+{
+    constexpr double Quarter = 0.5 * 3.141592653589793;
+    held = std::fabs(alpha) > Quarter;
+    return held ? std::copysign(Quarter, alpha) : alpha;
+}
+
+}  // namespace
+
+PostStallLift ViternaCorriganLift(double alpha, double as, double cls, double cdmax)
+{
+    bool held = false;
+    const double a = Broadside(alpha, held);
+    const double sa = std::sin(as), ca = std::cos(as);
+    const double a1 = 0.5 * cdmax;
+    const double a2 = (cls - cdmax * sa * ca) * sa / (ca * ca);
+    const double a2Cls = sa / (ca * ca);
+    const double a2As =
+        -cdmax * std::cos(2 * as) * sa / (ca * ca) + (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) / (ca * ca * ca);
+    const double sn = std::sin(a), cs = std::cos(a);
+    const double f = cs * cs / sn;
+    const double fAlpha = -cs * (2 * sn * sn + cs * cs) / (sn * sn);
+    PostStallLift l;
+    l.CL = a1 * std::sin(2 * a) + a2 * f;
+    l.ClAlpha = held ? 0 : 2 * a1 * std::cos(2 * a) + a2 * fAlpha;
+    l.ClStallAlpha = a2As * f;
+    l.ClStallCl = a2Cls * f;
+    return l;
+}
+
+double ViternaCorriganDrag(double alpha, double as, double cds, double cdmax, double& cdAlpha)
+{
+    bool held = false;
+    const double a = Broadside(alpha, held);
+    const double sa = std::sin(as), ca = std::cos(as);
+    const double b2 = (cds - cdmax * sa * sa) / ca;
+    const double sn = std::sin(a), cs = std::cos(a);
+    cdAlpha = held ? 0 : 2 * cdmax * sn * cs - b2 * sn;
+    return cdmax * sn * sn + b2 * cs;
+}
+
+double ViternaCorriganMaxDrag(double aspectRatio) { return 1.11 + 0.018 * std::min(aspectRatio, 50.0); }
+
 SectionLift QpropPolar::Lift(double alphaRad, double, double pg) const
 {
     SectionLift l;
     l.CL = (d_.CL0 + d_.CLa * alphaRad) * pg;
     l.CLAlpha = d_.CLa * pg;
     l.CLPg = d_.CL0 + d_.CLa * alphaRad;
+    l.LinearCL = l.CL;
+    l.LinearCLAlpha = l.CLAlpha;
+    l.LinearCLPg = l.CLPg;
     if (l.CL > d_.CLmax || l.CL < d_.CLmin) {
         l.CL = l.CL > d_.CLmax ? d_.CLmax : d_.CLmin;
+        l.StallAlphaRad = (l.CL / pg - d_.CL0) / d_.CLa;
+        l.StallAlphaPg = -l.CL / (pg * pg * d_.CLa);
         l.CLAlpha = 0;
         l.CLPg = 0;
         l.Stalled = true;
@@ -189,6 +279,21 @@ SectionLift TabulatedPolar::Lift(double alphaRad, double reynolds, double pg) co
     l.CLAlpha = (a.CLAlpha + w * (b.CLAlpha - a.CLAlpha)) * scale;
     l.CLPg = cl / pgRef;
     l.Stalled = a.Outside || b.Outside;
+    l.LinearCL = l.CL;
+    l.LinearCLAlpha = l.CLAlpha;
+    l.LinearCLPg = l.CLPg;
+    if (l.Stalled) {
+        // The end of the tables the angle lies beyond; the attached line is continued from it
+        // with thin-airfoil theory's slope, 2 pi per radian.
+        const bool above = alphaRad > tables_[lo].AlphaRad.back() || alphaRad > tables_[hi].AlphaRad.back();
+        const double endLo = above ? tables_[lo].AlphaRad.back() : tables_[lo].AlphaRad.front();
+        const double endHi = above ? tables_[hi].AlphaRad.back() : tables_[hi].AlphaRad.front();
+        l.StallAlphaRad = endLo + w * (endHi - endLo);
+        constexpr double ThinAirfoilSlope = 2 * 3.141592653589793;
+        l.LinearCL = l.CL + ThinAirfoilSlope * scale * (alphaRad - l.StallAlphaRad);
+        l.LinearCLAlpha = ThinAirfoilSlope * scale;
+        l.LinearCLPg = l.CLPg + ThinAirfoilSlope / pgRef * (alphaRad - l.StallAlphaRad);
+    }
     return l;
 }
 

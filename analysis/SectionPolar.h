@@ -16,6 +16,9 @@ struct SectionLift {
     bool Stalled = false;
     double StallAlphaRad = 0;  ///< where the lift line met the limit, when stalled
     double StallAlphaPg = 0;   ///< its slope in the Prandtl-Glauert factor
+    /// What the attached lift line would give at this angle, stalled or not (the lift a
+    /// rotating blade's inner sections regain with stall delay), and its slopes.
+    double LinearCL = 0, LinearCLAlpha = 0, LinearCLPg = 0;
 };
 
 /// Drag of a section at one angle, with its slopes for the engine match's Newton steps.
@@ -37,7 +40,52 @@ public:
     /// switches the scaling of a parametric drag law with the Reynolds number.
     virtual SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds,
                              bool reynoldsCorrection) const = 0;
+    /// Thickness over chord, for the section's critical Mach number.
+    double ThicknessRatio() const { return thickness_; }
+    void SetThicknessRatio(double ratio) { thickness_ = ratio; }
+
+private:
+    double thickness_ = 0.12;
 };
+
+/// Thickness ratio from a section's name ("NACA 4415/Clark Y": 0.15); 0.12 for any other.
+double SectionThicknessRatio(const std::string& name);
+
+/// Viterna and Corrigan's post-stall lift (Viterna and Corrigan 1982, "Fixed pitch rotor
+/// performance of large horizontal axis wind turbines", NASA CP-2230) from the stall point
+/// (`stallAlpha`, `stallCL`) towards the flat plate's with `maxDrag` broadside:
+/// CL = CDmax/2 sin 2a + A2 cos^2 a / sin a, A2 = (CLs - CDmax sin as cos as) sin as / cos^2 as,
+/// equal to the attached lift at the stall and zero at 90 degrees. Beyond 90 degrees the
+/// section is held broadside, as at 90 (no lift, CDmax): a section the flow met from behind
+/// would lift the other way and push the blade-element/vortex relation out of its range (the
+/// inner stations of some designs, twisted past 90 degrees, do at rest). Angles in radians; the
+/// slopes are in the angle, the stall angle and the stall lift.
+struct PostStallLift {
+    double CL = 0, ClAlpha = 0, ClStallAlpha = 0, ClStallCl = 0;
+};
+PostStallLift ViternaCorriganLift(double alphaRad, double stallAlphaRad, double stallCL, double maxDrag);
+
+/// The matching drag, CD = CDmax sin^2 a + B2 cos a, B2 = (CDs - CDmax sin^2 as) / cos as, and
+/// its slope in the angle.
+double ViternaCorriganDrag(double alphaRad, double stallAlphaRad, double stallCD, double maxDrag, double& cdAlpha);
+
+/// Viterna and Corrigan's broadside drag of a blade of aspect ratio `aspectRatio`:
+/// 1.11 + 0.018 AR, AR taken at most 50.
+double ViternaCorriganMaxDrag(double aspectRatio);
+
+/// Korn's technology factor of conventional (not supercritical) sections.
+inline constexpr double KornFactor = 0.87;
+
+/// Critical Mach number of a section of thickness ratio `thickness` at lift coefficient `cl`:
+/// Korn's relation for the drag-divergence Mach number, Mdd = kappa - |CL|/10 - t/c (kappa
+/// 0.87), and Mcrit = Mdd - (0.1/80)^(1/3), where Lock's fourth-power law below reaches the
+/// slope dCD/dM = 0.1 that defines Mdd (Mason, Configuration Aerodynamics, Virginia Tech
+/// notes, ch. 7).
+double KornCriticalMach(double cl, double thickness);
+
+/// Wave drag added above the critical Mach number `mcrit` at Mach number `mach`, and its slope
+/// in the Mach number: Lock's 20 (M - Mcrit)^4 (`qpropLaw` false), or QPROP's 10 (M - Mcrit)^3.
+double DragRise(double mach, double mcrit, bool qpropLaw, double* slope);
 
 /// Default stall limits of Tarvex's sections (see the README: typical maximum and minimum lift
 /// of cambered NACA four-digit sections at propeller Reynolds numbers).
