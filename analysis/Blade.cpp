@@ -2,6 +2,7 @@
 
 #include "Air.h"
 #include "AirfoilData.h"
+#include "DesignCalculation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,23 +109,21 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
     blade.TipRadius = r.TipRadius * MetresPerFoot;
     const AirfoilCoefficients coefficients = LookUpAirfoil(in.Airfoil);
     const double dr = r.StationSpacing * MetresPerFoot;
-    for (int j = 1; j < StationCount; ++j) {
+    const StationArray& weights = RadialWeights(in.Planform);
+    for (int j = RootStation(in.Planform); j < StationCount; ++j) {
         BladeElement e;
         e.Radius = r.Radius[j] * MetresPerFoot;
         e.Chord = r.Chord[j] * MetresPerInch;
         e.BetaRad = r.Beta[j] * RadiansPerDegree;
         const double reynoldsRef = airDensity * r.Vr0[j] * MetresPerFoot * e.Chord / airViscosity;
         e.Polar = std::make_shared<TarvexSectionPolar>(coefficients, clmin, clmax, reynoldsRef);
-        // Simpson's weights over 50 intervals; station 1 is also the inner end term.
-        if (j == 1)
-            e.Weight = 5 * dr / 3;
-        else if (j == StationCount - 1)
-            e.Weight = dr / 3;
-        else
-            e.Weight = (j % 2 ? 4 : 2) * dr / 3;
+        e.Weight = weights[static_cast<std::size_t>(j)] * dr;
         blade.Elements.push_back(std::move(e));
     }
     if (hubRadius > 0) {
+        // A blade with a root of its own has nothing inside it to count.
+        const int root = RootStation(in.Planform);
+        const double bladeStart = root > 1 ? std::max(hubRadius, r.Radius[root] * MetresPerFoot) : hubRadius;
         std::vector<BladeElement> kept;
         for (BladeElement& e : blade.Elements) {
             if (e.Radius >= hubRadius)
@@ -135,7 +134,7 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
             const double outer = i + 1 < kept.size() ? kept[i + 1].Radius : kept[i].Radius;
             // Trapezoids between stations; the first station also counts down to the hub.
             kept[i].Weight =
-                i == 0 ? (kept[i].Radius - hubRadius) + 0.5 * (outer - kept[i].Radius) : 0.5 * (outer - inner);
+                i == 0 ? (kept[i].Radius - bladeStart) + 0.5 * (outer - kept[i].Radius) : 0.5 * (outer - inner);
         }
         blade.Elements = std::move(kept);
     }

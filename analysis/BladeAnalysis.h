@@ -11,6 +11,9 @@ namespace tarvex::analysis {
 struct ModelOptions {
     bool Compressibility = true;     ///< Prandtl-Glauert on lift
     bool ReynoldsCorrection = true;  ///< scaling of parametric drag with the Reynolds number
+    /// Prandtl's tip factor on the circulation. Off only to meet a blade designed without tip
+    /// loss on its own terms: a real blade always has it.
+    bool TipLoss = true;
 };
 
 /// The local Mach number is held below this in the Prandtl-Glauert factor, which grows
