@@ -20,7 +20,7 @@ constexpr double InducedAngleLimitDegrees = 5;
 /// Newton's method on the wake advance ratio converges quadratically; the limit only ends a
 /// search that has lost its way.
 constexpr int IterationLimit = 60;
-constexpr double PowerTolerance = 1e-11;
+constexpr double PowerTolerance = 1e-9;
 
 constexpr int Root = RootStation(PlanformType::MinimumInducedLoss);
 constexpr int Tip = StationCount - 1;
@@ -31,6 +31,7 @@ struct BladeFlow {
     double Displacement = 0;  // v', feet per second
     double Power = 0;         // foot-pounds per second
     double PowerSlope = 0;    // dPower/dLambda
+    double Linear = 0, Quadratic = 0;  // Power = Linear v' + Quadratic v'^2 at this lambda
     // Per station: tan(phi), Prandtl's factor, and the circulation per unit v' (feet).
     StationArray TanPhi{}, F{}, GammaPerDisplacement{};
 };
@@ -53,7 +54,7 @@ void Evaluate(const Setup& s, double lambda, BladeFlow& flow)
     const double vd = flow.Displacement = 2 * (s.Omega * s.R * lambda - s.V);
     const double vdSlope = 2 * s.Omega * s.R;
     const double halfB = 0.5 * s.B;
-    double power = 0, slope = 0;
+    double power = 0, slope = 0, linear = 0, quadratic = 0;
     for (int j = Root; j <= Tip; ++j) {
         const double x = s.X[j];
         const double t = lambda / x;  // tan(phi): x tan(phi) is the same at every radius
@@ -86,12 +87,16 @@ void Evaluate(const Setup& s, double lambda, BladeFlow& flow)
         const double inner = wa + s.Epsilon * wt;
         const double innerSlope = waSlope + s.Epsilon * wtSlope;
         const double k = scale * s.WeightedRadius[j];
+        linear += k * g * (s.V + s.Epsilon * s.OmegaR[j]);
+        quadratic += k * g * 0.5 * (c2 - s.Epsilon * sc);
         power += k * vd * g * inner;
         slope += k * (vdSlope * g * inner + vd * gSlope * inner + vd * g * innerSlope);
     }
     const double factor = s.Rho * s.B * s.Omega;
     flow.Power = factor * power;
     flow.PowerSlope = factor * slope;
+    flow.Linear = factor * linear;
+    flow.Quadratic = factor * quadratic;
 }
 
 }  // namespace
@@ -153,6 +158,14 @@ DesignOutcome ComputeMinimumInducedLossDesign(const DesignInputs& in, DesignResu
             hi = lambda;
         }
         double next = lambda - (flow.Power - powerAvailable) / flow.PowerSlope;
+        if (iteration == 0) {
+            // At the bare flow the power is a quadratic in v' whose coefficients change with
+            // lambda only: its root (Adkins and Liebeck's step) starts Newton close by.
+            const double a = flow.Linear, c = flow.Quadratic;
+            const double disc = a * a + 4 * c * powerAvailable;
+            if (a > 0 && disc >= 0)
+                next = lambdaBare + powerAvailable / ((a + std::sqrt(disc)) * s.Omega * s.R);
+        }
         if (!(flow.PowerSlope > 0) || !(next > lo && next < hi))
             next = std::isfinite(hi) ? 0.5 * (lo + hi) : lo + 2 * (lo - lambdaBare) + 1e-3 * lambdaBare;
         if (next == lambda)
