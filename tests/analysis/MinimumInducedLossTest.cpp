@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace tarvex::analysis {
@@ -198,6 +199,135 @@ TEST(MinimumInducedLoss, TableOfDesignsAgainstTheAnalysisTheActuatorDiskAndTheCh
     std::printf("Largest differences over %zu designs: power %.1e, thrust %.1e, displacement velocity %.1e; "
                 "%d chord-law designs compared, %d claiming more than the optimum\n",
                 Table.size(), worstPower, worstThrust, worstDisplacement, comparisons, designedBehind);
+}
+
+/// Adkins and Liebeck's design for a given power in their own equations (J. Propulsion and
+/// Power 10(5), 1994, "design procedure" steps 1 to 9): Prandtl's factor on sin(phi_t), no
+/// finite-blade helix factor, the interference factors a and a' with the drag ratio, the
+/// integrals I1', I2', J1', J2' taken here by the trapezoidal rule over 2000 intervals, and zeta
+/// from their quadratic Pc = J1 zeta + J2 zeta^2 until it settles.
+struct PaperDesign {
+    double Zeta = 0, Tc = 0, Pc = 0, Efficiency = 0;
+    double ChordOverR(double xi) const { return chordOverR(xi); }
+    double BetaDegrees(double xi) const { return betaDegrees(xi); }
+    std::function<double(double)> chordOverR, betaDegrees;
+};
+
+PaperDesign AdkinsLiebeck(int B, double lambda, double pc, double xi0, double cl, double eps, double alphaDeg)
+{
+    PaperDesign d;
+    d.Pc = pc;
+    constexpr int n = 2000;
+    double zeta = 0;
+    const auto flow = [&](double z, double xi, double& F, double& phi, double& G) {
+        const double phit = std::atan(lambda * (1 + z / 2));
+        const double f = B / 2.0 * (1 - xi) / std::sin(phit);
+        F = 2 / Pi * std::acos(std::exp(-f));
+        phi = std::atan(std::tan(phit) / xi);
+        G = F * (xi / lambda) * std::cos(phi) * std::sin(phi);
+    };
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        double I1 = 0, I2 = 0, J1 = 0, J2 = 0;
+        for (int i = 0; i <= n; ++i) {
+            const double xi = xi0 + (1 - xi0) * i / n, w = (i == 0 || i == n ? 0.5 : 1.0) * (1 - xi0) / n;
+            double F, phi, G;
+            flow(zeta, xi, F, phi, G);
+            const double t = std::tan(phi);
+            const double i1 = 4 * xi * G * (1 - eps * t);
+            const double i2 = lambda * (i1 / (2 * xi)) * (1 + eps / t) * std::sin(phi) * std::cos(phi);
+            const double j1 = 4 * xi * G * (1 + eps / t);
+            const double j2 = j1 / 2 * (1 - eps * t) * std::cos(phi) * std::cos(phi);
+            I1 += w * i1;
+            I2 += w * i2;
+            J1 += w * j1;
+            J2 += w * j2;
+        }
+        const double next = -J1 / (2 * J2) + std::sqrt(std::pow(J1 / (2 * J2), 2) + pc / J2);
+        d.Tc = I1 * next - I2 * next * next;
+        const bool settled = std::fabs(next - zeta) < 1e-12;
+        zeta = next;
+        if (settled)
+            break;
+    }
+    d.Zeta = zeta;
+    d.Efficiency = d.Tc / pc;
+    d.chordOverR = [=](double xi) {
+        double F, phi, G;
+        flow(zeta, xi, F, phi, G);
+        const double wcOverVR = 4 * Pi * lambda * G * zeta / (cl * B);
+        const double a = zeta / 2 * std::cos(phi) * std::cos(phi) * (1 - eps * std::tan(phi));
+        const double wOverV = (1 + a) / std::sin(phi);
+        return wcOverVR / wOverV;
+    };
+    d.betaDegrees = [=](double xi) {
+        double F, phi, G;
+        flow(zeta, xi, F, phi, G);
+        return phi * 180 / Pi + alphaDeg;
+    };
+    return d;
+}
+
+// The example of Adkins and Liebeck's paper, as Engineering Sketch Pad records its inputs
+// (data/basic/prop1.csm: 2 blades, power coefficient 0.2969, advance ratio 0.2233, tip radius
+// 2.875 ft, hub radius 0.5 ft, lift coefficient 0.7): 2400 RPM, 5.75 ft, 110 mph at sea level,
+// 70 hp, and Tarvex's NACA 4415 at the angle that gives CL 0.7. No published table of its
+// chords and angles was found in a source we could cite, so Tarvex is set against the paper's
+// own equations for the same blade (from 22 percent of the radius, Tarvex's root; the paper's
+// hub is at 17.4 percent) with the same drag ratio: the two differ by the analysis' helix
+// factor, which gives Tarvex's inner blade more circulation per unit swirl, and by Prandtl's
+// factor taken on tan rather than sin of the tip's flow angle.
+TEST(MinimumInducedLoss, AdkinsAndLiebecksExample)
+{
+    DesignInputs in = tarvex::testing::StartUpInputs();
+    in.Planform = PlanformType::MinimumInducedLoss;
+    in.NumberBlades = 2;
+    in.CruiseRPM = 2400;
+    in.MaxTipSpeed = 5.75 * Pi * 2400 / 60;
+    in.CruiseAirspeed = 110;
+    in.CruiseAltitude = 0;
+    in.CruisePower = 70;
+    in.Airfoil = 11;
+    in.Alpha = (0.7 - 0.4) / ((1.1 - 0.4) / 8);
+    in.AllowTipLoss = true;
+    const DesignedProp d(in);
+    ASSERT_FALSE(d.Prop.Elements.empty());
+    const DesignResults& r = d.Results;
+    EXPECT_NEAR(r.Polar.DesignCL, 0.7, 1e-6);
+    EXPECT_NEAR(r.Diameter, 5.75, 1e-12);
+
+    // The operating point is the paper's: lambda = V / (omega R), Pc = 2 P / (rho V^3 pi R^2).
+    const double V = 1.466 * 110, omega = 2400 * Pi / 30, R = r.TipRadius;
+    const double lambda = V / (omega * R);
+    const double pc = 2 * 70 * 550 / (r.AirDensity * V * V * V * Pi * R * R);
+    EXPECT_NEAR(lambda / 0.2233, 1, 0.005);
+    EXPECT_NEAR(pc / 0.2969, 1, 0.005);
+
+    const double eps = r.Polar.DesignCD / r.Polar.DesignCL;
+    const PaperDesign paper = AdkinsLiebeck(2, lambda, pc, 0.22, 0.7, eps, in.Alpha);
+    const double lambdaW = 0.76 * std::tan(r.Phi0[ReferenceStation] * Pi / 180);
+    const double zeta = 2 * (lambdaW / lambda - 1);
+    const double tc = 2 * r.ThrustTotal / (r.AirDensity * V * V * Pi * R * R);
+    std::printf("Adkins and Liebeck's example: zeta %.4f (paper's equations %.4f), Tc %.4f (%.4f), efficiency "
+                "%.4f (%.4f), thrust %.1f lb\n",
+                zeta, paper.Zeta, tc, paper.Tc, r.Efficiency, paper.Efficiency, r.ThrustTotal);
+    EXPECT_NEAR(r.Efficiency, paper.Efficiency, 0.005);
+    EXPECT_NEAR(tc / paper.Tc, 1, 0.01);
+    EXPECT_NEAR(zeta / paper.Zeta, 1, 0.1);
+    std::printf("  r/R   chord in (paper's eqs)   beta deg (paper's eqs)\n");
+    for (int j = 11; j <= 50; j += (j == 11 ? 4 : 5)) {
+        const double xi = 0.02 * j;
+        const double paperChord = paper.ChordOverR(xi) * R * 12;
+        std::printf("  %.2f  %7.3f (%7.3f)        %6.2f (%6.2f)\n", xi, r.Chord[j], paperChord, r.Beta[j],
+                    paper.BetaDegrees(xi));
+        EXPECT_NEAR(r.Beta[j], paper.BetaDegrees(xi), 0.5) << xi;
+        // The circulation, and so the chord, scales with zeta and, in Tarvex, with the helix
+        // factor, which is 1.23 at the root and 1.01 near the tip: without the two, the
+        // chords are the paper's.
+        const double helix = std::sqrt(1 + std::pow(4 * std::tan(r.Phi0[j] * Pi / 180) / (2 * Pi), 2));
+        if (j < 50) {
+            EXPECT_NEAR(r.Chord[j] / (helix * zeta / paper.Zeta) / paperChord, 1, 0.02) << xi;
+        }
+    }
 }
 
 }  // namespace
