@@ -309,7 +309,7 @@ void WriteTextTable(std::ostream& out, const Run& run, const std::vector<DesignP
     };
     const std::array<Column, 13> columns = {{{"Airfoil", 18, false},
                                              {"Blades", 6, true},
-                                             {"Planform", 17, false},
+                                             {"Planform", 20, false},
                                              {"Ratio", 5, true},
                                              {"Alpha", 5, true},
                                              {"TipSpeed", 8, true},
@@ -389,7 +389,7 @@ void WriteText(std::ostream& out, const Run& run, const SearchResult& result)
     WriteTextTable(out, run, result.StaticThrustFront);
 }
 
-/// "\rSearching: 37% (369,750 of 999,375 designs)" kept on one terminal line.
+/// "\rSearching: 37% (443,722 of 1,199,250 designs)" kept on one terminal line.
 void DrawProgress(std::ostream& err, std::uint64_t done, std::uint64_t total)
 {
     const int percent = total > 0 ? static_cast<int>(100 * done / total) : 100;

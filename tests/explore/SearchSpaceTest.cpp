@@ -47,7 +47,7 @@ TEST(SearchSpace, GridValuesEndOnTheLastValueTheStepReaches)
 TEST(SearchSpace, DefaultSpaceHoldsAboutAMillionDesigns)
 {
     const DesignGrid grid(testing::StartUpInputs(), DefaultSearchSpace());
-    EXPECT_EQ(grid.Count(), 15U * 5 * (2 + 3) * 41 * 65);
+    EXPECT_EQ(grid.Count(), 15U * 5 * (3 + 3) * 41 * 65);
 }
 
 /// Every combination once, tip speed fastest, and the fixed inputs untouched.
