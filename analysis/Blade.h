@@ -43,10 +43,11 @@ Blade ResampleBlade(const std::string& name, int bladeCount, double tipRadius,
 
 /// The designed blade: the stations of a successful design from its root station (1, or 11 for
 /// the minimum-induced-loss blade) to the tip, with the design's own radial quadrature
-/// (RadialWeights) so that the analysis counts the span the design counts. A hub radius above zero drops the stations
-/// inside it and counts the rest by the trapezoidal rule from the hub radius. Each station's section is the design's
-/// section with stall at `clmin`/`clmax`, its drag holding at the station's Reynolds number at the design point in
-/// `air`.
+/// (RadialWeights) so that the analysis counts the span the design counts. A hub radius above
+/// zero drops the stations inside it and counts the rest by the trapezoidal rule from the hub
+/// radius (or the blade's root, if further out). Each station's section is the design's section
+/// with stall at `clmin`/`clmax`, its drag holding at the station's Reynolds number at the
+/// design point in `air`.
 Blade BladeFromDesign(const DesignInputs& inputs, const DesignResults& results, double clmin, double clmax,
                       double airDensity, double airViscosity, double hubRadius = 0);
 
