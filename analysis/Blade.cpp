@@ -2,6 +2,7 @@
 
 #include "Air.h"
 #include "AirfoilData.h"
+#include "DesignCalculation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +116,8 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
     const AirfoilCoefficients coefficients = LookUpAirfoil(in.Airfoil);
     const double thickness = SectionThicknessRatio(AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name);
     const double dr = r.StationSpacing * MetresPerFoot;
-    for (int j = 1; j < StationCount; ++j) {
+    const StationArray& weights = RadialWeights(in.Planform);
+    for (int j = RootStation(in.Planform); j < StationCount; ++j) {
         BladeElement e;
         e.Radius = r.Radius[j] * MetresPerFoot;
         e.Chord = r.Chord[j] * MetresPerInch;
@@ -124,16 +126,15 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
         auto polar = std::make_shared<TarvexSectionPolar>(coefficients, clmin, clmax, reynoldsRef);
         polar->SetThicknessRatio(thickness);
         e.Polar = std::move(polar);
-        // Simpson's weights over 50 intervals; station 1 is also the inner end term.
-        if (j == 1)
-            e.Weight = 5 * dr / 3;
-        else if (j == StationCount - 1)
-            e.Weight = dr / 3;
-        else
-            e.Weight = (j % 2 ? 4 : 2) * dr / 3;
+        e.Weight = weights[static_cast<std::size_t>(j)] * dr;
         blade.Elements.push_back(std::move(e));
     }
-    if (hubRadius > 0) {
+    // A blade with a root of its own at or outside the hub has nothing inside it to drop: it
+    // keeps the design's quadrature, so the analysis at the design point is the design's.
+    const int root = RootStation(in.Planform);
+    const double rootRadius = r.Radius[root] * MetresPerFoot;
+    if (hubRadius > 0 && !(root > 1 && hubRadius <= rootRadius * (1 + 1e-12))) {
+        const double bladeStart = root > 1 ? std::max(hubRadius, rootRadius) : hubRadius;
         std::vector<BladeElement> kept;
         for (BladeElement& e : blade.Elements) {
             if (e.Radius >= hubRadius)
@@ -144,7 +145,7 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
             const double outer = i + 1 < kept.size() ? kept[i + 1].Radius : kept[i].Radius;
             // Trapezoids between stations; the first station also counts down to the hub.
             kept[i].Weight =
-                i == 0 ? (kept[i].Radius - hubRadius) + 0.5 * (outer - kept[i].Radius) : 0.5 * (outer - inner);
+                i == 0 ? (kept[i].Radius - bladeStart) + 0.5 * (outer - kept[i].Radius) : 0.5 * (outer - inner);
         }
         blade.Elements = std::move(kept);
     }

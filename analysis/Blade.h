@@ -45,14 +45,15 @@ Blade ResampleBlade(const std::string& name, int bladeCount, double tipRadius,
 /// at design station FirstShownStation, 22 % of the tip radius.
 inline constexpr double BuildSheetHubEnd = -1;
 
-/// The designed blade: stations 1 to 50 of a successful design. A hub radius of zero keeps them
-/// all with the design's own radial quadrature (Simpson's weights, station 1 standing in for the
-/// hub end), so that the analysis counts the span the design counts. A hub radius above zero
-/// (BuildSheetHubEnd for the build sheet's) drops the stations inside it and counts the rest by
-/// the trapezoidal rule from the hub radius: no blade is built inside the hub, and the design's
-/// inner stations, twisted past 90 degrees, are no blade a builder can carve. Each station's
-/// section is the design's section with stall at `clmin`/`clmax`, its drag holding at the
-/// station's Reynolds number at the design point in `air`.
+/// The designed blade: the stations of a successful design from its root station (1, or 11 for
+/// the minimum-induced-loss blade) to the tip. A hub radius of zero keeps them all with the
+/// design's own radial quadrature (RadialWeights), so that the analysis counts the span the
+/// design counts. A hub radius above zero (BuildSheetHubEnd for the build sheet's) drops the
+/// stations inside it and counts the rest by the trapezoidal rule from the hub radius (or the
+/// blade's root, if further out): no blade is built inside the hub, and the design's inner
+/// stations, twisted past 90 degrees, are no blade a builder can carve. Each station's section
+/// is the design's section with stall at `clmin`/`clmax`, its drag holding at the station's
+/// Reynolds number at the design point in `air`.
 Blade BladeFromDesign(const DesignInputs& inputs, const DesignResults& results, double clmin, double clmax,
                       double airDensity, double airViscosity, double hubRadius = BuildSheetHubEnd);
 

@@ -18,6 +18,7 @@ struct ElementSetup {
     double VortexScale;      // 4 pi r / B
     double HelixSquared;     // (4 / (pi B))^2
     double TipLossConstant;  // B (1 - r/R) / (2 r/R); 0 at and beyond the tip
+    bool TipLoss;            // false: F = 1 everywhere
     double InverseSoundSpeed;
     double ReynoldsPerSpeed;  // rho c / mu
     bool Compressibility;
@@ -104,7 +105,9 @@ void Evaluate(const ElementSetup& s, double sp, double cp, ElementState& e)
 
     // Prandtl's tip factor on the local helix: F = (2/pi) acos(exp(-f)), f = B(1-r/R)/(2 lambda r/R).
     double fLambda = 0;
-    if (s.TipLossConstant <= 0) {
+    if (!s.TipLoss) {
+        e.F = 1;
+    } else if (s.TipLossConstant <= 0) {
         e.F = 0;
     } else if (e.Wa <= 0) {
         e.F = 1;
@@ -324,6 +327,7 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         s.HelixSquared = (4 / (Pi * B)) * (4 / (Pi * B));
         const double x = el.Radius / R;
         s.TipLossConstant = x < 1 ? 0.5 * B * (1 - x) / x : 0;
+        s.TipLoss = options.TipLoss;
         s.InverseSoundSpeed = 1 / air.SpeedOfSound;
         s.ReynoldsPerSpeed = air.Density * el.Chord / air.Viscosity;
         s.Compressibility = options.Compressibility;

@@ -36,6 +36,9 @@ struct ModelOptions {
     double FixedMcrit = 0;
     PostStallModel PostStall = PostStallModel::ViternaCorrigan;
     StallDelayModel StallDelay = StallDelayModel::None;
+    /// Prandtl's tip factor on the circulation. Off only to meet a blade designed without tip
+    /// loss on its own terms: a real blade always has it.
+    bool TipLoss = true;
 };
 
 /// QPROP's section model: lift held at its limits past the stall, and its drag rise,

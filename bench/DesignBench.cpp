@@ -61,6 +61,34 @@ void Mix(benchmark::State& state)
     }
 }
 
+/// The same spread with the minimum-induced-loss blade in place of each chord law.
+template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
+void OptimumMix(benchmark::State& state)
+{
+    std::vector<DesignInputs> mix = InputMix();
+    for (DesignInputs& in : mix)
+        in.Planform = PlanformType::MinimumInducedLoss;
+    DesignResults r;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Compute(mix[i], r));
+        benchmark::ClobberMemory();
+        i = (i + 1) % mix.size();
+    }
+}
+
+template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
+void OptimumStartUp(benchmark::State& state)
+{
+    DesignInputs in = StartUpInputs();
+    in.Planform = PlanformType::MinimumInducedLoss;
+    DesignResults r;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Compute(in, r));
+        benchmark::ClobberMemory();
+    }
+}
+
 DesignOutcome Optimised(const DesignInputs& in, DesignResults& r) { return ComputeDesign(in, r); }
 DesignOutcome Reference(const DesignInputs& in, DesignResults& r) { return testing::ReferenceDesign(in, r); }
 
@@ -70,5 +98,10 @@ BENCHMARK(StartUp<Optimised>)->Name("ComputeDesign/StartUp")->Repetitions(5)->Re
 BENCHMARK(StartUp<Reference>)->Name("Formulas/StartUp")->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(Mix<Optimised>)->Name("ComputeDesign/Mix")->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(Mix<Reference>)->Name("Formulas/Mix")->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(OptimumStartUp<Optimised>)
+    ->Name("ComputeDesign/MinimumInducedLoss/StartUp")
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(OptimumMix<Optimised>)->Name("ComputeDesign/MinimumInducedLoss/Mix")->Repetitions(5)->ReportAggregatesOnly();
 
 BENCHMARK_MAIN();

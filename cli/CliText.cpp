@@ -144,16 +144,17 @@ int ParseAirfoil(const std::string& text)
 
 PlanformType ParsePlanform(const std::string& text)
 {
-    const std::array<std::pair<const char*, PlanformType>, 3> words = {{
+    const std::array<std::pair<const char*, PlanformType>, 4> words = {{
         {"rectangular", PlanformType::RectangularChord},
         {"tapered", PlanformType::TaperedChord},
         {"elliptical", PlanformType::EllipticalChord},
+        {"optimum", PlanformType::MinimumInducedLoss},
     }};
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (EqualsIgnoringCase(text, words[i].first) || EqualsIgnoringCase(text, PlanformItems[i]))
             return words[i].second;
     }
-    throw ConvertError("'" + text + "' is not a planform (rectangular, tapered or elliptical)");
+    throw ConvertError("'" + text + "' is not a planform (rectangular, tapered, elliptical or optimum)");
 }
 
 std::string ReportPathProblem(const std::string& path)

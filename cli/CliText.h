@@ -30,7 +30,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 /// Index of the airfoil given by its row number or by its name in the list; ConvertError if none.
 int ParseAirfoil(const std::string& text);
 
-/// The planform by its word (rectangular, tapered, elliptical) or its list item; ConvertError if none.
+/// The planform by its word (rectangular, tapered, elliptical, optimum) or its list item; ConvertError if none.
 PlanformType ParsePlanform(const std::string& text);
 
 /// Why `path` cannot name the report file, or empty when it can. The report's writer takes file

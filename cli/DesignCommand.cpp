@@ -30,6 +30,7 @@ const char* PlanformName(PlanformType planform)
     case PlanformType::RectangularChord: return "RectangularChord";
     case PlanformType::TaperedChord: return "TaperedChord";
     case PlanformType::EllipticalChord: return "EllipticalChord";
+    case PlanformType::MinimumInducedLoss: return "MinimumInducedLoss";
     }
     return "";
 }

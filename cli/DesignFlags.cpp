@@ -26,7 +26,7 @@ void AddDesignFlags(CLI::App& app, DesignFlags& flags)
     DesignInputTexts& texts = flags.Texts;
     app.add_option("--blades", texts.NumberBlades, "number of blades, 2 to 6")->capture_default_str();
     app.add_option("--airfoil", flags.Airfoil, "airfoil: row 0 to 14 or its name")->capture_default_str();
-    app.add_option("--planform", flags.Planform, "rectangular, tapered or elliptical")->capture_default_str();
+    app.add_option("--planform", flags.Planform, "rectangular, tapered, elliptical or optimum")->capture_default_str();
     app.add_option("--ratio", texts.TipHubChordRatio, "tip/hub chord ratio (tapered planform only)")
         ->capture_default_str();
     app.add_option("--alpha", texts.Alpha, "design angle of attack, degrees")->capture_default_str();

@@ -32,6 +32,7 @@ const char* PlanformWord(PlanformType planform)
     case PlanformType::RectangularChord: return "RectangularChord";
     case PlanformType::TaperedChord: return "TaperedChord";
     case PlanformType::EllipticalChord: return "EllipticalChord";
+    case PlanformType::MinimumInducedLoss: return "MinimumInducedLoss";
     }
     return "";
 }
@@ -59,7 +60,7 @@ std::vector<int> ParseAirfoils(const std::string& text)
 std::vector<PlanformType> ParsePlanforms(const std::string& text)
 {
     if (EqualsIgnoringCase(text, "all"))
-        return {PlanformType::RectangularChord, PlanformType::TaperedChord, PlanformType::EllipticalChord};
+        return explore::DefaultSearchSpace().Planforms;
     std::vector<PlanformType> planforms;
     for (const std::string& item : explore::SplitGridItems(text))
         planforms.push_back(ParsePlanform(item));
@@ -306,7 +307,7 @@ void WriteTextTable(std::ostream& out, const Run& run, const std::vector<DesignP
     };
     const std::array<Column, 13> columns = {{{"Airfoil", 18, false},
                                              {"Blades", 6, true},
-                                             {"Planform", 17, false},
+                                             {"Planform", 20, false},
                                              {"Ratio", 5, true},
                                              {"Alpha", 5, true},
                                              {"TipSpeed", 8, true},
@@ -386,7 +387,7 @@ void WriteText(std::ostream& out, const Run& run, const SearchResult& result)
     WriteTextTable(out, run, result.StaticThrustFront);
 }
 
-/// "\rSearching: 37% (369,750 of 999,375 designs)" kept on one terminal line.
+/// "\rSearching: 37% (443,722 of 1,199,250 designs)" kept on one terminal line.
 void DrawProgress(std::ostream& err, std::uint64_t done, std::uint64_t total)
 {
     const int percent = total > 0 ? static_cast<int>(100 * done / total) : 100;
@@ -414,7 +415,7 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     AddCruiseFlags(app, cruise);
     app.add_option("--airfoil", search.Airfoils, "airfoils: rows 0 to 14 or names, or all")->capture_default_str();
     app.add_option("--blades", search.Blades, "blade counts, 2 to 6")->capture_default_str();
-    app.add_option("--planform", search.Planforms, "planforms: rectangular, tapered, elliptical, or all")
+    app.add_option("--planform", search.Planforms, "planforms: rectangular, tapered, elliptical, optimum, or all")
         ->capture_default_str();
     app.add_option("--ratio", search.Ratios, "tip/hub chord ratios of the tapered planform")->capture_default_str();
     app.add_option("--alpha", search.Alphas, "design angles of attack, degrees")->capture_default_str();

@@ -1,6 +1,7 @@
 #include "DesignCalculation.h"
 
 #include "AirfoilData.h"
+#include "MinimumInducedLoss.h"
 #include "Units.h"
 
 #include <cmath>
@@ -21,6 +22,34 @@ constexpr double PowerBandHigh = 1.01;
 constexpr int PassLimit = 100;
 constexpr double InducedAngleLimitDegrees = 5;
 constexpr double InchesPerFoot = 12;
+
+constexpr StationArray ChordLawWeights()
+{
+    StationArray w{};
+    // Station 0 is never computed, so station 1 is counted both among the odd stations and as
+    // the end term.
+    for (int i = 1; i < StationCount - 1; ++i)
+        w[i] = (i % 2 ? 4.0 : 2.0) / 3;
+    w[1] += 1.0 / 3;
+    w[StationCount - 1] = 1.0 / 3;
+    return w;
+}
+
+constexpr StationArray RootToTipWeights()
+{
+    StationArray w{};
+    constexpr int root = RootStation(PlanformType::MinimumInducedLoss);
+    w[root] = w[root + 3] = 3.0 / 8;
+    w[root + 1] = w[root + 2] = 9.0 / 8;
+    for (int i = root + 4; i < StationCount - 1; ++i)
+        w[i] = ((i - root - 3) % 2 ? 4.0 : 2.0) / 3;
+    w[root + 3] += 1.0 / 3;
+    w[StationCount - 1] = 1.0 / 3;
+    return w;
+}
+
+constexpr StationArray ChordLawStationWeights = ChordLawWeights();
+constexpr StationArray RootToTipStationWeights = RootToTipWeights();
 
 /// Simpson's rule over the 50 intervals, with station 1 standing in for the hub end: station
 /// 0 is never computed, so station 1 is counted both among the odd stations and as the end term.
@@ -49,11 +78,17 @@ void ChordShape(const DesignInputs& in, const DesignResults& r, StationArray& sh
             shape[i] = std::sqrt(1 - x * x);  // exactly 0 at the tip
             break;
         }
+        case PlanformType::MinimumInducedLoss: shape[i] = 0; break;  // no chord law
         }
     }
 }
 
 }  // namespace
+
+const StationArray& RadialWeights(PlanformType planform)
+{
+    return planform == PlanformType::MinimumInducedLoss ? RootToTipStationWeights : ChordLawStationWeights;
+}
 
 DesignOutcome ComputeDesign(const DesignInputs& in, DesignResults& r, DesignTrace* trace)
 {
@@ -81,6 +116,8 @@ DesignOutcome ComputeDesign(const DesignInputs& in, DesignResults& r, DesignTrac
     // no propeller, so it is refused before any pass.
     if (CL <= 0)
         return DesignOutcome::NoLift;
+    if (in.Planform == PlanformType::MinimumInducedLoss)
+        return ComputeMinimumInducedLossDesign(in, r, trace);
 
     // The flow angles and speeds depend only on the inputs; only what scales with the chord
     // changes from pass to pass, so everything else is worked out once here. The sine and

@@ -5,7 +5,8 @@
 namespace tarvex {
 
 const std::vector<std::string> NumberBladesItems = {"2", "3", "4", "5", "6"};
-const std::vector<std::string> PlanformItems = {"Rectangular Chord", "Tapered Chord", "Elliptical Chord"};
+const std::vector<std::string> PlanformItems = {"Rectangular Chord", "Tapered Chord", "Elliptical Chord",
+                                                "Minimum Induced Loss"};
 
 DesignInputTexts DefaultInputTexts(std::string_view decimalSeparator)
 {

@@ -20,7 +20,17 @@ enum class PlanformType : std::int32_t {
     RectangularChord = 0,
     TaperedChord = 1,
     EllipticalChord = 2,
+    /// The circulation of least induced loss (Betz), not a chord law: see MinimumInducedLoss.h.
+    MinimumInducedLoss = 3,
 };
+
+/// Innermost station that carries blade. The chord laws run from the axis (station 1 standing
+/// in for it); the minimum-induced-loss blade starts where the build sheet's hub end lies by
+/// default, at the first shown station, as a real blade leaves its hub there.
+inline constexpr int RootStation(PlanformType planform)
+{
+    return planform == PlanformType::MinimumInducedLoss ? FirstShownStation : 1;
+}
 
 /// One set of design inputs, as read from the main window or the command line.
 struct DesignInputs {

@@ -180,7 +180,8 @@ void ReadDesignSection(const Reader& reader, const Json& design, DesignInputText
             if (found < 0)
                 reader.FailAtKey(where, "'" + name +
                                             "' is not a planform of the list (\"Rectangular Chord\", "
-                                            "\"Tapered Chord\" or \"Elliptical Chord\")");
+                                            "\"Tapered Chord\", \"Elliptical Chord\" or "
+                                            "\"Minimum Induced Loss\")");
             texts.Planform = static_cast<PlanformType>(found);
         } else if (key == "allowTipLoss") {
             texts.AllowTipLoss = reader.Expect(value, where, Json::value_t::boolean, "true or false").get<bool>();

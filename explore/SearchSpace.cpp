@@ -40,7 +40,8 @@ SearchSpace DefaultSearchSpace()
     for (int a = 0; a < AirfoilCount; ++a)
         space.Airfoils.push_back(a);
     space.Blades = {2, 3, 4, 5, 6};
-    space.Planforms = {PlanformType::RectangularChord, PlanformType::TaperedChord, PlanformType::EllipticalChord};
+    space.Planforms = {PlanformType::RectangularChord, PlanformType::TaperedChord, PlanformType::EllipticalChord,
+                       PlanformType::MinimumInducedLoss};
     space.TaperRatios = {0.25, 0.5, 0.75};
     space.Alphas = GridValues(-2, 8, 0.25);
     space.TipSpeeds = GridValues(200, 1000, 12.5);

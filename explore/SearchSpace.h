@@ -47,9 +47,9 @@ struct SearchRequest {
 /// a last value within rounding of `last` is `last` itself, so 0.1:5:0.1 ends on 5 exactly.
 std::vector<double> GridValues(double first, double last, double step);
 
-/// The space of the defaults: every airfoil, 2 to 6 blades, the three planforms with
-/// tapered ratios 0.25, 0.5 and 0.75, alpha -2 to 8 degrees by 0.25, tip speeds 200 to 1000
-/// feet per second by 12.5: 999,375 designs.
+/// The space of the defaults: every airfoil, 2 to 6 blades, the four planforms with tapered
+/// ratios 0.25, 0.5 and 0.75, alpha -2 to 8 degrees by 0.25, tip speeds 200 to 1000 feet per
+/// second by 12.5: 1,199,250 designs.
 SearchSpace DefaultSearchSpace();
 
 /// Most values one axis may take; a finer grid is refused rather than allocated.

@@ -13,14 +13,16 @@ constexpr double InchesPerFoot = 12;
 constexpr double RadiansPerDegree = std::numbers::pi / 180;
 }  // namespace
 
-BladeShape::BladeShape(const DesignResults& r)
+BladeShape::BladeShape(const DesignResults& r, PlanformType planform)
+    : thetaItself_(planform == PlanformType::MinimumInducedLoss), rootStation_(RootStation(planform))
 {
-    std::vector<double> radius, chordSquared, phi, inducedRadius, inducedPerChord;
-    for (std::size_t i = 1; i < std::size_t{StationCount}; ++i) {
+    std::vector<double> radius, chordSquared, phi, theta, inducedRadius, inducedPerChord;
+    for (std::size_t i = static_cast<std::size_t>(rootStation_); i < std::size_t{StationCount}; ++i) {
         radius.push_back(r.Radius[i] * InchesPerFoot);
         const double c = r.Chord[i];
         chordSquared.push_back(c * c);
         phi.push_back(r.Phi[i]);
+        theta.push_back(r.Theta[i]);
         // Where the chord is zero (an elliptical tip) so is theta; the ratio there comes from
         // the spline through its neighbours.
         if (c > 0) {
@@ -31,6 +33,8 @@ BladeShape::BladeShape(const DesignResults& r)
     alphaDegrees_ = r.Beta[1] - r.Phi[1] - r.Theta[1];
     tipInches_ = radius.back();
     chordSquared_ = CubicSpline(radius, std::move(chordSquared));
+    if (thetaItself_)
+        theta_ = CubicSpline(radius, std::move(theta));
     phi_ = CubicSpline(std::move(radius), std::move(phi));
     inducedPerChord_ = CubicSpline(std::move(inducedRadius), std::move(inducedPerChord));
 }
@@ -42,13 +46,15 @@ double BladeShape::ChordInches(double radiusInches) const
 
 double BladeShape::BetaDegrees(double radiusInches) const
 {
-    const double theta = std::atan(inducedPerChord_(radiusInches) * ChordInches(radiusInches)) / RadiansPerDegree;
+    const double theta = thetaItself_
+                             ? theta_(radiusInches)
+                             : std::atan(inducedPerChord_(radiusInches) * ChordInches(radiusInches)) / RadiansPerDegree;
     return phi_(radiusInches) + theta + alphaDegrees_;
 }
 
 double BladeShape::StationRadiusInches(int station) const
 {
-    return phi_.Knots().at(static_cast<std::size_t>(station - 1));
+    return phi_.Knots().at(static_cast<std::size_t>(station - rootStation_));
 }
 
 BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& section, double radiusInches)
@@ -84,7 +90,7 @@ std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& resu
     sheet.Properties = MeasureSection(sheet.Section);
     sheet.UnitOutline = NacaOutline(sheet.Section, options.SurfaceIntervals);
 
-    sheet.Blade = BladeShape(results);
+    sheet.Blade = BladeShape(results, inputs.Planform);
     const BladeShape& blade = sheet.Blade;
     sheet.TipInches = blade.TipRadiusInches();
     sheet.HubEndInches = options.HubEndInches > 0 ? options.HubEndInches : blade.StationRadiusInches(FirstShownStation);
@@ -92,6 +98,10 @@ std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& resu
     // pin it down, and no propeller has blade there.
     if (sheet.HubEndInches < MinHubEndFraction * sheet.TipInches || sheet.HubEndInches >= sheet.TipInches)
         return "The hub end of the blade must lie between 10 % of the radius and the tip";
+    // A blade designed with a root of its own has no shape inside it to cut.
+    if (sheet.HubEndInches < blade.RootInches() * (1 - 1e-12))
+        return "The minimum-induced-loss blade starts at 22 % of the radius: its hub end must lie between there "
+               "and the tip";
 
     std::vector<double> radii;
     if (std::string problem = BuildStationRadii(options.Stations, sheet.HubEndInches, sheet.TipInches, radii);

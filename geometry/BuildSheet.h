@@ -25,22 +25,31 @@ namespace tarvex::geometry {
 ///   angle phi, smooth; alpha, constant; and the induced angle theta through tan(theta) / chord,
 ///   which the lifting line makes independent of the chord. theta itself follows the square
 ///   root of an elliptical tip, which no cubic follows.
+/// The minimum-induced-loss blade is splined from its root station out, where it has blade: its
+/// chord squared runs to zero at the tip as Prandtl's factor squared does, about linearly, and
+/// its induced angle is smooth along the blade and finite at a tip without chord, so theta is
+/// splined itself.
 class BladeShape {
 public:
     BladeShape() = default;
-    /// `results` must hold a successful design (degrees and inches).
-    explicit BladeShape(const DesignResults& results);
+    /// `results` must hold a successful design (degrees and inches) of `planform`.
+    explicit BladeShape(const DesignResults& results, PlanformType planform = PlanformType::RectangularChord);
 
     double ChordInches(double radiusInches) const;
     double BetaDegrees(double radiusInches) const;
-    /// Radius of design station `station` (1 to 50), inches.
+    /// Radius of design station `station` (the root station to 50), inches.
     double StationRadiusInches(int station) const;
+    /// Radius where the blade begins, inches: the axis for a chord law, else the root station.
+    double RootInches() const { return rootStation_ > 1 ? StationRadiusInches(rootStation_) : 0; }
     double TipRadiusInches() const { return tipInches_; }
 
 private:
     CubicSpline chordSquared_;
     CubicSpline phi_;              // degrees
     CubicSpline inducedPerChord_;  // tan(theta) per inch of chord
+    CubicSpline theta_;            // degrees, when splined itself
+    bool thetaItself_ = false;
+    int rootStation_ = 1;
     double alphaDegrees_ = 0;
     double tipInches_ = 0;
 };

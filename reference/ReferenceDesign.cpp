@@ -53,6 +53,8 @@ DesignOutcome ReferenceDesign(const DesignInputs& in, DesignResults& r)
                 r.Chord[i] = (in.TipHubChordRatio + (1 - r.Radius[i] / R) * (1 - in.TipHubChordRatio)) * r.HubChord;
                 break;
             case PlanformType::EllipticalChord: r.Chord[i] = std::sqrt(1 - std::pow(i * 0.02, 2)) * r.HubChord; break;
+            // Not a chord law: its yardsticks are the analysis and momentum theory.
+            case PlanformType::MinimumInducedLoss: r.Chord[i] = 0; break;
             }
         }
         const double w = r.AngularVelocity = in.CruiseRPM * TwoPi * (1.0 / 60.0);

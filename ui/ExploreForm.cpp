@@ -121,7 +121,7 @@ void TExploreForm::BuildControls()
         bladeRow->addWidget(blades_[i]);
     }
     shape->addRow(QStringLiteral("Blades"), bladeRow);
-    const char* const planformNames[] = {"Rectangular", "Tapered", "Elliptical"};
+    const char* const planformNames[] = {"Rectangular", "Tapered", "Elliptical", "Minimum induced loss"};
     auto* planformRow = new QHBoxLayout;
     for (std::size_t i = 0; i < planforms_.size(); ++i) {
         planforms_[i] = new QCheckBox(QString::fromLatin1(planformNames[i]));

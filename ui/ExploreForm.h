@@ -107,7 +107,7 @@ private:
     QLabel* fixedLabel_ = nullptr;
     QListWidget* airfoils_ = nullptr;
     std::array<QCheckBox*, 5> blades_{};
-    std::array<QCheckBox*, 3> planforms_{};
+    std::array<QCheckBox*, 4> planforms_{};
     QLineEdit* ratios_ = nullptr;
     QLineEdit* alphas_ = nullptr;
     QLineEdit* tipSpeeds_ = nullptr;

@@ -91,6 +91,24 @@ TEST(DesignCommand, JsonHoldsTheExactModel)
     EXPECT_EQ(doc["summary"]["Pitch"], FormatFloat("###.#", expected.Pitch));
 }
 
+TEST(DesignCommand, TheOptimumPlanformByItsWord)
+{
+    for (const char* word : {"optimum", "Minimum Induced Loss"}) {
+        const CommandRun run = RunWith({"--format", "json", "--planform", word, "--blades", "3"});
+        ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+        const auto doc = nlohmann::json::parse(run.Out);
+        DesignInputs in;
+        DesignInputTexts t;
+        t.Planform = PlanformType::MinimumInducedLoss;
+        t.NumberBlades = "3";
+        ReadDesignInputs(t, in);
+        DesignResults expected;
+        ASSERT_EQ(ComputeDesign(in, expected), DesignOutcome::Success);
+        EXPECT_EQ(doc["inputs"]["Planform"], "MinimumInducedLoss");
+        EXPECT_EQ(doc["results"]["ThrustTotal"].get<double>(), expected.ThrustTotal);
+    }
+}
+
 TEST(DesignCommand, CsvHasAHeaderAndAllStations)
 {
     const CommandRun run = RunWith({"--format", "csv", "--no-tip-loss"});

@@ -54,7 +54,7 @@ TEST(DesignDocument, RoundTripKeepsEveryTextAndTheDesign)
                                        "abc", "",      "1,5", "\"quoted\" \\ back",   "ñ 速度 \t"};
     int n = 0;
     for (int airfoil = 0; airfoil < AirfoilCount; ++airfoil) {
-        for (int planform = 0; planform < 3; ++planform) {
+        for (int planform = 0; planform < static_cast<int>(PlanformItems.size()); ++planform) {
             DesignDocument doc;
             doc.Units = (n % 2) ? UnitSystem::SI : UnitSystem::US;
             DesignInputTexts& t = doc.Texts;

@@ -280,7 +280,7 @@ TEST(DesignSearch, StopEndsTheSearchWithThePartResult)
     options.ProgressInterval = std::chrono::milliseconds(1);
     options.KeepAllPoints = true;
     options.Progress = [&](std::uint64_t done, std::uint64_t total) {
-        EXPECT_EQ(total, 999375U);
+        EXPECT_EQ(total, 1199250U);
         reports.push_back(done);
         if (reports.size() == 3)
             source.request_stop();

@@ -62,7 +62,7 @@ TEST(SearchSpace, GridAndBoundTexts)
 TEST(SearchSpace, DefaultSpaceHoldsAboutAMillionDesigns)
 {
     const DesignGrid grid(testing::StartUpInputs(), DefaultSearchSpace());
-    EXPECT_EQ(grid.Count(), 15U * 5 * (2 + 3) * 41 * 65);
+    EXPECT_EQ(grid.Count(), 15U * 5 * (3 + 3) * 41 * 65);
 }
 
 /// Every combination once, tip speed fastest, and the fixed inputs untouched.

@@ -180,6 +180,14 @@ TEST_F(BladeStl, OneBladeIsOneClosedOutwardSolidOfTheSectionsVolume)
     }
 }
 
+TEST_F(BladeStl, TheMinimumInducedLossBladeIsOneClosedSolid)
+{
+    // Its root has chord of its own and its tip none, as the elliptical blade's.
+    PlanformDesign d = DesignWith(PlanformType::MinimumInducedLoss);
+    const std::filesystem::path path = Write(testing::SheetOf(d), {}, "optimum.stl");
+    ExpectSoundShells(RunAdmesh(path), 1);
+}
+
 // Cut the solid square to the blade at three build stations, as a template would be checked:
 // its longest hull edge is where a straight edge bridges the hollow face of the 4415, giving
 // the face angle against the plane of rotation, and its longest span is the chord. The nose of

@@ -1,6 +1,8 @@
 #include "BuildSheet.h"
 
+#include "DesignCalculation.h"
 #include "TestDesigns.h"
+#include "TestInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@ double PlanformChordInches(const PlanformDesign& d, double r)
     case PlanformType::TaperedChord:
         return hub * (d.Inputs.TipHubChordRatio + (1 - x) * (1 - d.Inputs.TipHubChordRatio));
     case PlanformType::EllipticalChord: return hub * std::sqrt(std::max(0.0, 1 - x * x));
+    case PlanformType::MinimumInducedLoss: break;  // no chord law: see OptimumChordAndBeta
     }
     return 0;
 }
@@ -134,6 +137,64 @@ TEST(BladeShape, EllipticalTipRunsToZeroAlongTheEllipse)
     EXPECT_EQ(sheet.Stations.back().ChordInches, blade.ChordInches(tip));
     EXPECT_TRUE(StationOutlineMm(sheet, sheet.Stations.back()).empty());
     EXPECT_FALSE(StationOutlineMm(sheet, sheet.Stations[sheet.Stations.size() - 2]).empty());
+}
+
+}  // namespace
+}  // namespace tarvex::geometry
+
+namespace tarvex::geometry {
+namespace {
+
+/// The minimum-induced-loss blade's chord (inches) and blade angle (degrees) at radius r
+/// (inches) from its closed form: the one wake advance ratio lambda_w of the design's flow
+/// angles, tan(phi) = lambda_w R / r, the swirl (v'/2) sin(phi) cos(phi) with v' = 2 (omega R
+/// lambda_w - V), the circulation 4 pi r F S vt / B, and c = 2 Gamma / (W CL).
+std::pair<double, double> OptimumChordAndBeta(const PlanformDesign& d, double r)
+{
+    const double R = d.Results.TipRadius, x = r / 12 / R, B = d.Inputs.NumberBlades;
+    const double V = 1.466 * d.Inputs.CruiseAirspeed, omega = d.Inputs.CruiseRPM * M_PI / 30;
+    const double lambda = 0.76 * std::tan(d.Results.Phi0[ReferenceStation] * M_PI / 180);
+    const double displacement = 2 * (omega * R * lambda - V);
+    const double phi = std::atan(lambda / x);
+    const double swirl = 0.5 * displacement * std::sin(phi) * std::cos(phi);
+    const double wa = V + 0.5 * displacement * std::cos(phi) * std::cos(phi), wt = omega * x * R - swirl;
+    const double F = d.Inputs.AllowTipLoss ? 2 / M_PI * std::acos(std::exp(-B * (1 - x) / (2 * lambda))) : 1;
+    const double S = std::sqrt(1 + std::pow(4 * std::tan(phi) / (M_PI * B), 2));
+    const double gamma = 4 * M_PI * x * R * F * S * swirl / B;
+    const double chordFeet = 2 * gamma / (std::hypot(wa, wt) * d.Results.Polar.DesignCL);
+    return {chordFeet * 12, phi * 180 / M_PI + d.Inputs.Alpha};
+}
+
+TEST(BladeShape, TheMinimumInducedLossBladeFromItsRootToTheTip)
+{
+    for (const bool tipLoss : {true, false}) {
+        PlanformDesign d;
+        d.Inputs = tarvex::testing::StartUpInputs();
+        d.Inputs.Planform = PlanformType::MinimumInducedLoss;
+        d.Inputs.AllowTipLoss = tipLoss;
+        ASSERT_EQ(ComputeDesign(d.Inputs, d.Results), DesignOutcome::Success);
+        const BuildSheet sheet = testing::SheetOf(d);
+        EXPECT_EQ(sheet.HubEndInches, d.Results.Radius[FirstShownStation] * 12);
+        const BladeShape& blade = sheet.Blade;
+        for (int j = FirstShownStation; j < StationCount; ++j) {
+            const double r = d.Results.Radius[static_cast<std::size_t>(j)] * 12;
+            EXPECT_NEAR(blade.ChordInches(r), d.Results.Chord[static_cast<std::size_t>(j)], 1e-12) << j;
+            EXPECT_NEAR(blade.BetaDegrees(r), d.Results.Beta[static_cast<std::size_t>(j)], 1e-12) << j;
+        }
+        // Half-way between stations the splines follow the closed form: the chord squared runs
+        // to the tip about as 1 - r/R does, and the flow angle is smooth.
+        for (const double x : {0.23, 0.37, 0.61, 0.85, 0.97, 0.99}) {
+            const double r = x * d.Results.TipRadius * 12;
+            const auto [chord, beta] = OptimumChordAndBeta(d, r);
+            EXPECT_NEAR(blade.ChordInches(r), chord, 2e-3 * d.Results.HubChord * 12) << x;
+            EXPECT_NEAR(blade.BetaDegrees(r), beta, 2e-3) << x;
+        }
+        // A hub end inside the root would cut air.
+        BuildSheetOptions options;
+        options.HubEndInches = 0.15 * d.Results.TipRadius * 12;
+        BuildSheet inside;
+        EXPECT_NE(MakeBuildSheet(d.Inputs, d.Results, options, inside), "");
+    }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ public:
         return child;
     }
 
-    /// Two airfoils, 2 and 3 blades, every planform: 2 x 2 x 5 x 7 x 9 = 1,260 designs.
+    /// Two airfoils, 2 and 3 blades, every planform: 2 x 2 x 6 x 7 x 9 = 1,512 designs.
     void NarrowTheSearch()
     {
         auto* airfoils = Child<QListWidget>("airfoils");
@@ -104,7 +104,7 @@ TEST_F(ExploreFormTest, SearchShowsItsFrontInThePlotAndTheTable)
     ASSERT_TRUE(Search());
     EXPECT_TRUE(recorder.Messages.empty());
     const tarvex::explore::SearchResult& result = form.Result();
-    EXPECT_EQ(result.Total, 1260U);
+    EXPECT_EQ(result.Total, 1512U);
     EXPECT_FALSE(result.Cancelled);
     EXPECT_EQ(Child<QProgressBar>("progress")->value(), Child<QProgressBar>("progress")->maximum());
     EXPECT_TRUE(Child<QPushButton>("searchButton")->isEnabled());
