@@ -99,9 +99,15 @@ Blade ResampleBlade(const std::string& name, int bladeCount, double tipRadius,
     return blade;
 }
 
+double DesignHubRadius(const DesignResults& r, double hubRadius)
+{
+    return hubRadius == BuildSheetHubEnd ? r.Radius[FirstShownStation] * MetresPerFoot : std::max(hubRadius, 0.0);
+}
+
 Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clmin, double clmax, double airDensity,
                       double airViscosity, double hubRadius)
 {
+    hubRadius = DesignHubRadius(r, hubRadius);
     Blade blade;
     blade.Name = in.AircraftName;
     blade.BladeCount = in.NumberBlades;

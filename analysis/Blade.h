@@ -41,14 +41,24 @@ struct BladeStation {
 Blade ResampleBlade(const std::string& name, int bladeCount, double tipRadius,
                     const std::vector<BladeStation>& stations, int count, double hubRadius = 0);
 
-/// The designed blade: stations 1 to 50 of a successful design, with the design's own radial
-/// quadrature (Simpson's weights, station 1 standing in for the hub end) so that the analysis
-/// counts the span the design counts. A hub radius above zero drops the stations inside it and
-/// counts the rest by the trapezoidal rule from the hub radius. Each station's section is the
-/// design's section with stall at `clmin`/`clmax`, its drag holding at the station's Reynolds
-/// number at the design point in `air`.
+/// The hub radius (m) of BladeFromDesign that starts the blade where the build sheet starts it:
+/// at design station FirstShownStation, 22 % of the tip radius.
+inline constexpr double BuildSheetHubEnd = -1;
+
+/// The designed blade: stations 1 to 50 of a successful design. A hub radius of zero keeps them
+/// all with the design's own radial quadrature (Simpson's weights, station 1 standing in for the
+/// hub end), so that the analysis counts the span the design counts. A hub radius above zero
+/// (BuildSheetHubEnd for the build sheet's) drops the stations inside it and counts the rest by
+/// the trapezoidal rule from the hub radius: no blade is built inside the hub, and the design's
+/// inner stations, twisted past 90 degrees, are no blade a builder can carve. Each station's
+/// section is the design's section with stall at `clmin`/`clmax`, its drag holding at the
+/// station's Reynolds number at the design point in `air`.
 Blade BladeFromDesign(const DesignInputs& inputs, const DesignResults& results, double clmin, double clmax,
-                      double airDensity, double airViscosity, double hubRadius = 0);
+                      double airDensity, double airViscosity, double hubRadius = BuildSheetHubEnd);
+
+/// The radius (m) the blade of BladeFromDesign starts at for `hubRadius` (BuildSheetHubEnd, 0
+/// or a radius).
+double DesignHubRadius(const DesignResults& results, double hubRadius);
 
 /// Cubic spline through (x[i], y[i]), x strictly increasing, with zero third derivative over
 /// the first and last intervals; a straight line through two knots. Outside the knots it

@@ -7,10 +7,35 @@
 
 namespace tarvex::analysis {
 
+/// What a section's lift and drag do beyond its stall.
+enum class PostStallModel {
+    /// Lift held at the limit it reached; drag growing from its value there as a flat plate's,
+    /// 2 sin^2 of the angle from zero lift (Tarvex's model before the Viterna-Corrigan one).
+    HoldAtLimit,
+    /// Viterna and Corrigan (1982): from the stall, lift falls towards the flat plate's and drag
+    /// rises towards CDmax = 1.11 + 0.018 AR (AR from the blade's radius and chord).
+    ViternaCorrigan,
+};
+
+/// Rotational augmentation of the inner blade's lift (stall delay).
+enum class StallDelayModel {
+    None,
+    /// Snel, Houwink and Bosschers (1994): the lift gains 3 (c/r)^2 of what the stall took.
+    Snel,
+};
+
 /// Switches of the section model.
 struct ModelOptions {
     bool Compressibility = true;     ///< Prandtl-Glauert on lift
     bool ReynoldsCorrection = true;  ///< scaling of parametric drag with the Reynolds number
+    /// Wave drag above each section's critical Mach number.
+    bool DragRise = true;
+    /// Above 0: one critical Mach number for every section and QPROP's drag rise,
+    /// CD + 10 (M - Mcrit)^3. 0: each section's own from its thickness and lift (Korn's
+    /// relation) with Lock's fourth-power rise.
+    double FixedMcrit = 0;
+    PostStallModel PostStall = PostStallModel::ViternaCorrigan;
+    StallDelayModel StallDelay = StallDelayModel::None;
 };
 
 /// The local Mach number is held below this in the Prandtl-Glauert factor, which grows

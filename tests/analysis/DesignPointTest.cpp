@@ -17,7 +17,7 @@ using testing::DesignedProp;
 
 TEST(DesignPoint, StartUpDesignAbsorbsItsPowerAndGivesItsThrust)
 {
-    const DesignedProp d(testing::StartUpInputs());
+    const DesignedProp d(testing::StartUpInputs(), 0);  // the stations and quadrature of the design
     ModelOptions incompressible;
     incompressible.Compressibility = false;  // the design method has none
     const PointResult p = AnalyzePoint(d.Prop, d.Cruise, incompressible, d.CruiseSpeed, d.Inputs.CruiseRPM);

@@ -15,13 +15,14 @@ struct DesignedProp {
     analysis::Engine FullThrottle;
     double CruiseSpeed = 0;  ///< m/s, by the design's own 1.466 ft/s per mph
 
-    explicit DesignedProp(const DesignInputs& in) : Inputs(in)
+    /// `hubRadius` as BladeFromDesign takes it: 0 keeps the design's own stations and quadrature.
+    explicit DesignedProp(const DesignInputs& in, double hubRadius = analysis::BuildSheetHubEnd) : Inputs(in)
     {
         if (ComputeDesign(Inputs, Results) != DesignOutcome::Success)
             return;
         Cruise = analysis::DesignAir(Inputs.CruiseAltitude);
         Prop = analysis::BladeFromDesign(Inputs, Results, analysis::DefaultCLmin, analysis::DefaultCLmax,
-                                         Cruise.Density, Cruise.Viscosity);
+                                         Cruise.Density, Cruise.Viscosity, hubRadius);
         FullThrottle.RatedPower = Inputs.CruisePower * 745.69987158227022;
         FullThrottle.RatedRpm = Inputs.CruiseRPM;
         CruiseSpeed = 1.466 * Inputs.CruiseAirspeed * 0.3048;
