@@ -17,8 +17,6 @@ constexpr double MillimetresPerInch = 25.4;                      // 0.3048 m / 1
 constexpr double KilowattsPerHorsepower = 0.74569987158227022;   // 550 x 0.3048 x 4.4482216152605 / 1000
 constexpr double NewtonsPerMetrePerPoundPerFoot = KilogramsPerSlug;  // the same quotient
 constexpr double KgPerCubicMetrePerSlugPerCubicFoot = KgPerM3PerSlugPerFt3;
-// The same for the coherent units of the analysis core.
-constexpr double MetresPerInch = 0.0254;  // 0.3048 / 12
 
 const std::array<UnitRow, 13> UnitTable = {{
     {Quantity::None, "", "", 1},

@@ -45,6 +45,8 @@ inline constexpr double NewtonMetresPerFootPound = 1.3558179483314004;     ///< 
 inline constexpr double KilogramsPerSlug = 14.593902937206365;             ///< 4.4482216152605 / 0.3048
 inline constexpr double KgPerM3PerSlugPerFt3 = 515.37881839319620;         ///< 4.4482216152605 / 0.3048^4
 inline constexpr double PaSecondsPerSlugPerFootSecond = 47.880258980335846;  ///< 4.4482216152605 / 0.3048^2
+inline constexpr double MetresPerInch = 0.0254;                   ///< 0.3048 / 12
+inline constexpr double RadiansPerDegree = 0.017453292519943295;  ///< pi / 180
 }  // namespace unit_definitions
 
 /// What a number measures, as far as its unit is concerned. Quantities without a unit, or
