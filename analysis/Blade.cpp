@@ -113,6 +113,7 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
     blade.BladeCount = in.NumberBlades;
     blade.TipRadius = r.TipRadius * MetresPerFoot;
     const AirfoilCoefficients coefficients = LookUpAirfoil(in.Airfoil);
+    const double thickness = SectionThicknessRatio(AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name);
     const double dr = r.StationSpacing * MetresPerFoot;
     for (int j = 1; j < StationCount; ++j) {
         BladeElement e;
@@ -120,7 +121,9 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
         e.Chord = r.Chord[j] * MetresPerInch;
         e.BetaRad = r.Beta[j] * RadiansPerDegree;
         const double reynoldsRef = airDensity * r.Vr0[j] * MetresPerFoot * e.Chord / airViscosity;
-        e.Polar = std::make_shared<TarvexSectionPolar>(coefficients, clmin, clmax, reynoldsRef);
+        auto polar = std::make_shared<TarvexSectionPolar>(coefficients, clmin, clmax, reynoldsRef);
+        polar->SetThicknessRatio(thickness);
+        e.Polar = std::move(polar);
         // Simpson's weights over 50 intervals; station 1 is also the inner end term.
         if (j == 1)
             e.Weight = 5 * dr / 3;

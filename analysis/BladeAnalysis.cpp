@@ -20,8 +20,95 @@ struct ElementSetup {
     double InverseSoundSpeed;
     double ReynoldsPerSpeed;  // rho c / mu
     bool Compressibility;
+    bool ViternaCorrigan;
+    double MaxDrag;           // Viterna-Corrigan's CDmax of the blade
+    double StallDelayFactor;  // Snel's 3 (c/r)^2, at most 1; 0 without stall delay
     const SectionPolar* Polar;
 };
+
+/// Viterna and Corrigan's post-stall lift from the stall point (as, cls) with the flat
+/// plate's CDmax: CL = CDmax/2 sin 2a + A2 cos^2 a / sin a, A2 = (cls - CDmax sin as cos as)
+/// sin as / cos^2 as, continuous with the attached lift at the stall and falling to zero at
+/// 90 degrees.
+struct PostStallLift {
+    double CL, ClAlpha, ClStallAlpha, ClStallCl;
+};
+
+/// The angle the post-stall curves are taken at: beyond 90 degrees the section is held
+/// broadside, as at 90 (no lift, the flat plate's CDmax). A section the flow meets from behind
+/// would lift the other way and push the blade-element/vortex relation out of its range (the
+/// inner stations of some designs, twisted past 90 degrees, do at rest).
+double Broadside(double alpha, bool& held)
+{
+    constexpr double Quarter = 0.5 * Pi;
+    held = std::fabs(alpha) > Quarter;
+    return held ? std::copysign(Quarter, alpha) : alpha;
+}
+
+PostStallLift ViternaLift(double alpha, double as, double cls, double cdmax)
+{
+    bool held = false;
+    const double a = Broadside(alpha, held);
+    const double sa = std::sin(as), ca = std::cos(as);
+    const double a1 = 0.5 * cdmax;
+    const double a2 = (cls - cdmax * sa * ca) * sa / (ca * ca);
+    const double a2Cls = sa / (ca * ca);
+    const double a2As =
+        -cdmax * std::cos(2 * as) * sa / (ca * ca) + (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) / (ca * ca * ca);
+    const double sn = std::sin(a), cs = std::cos(a);
+    const double f = cs * cs / sn;
+    const double fAlpha = -cs * (2 * sn * sn + cs * cs) / (sn * sn);
+    PostStallLift l;
+    l.CL = a1 * std::sin(2 * a) + a2 * f;
+    l.ClAlpha = held ? 0 : 2 * a1 * std::cos(2 * a) + a2 * fAlpha;
+    l.ClStallAlpha = a2As * f;
+    l.ClStallCl = a2Cls * f;
+    return l;
+}
+
+/// The matching drag: CD = CDmax sin^2 a + B2 cos a, B2 = (cds - CDmax sin^2 as) / cos as.
+double ViternaDrag(double alpha, double as, double cds, double cdmax, double& cdAlpha)
+{
+    bool held = false;
+    const double a = Broadside(alpha, held);
+    const double sa = std::sin(as), ca = std::cos(as);
+    const double b2 = (cds - cdmax * sa * sa) / ca;
+    const double sn = std::sin(a), cs = std::cos(a);
+    cdAlpha = held ? 0 : 2 * cdmax * sn * cs - b2 * sn;
+    return cdmax * sn * sn + b2 * cs;
+}
+
+/// Whether Viterna-Corrigan replaces the polar beyond its stall at this angle: on the stalled
+/// side of a stall angle well short of 90 degrees (where the model's coefficients would grow
+/// without bound).
+bool UsesViterna(const ElementSetup& s, double alpha, const SectionLift& l)
+{
+    constexpr double LatestStall = 1.3;  // rad, about 75 degrees
+    return s.ViternaCorrigan && l.Stalled && l.StallAlphaRad != 0 && std::fabs(l.StallAlphaRad) < LatestStall &&
+           (alpha - l.StallAlphaRad) * l.StallAlphaRad >= 0;
+}
+
+/// The section's lift as the model options change it: past the stall, Viterna-Corrigan's in
+/// place of the polar's, then Snel's stall delay, which gives back the fraction 3 (c/r)^2 of
+/// the lift the stall took from the attached line (positive stall only: the delay comes from
+/// the suction side's separated layer being flung outward and pressed back by the rotation).
+void ModelLift(const ElementSetup& s, double alpha, SectionLift& l)
+{
+    if (!l.Stalled)
+        return;
+    if (UsesViterna(s, alpha, l)) {
+        const PostStallLift v = ViternaLift(alpha, l.StallAlphaRad, l.CL, s.MaxDrag);
+        l.CLPg = v.ClStallAlpha * l.StallAlphaPg + v.ClStallCl * l.CLPg;
+        l.CL = v.CL;
+        l.CLAlpha = v.ClAlpha;
+    }
+    if (s.StallDelayFactor > 0 && l.LinearCL > l.CL) {
+        const double k = s.StallDelayFactor;
+        l.CL += k * (l.LinearCL - l.CL);
+        l.CLAlpha += k * (l.LinearCLAlpha - l.CLAlpha);
+        l.CLPg += k * (l.LinearCLPg - l.CLPg);
+    }
+}
 
 /// The state at one psi, with the residual and its partial derivatives.
 struct ElementState {
@@ -109,6 +196,7 @@ void Evaluate(const ElementSetup& s, double sp, double cp, ElementState& e)
     }
     e.Reynolds = s.ReynoldsPerSpeed * e.W;
     e.Lift = s.Polar->Lift(e.Alpha, e.Reynolds, e.Pg);
+    ModelLift(s, e.Alpha, e.Lift);
     const double cl = e.Lift.CL;
     const double wWa = e.Wa / e.W, wWt = e.Wt / e.W;
     e.ClWa = e.Lift.CLAlpha * alphaWa + e.Lift.CLPg * e.PgW * wWa;
@@ -150,70 +238,111 @@ void Advance(const ElementSetup& s, ElementState& e, double delta)
     e.Lift.CL += dCl;
 }
 
-/// Safeguarded Newton on psi in [lo, hi]: Newton steps of at most 0.2 rad; once the root is
-/// bracketed, any step leaving the bracket is replaced by bisection. False if the residual
-/// keeps its sign over the range.
-bool SolveElement(const ElementSetup& s, double guess, double lo, double hi, ElementState& e, double& psi)
+/// The root of one element's equation, by one rule whatever was solved before (so that an
+/// operating point has one answer, however a sweep reached it): the first root met going from
+/// the bare flow, psi = phi0, towards the side the residual there points to (a propeller's
+/// above, a windmill's below), that is the root with the least induced velocity. The march
+/// takes Newton's step where it leads that way and is shorter than MarchStep, MarchStep
+/// otherwise; the first sign change brackets the root, and safeguarded Newton steps (bisection
+/// when a step would leave the bracket) refine it to machine precision. Two roots closer than a
+/// step may be taken for none, the same way on every path. When the residual keeps its sign up
+/// to the end of the range on that side, the other side is marched the same way. False when no
+/// root is found on either side.
+constexpr double MarchStep = 0.2;
+
+/// `direction` 0 takes the side from the residual at phi0 and returns it.
+bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, double lo, double hi, ElementState& e,
+                    double& psi)
 {
-    constexpr int IterationLimit = 100;
-    constexpr double StepLimit = 0.2;
+    constexpr int IterationLimit = 200;
     constexpr double Tolerance = 2e-15;
     constexpr double FinalStep = 1e-8;
-    bool haveNeg = false, havePos = false;
-    double negPsi = lo, posPsi = hi;
-    psi = std::clamp(guess, lo, hi);
+    // A last step this small is only taken as a root where the residual is small beside the
+    // circulations it balances: next to the end of the range, where the tangential velocity
+    // vanishes, the slope grows without bound and Newton's step is small far from any root.
+    constexpr double FinalResidual = 1e-6;
+    psi = phi0;
     double sp = std::sin(psi), cp = std::cos(psi);
+    Evaluate(s, sp, cp, e);
+    if (!std::isfinite(e.Residual))
+        return false;
+    if (e.Residual == 0)
+        return true;
+    const bool startNegative = e.Residual < 0;
+    // The residual rises with psi where the model is smooth; at the bare flow the vortex
+    // carries no circulation, so the residual there is minus the section's, and positive lift
+    // puts the root above phi0.
+    if (direction == 0)
+        direction = startNegative ? 1 : -1;
+    bool bracketed = false;
+    double a = psi, b = psi;  // the bracket, once the sign has changed: a on the start's side
     for (int iteration = 0; iteration < IterationLimit; ++iteration) {
+        const bool negative = e.Residual < 0;
+        if (bracketed) {
+            (negative == startNegative ? a : b) = psi;
+        } else if (negative != startNegative) {
+            bracketed = true;
+            b = psi;
+        } else {
+            a = psi;
+        }
+        const bool slopeUsable = e.ResPsi > 0 && std::isfinite(e.ResPsi);
+        const double newton = slopeUsable ? -e.Residual / e.ResPsi : 0;
+        // The circulations balanced, and a section's at CL 1 at the geometric speed: a scale
+        // that stays above zero where both vanish (at the tip).
+        const double scale = std::fabs(e.Residual + e.Gamma) + std::fabs(e.Gamma) + 0.5 * s.Chord * s.U;
+        const bool smallStep = std::fabs(newton) <= FinalStep;
+        if (slopeUsable && smallStep && std::fabs(e.Residual) <= FinalResidual * scale) {
+            Advance(s, e, newton);
+            psi += newton;
+            return true;
+        }
+        double next;
+        if (bracketed) {
+            const double left = std::min(a, b), right = std::max(a, b);
+            if (right - left <= Tolerance * (1 + std::fabs(psi)))
+                return true;
+            next = psi + newton;
+            if (!slopeUsable || smallStep || !(next > left && next < right))
+                next = 0.5 * (left + right);
+        } else {
+            // Newton's step points ahead whenever the slope is usable.
+            const double step =
+                slopeUsable && newton * direction > 0 ? std::min(std::fabs(newton), MarchStep) : MarchStep;
+            next = psi + direction * step;
+            const double edge = direction > 0 ? hi : lo;
+            if (direction > 0 ? next >= edge : next <= edge) {
+                if (psi == edge)
+                    return false;
+                next = edge;
+            }
+        }
+        Rotate(sp, cp, psi, next - psi, sp, cp);
+        psi = next;
         Evaluate(s, sp, cp, e);
         if (!std::isfinite(e.Residual))
             return false;
         if (e.Residual == 0)
             return true;
-        if (e.Residual < 0) {
-            haveNeg = true;
-            negPsi = psi;
-        } else {
-            havePos = true;
-            posPsi = psi;
-        }
-        double next;
-        if (e.ResPsi > 0 && std::isfinite(e.ResPsi)) {
-            const double step = std::clamp(-e.Residual / e.ResPsi, -StepLimit, StepLimit);
-            if (std::fabs(step) <= FinalStep) {
-                Advance(s, e, step);
-                psi += step;
-                return true;
-            }
-            if (std::fabs(step) <= Tolerance * (1 + std::fabs(psi)))
-                return true;
-            next = psi + step;
-        } else {
-            // The residual rises with psi where the model is smooth; without a usable slope,
-            // walk toward the root.
-            next = psi + (e.Residual < 0 ? StepLimit : -StepLimit);
-        }
-        if (haveNeg && havePos) {
-            const double a = std::min(negPsi, posPsi), b = std::max(negPsi, posPsi);
-            if (b - a <= Tolerance * (1 + std::fabs(psi)))
-                return true;
-            if (!(next > a && next < b))
-                next = 0.5 * (a + b);
-        } else if (next <= lo || next >= hi) {
-            const double edge = next <= lo ? lo : hi;
-            if (psi == edge)
-                return false;
-            next = edge;
-        }
-        Rotate(sp, cp, psi, next - psi, sp, cp);
-        psi = next;
     }
     return false;
+}
+
+bool SolveElement(const ElementSetup& s, double phi0, double lo, double hi, ElementState& e, double& psi)
+{
+    double direction = 0;
+    if (MarchAndRefine(s, phi0, direction, lo, hi, e, psi))
+        return true;
+    if (direction == 0)
+        return false;
+    direction = -direction;
+    return MarchAndRefine(s, phi0, direction, lo, hi, e, psi);
 }
 
 }  // namespace
 
 PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
-                         double deltaBetaRad, const PointResult* warm)
+                         double deltaBetaRad, const PointResult* /*warm*/)
 {
     PointResult p;
     p.Airspeed = airspeed;
@@ -224,14 +353,17 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
     const double R = blade.TipRadius;
     const std::size_t n = blade.Elements.size();
     p.Stations.resize(n);
-    const bool useWarm = warm && warm->Solved && warm->Stations.size() == n;
-    const double warmOmega = useWarm ? warm->Rpm * Pi / 30 : 0;
 
     double thrust = 0, torque = 0, torqueOmega = 0;
-    // Offsets psi - phi0 of the last three solved elements: neighbours differ little, so the
-    // parabola through them starts the next element close to its root.
-    double offset1 = 0, offset2 = 0, offset3 = 0;
-    int solvedInRow = 0;
+    // Viterna and Corrigan's flat-plate drag of a blade of aspect ratio AR, CDmax = 1.11 +
+    // 0.018 AR (AR at most 50), with AR the blade's span squared over its area.
+    double span = 0, area = 0;
+    for (const BladeElement& el : blade.Elements) {
+        span += el.Weight;
+        area += el.Weight * el.Chord;
+    }
+    const double aspectRatio = area > 0 ? std::min(span * span / area, 50.0) : 50.0;
+    const double maxDrag = 1.11 + 0.018 * aspectRatio;
     for (std::size_t i = 0; i < n; ++i) {
         const BladeElement& el = blade.Elements[i];
         ElementSetup s;
@@ -247,6 +379,11 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         s.InverseSoundSpeed = 1 / air.SpeedOfSound;
         s.ReynoldsPerSpeed = air.Density * el.Chord / air.Viscosity;
         s.Compressibility = options.Compressibility;
+        s.ViternaCorrigan = options.PostStall == PostStallModel::ViternaCorrigan;
+        s.MaxDrag = maxDrag;
+        s.StallDelayFactor = 0;
+        if (options.StallDelay == StallDelayModel::Snel && el.Radius > 0)
+            s.StallDelayFactor = std::min(3 * (el.Chord / el.Radius) * (el.Chord / el.Radius), 1.0);
         s.Polar = el.Polar.get();
 
         // psi = phi0 is the bare geometric flow (no induced velocity). The search range keeps
@@ -255,34 +392,13 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         // windmill's below.
         const double phi0 = std::atan2(s.Ua, s.Ut);
         const double lo = -phi0, hi = Pi - phi0 - 1e-9;
-        double guess;
-        if (useWarm) {
-            const StationResult& w = warm->Stations[i];
-            guess = w.Psi + w.PsiPerAirspeed * (airspeed - warm->Airspeed) + w.PsiPerOmega * (omega - warmOmega);
-        } else if (solvedInRow >= 3)
-            guess = phi0 + 3 * offset1 - 3 * offset2 + offset3;
-        else if (solvedInRow == 2)
-            guess = phi0 + 2 * offset1 - offset2;
-        else if (solvedInRow == 1)
-            guess = phi0 + offset1;
-        else
-            guess = phi0;  // no induced flow: Newton then finds the root nearest the bare flow
-
         ElementState e{};
-        double psi = guess;
-        bool ok = SolveElement(s, guess, lo, hi, e, psi);
-        if (!ok)
-            ok = SolveElement(s, 0.5 * (lo + hi), lo, hi, e, psi);  // from the range's middle
-        if (!ok) {
+        double psi = phi0;
+        if (!SolveElement(s, phi0, lo, hi, e, psi)) {
             if (p.UnsolvedElement < 0)
                 p.UnsolvedElement = static_cast<int>(i);
-            solvedInRow = 0;
             continue;
         }
-        offset3 = offset2;
-        offset2 = offset1;
-        offset1 = psi - phi0;
-        ++solvedInRow;
 
         StationResult& st = p.Stations[i];
         st.Radius = el.Radius;
@@ -290,7 +406,38 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         st.AlphaRad = e.Alpha;
         st.PhiRad = s.Beta - e.Alpha;
         st.CL = e.Lift.CL;
-        const SectionDrag drag = el.Polar->Drag(e.Alpha, e.Lift, e.Reynolds, options.ReynoldsCorrection);
+        SectionDrag drag = el.Polar->Drag(e.Alpha, e.Lift, e.Reynolds, options.ReynoldsCorrection);
+        if (UsesViterna(s, e.Alpha, e.Lift)) {
+            // From the polar's own drag at the stall point, attached.
+            SectionLift atStall = s.Polar->Lift(e.Lift.StallAlphaRad, e.Reynolds, e.Pg);
+            atStall.Stalled = false;
+            const double cds = el.Polar->Drag(e.Lift.StallAlphaRad, atStall, e.Reynolds, options.ReynoldsCorrection).CD;
+            double cdAlpha = 0;
+            drag.CD = ViternaDrag(e.Alpha, e.Lift.StallAlphaRad, cds, maxDrag, cdAlpha);
+            drag.CDAlpha = cdAlpha;
+            drag.CDPg = 0;
+            drag.CDReynolds = 0;
+        }
+        // Wave drag, with the Mach number held where the Prandtl-Glauert factor is.
+        double cdMach = 0;  // dCD/dM at fixed lift
+        st.CriticalMach =
+            options.FixedMcrit > 0 ? options.FixedMcrit : KornCriticalMach(e.Lift.CL, el.Polar->ThicknessRatio());
+        if (options.DragRise) {
+            const double mach = std::min(e.Mach, MachLimit);
+            st.WaveDrag = DragRise(mach, st.CriticalMach, options.FixedMcrit > 0, &cdMach);
+            if (st.WaveDrag > 0) {
+                drag.CD += st.WaveDrag;
+                ++p.DragRiseElements;
+                if (options.FixedMcrit <= 0) {
+                    // Korn's Mcrit falls by a tenth of the lift coefficient.
+                    const double cdCl = cdMach * (e.Lift.CL >= 0 ? 0.1 : -0.1);
+                    drag.CDAlpha += cdCl * e.Lift.CLAlpha;
+                    drag.CDPg += cdCl * e.Lift.CLPg;
+                }
+                if (e.Mach >= MachLimit)
+                    cdMach = 0;
+            }
+        }
         st.CD = drag.CD;
         st.Reynolds = e.Reynolds;
         st.Mach = e.Mach;
@@ -324,7 +471,7 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
             const double w2 = e.W * e.W;
             const double alphaWa = -e.Wt / w2, alphaWt = e.Wa / w2;
             const double reW = s.ReynoldsPerSpeed;
-            const double cdW = drag.CDReynolds * reW + drag.CDPg * e.PgW;
+            const double cdW = drag.CDReynolds * reW + drag.CDPg * e.PgW + cdMach * s.InverseSoundSpeed;
             const double cdWa = drag.CDAlpha * alphaWa + cdW * e.Wa / e.W;
             const double cdWt = drag.CDAlpha * alphaWt + cdW * e.Wt / e.W;
             const double k = 0.5 * air.Density * el.Chord * B * el.Radius;
@@ -346,6 +493,12 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
     p.CP = p.Power / (rho * nRev * nRev * nRev * D * D * D * D * D);
     p.Efficiency = (thrust > 0 && p.Power > 0) ? thrust * airspeed / p.Power : 0;
     p.TipMach = std::sqrt(airspeed * airspeed + omega * R * omega * R) / air.SpeedOfSound;
+    for (std::size_t i = n; i-- > 0;) {
+        if (p.Stations[i].Radius > 0) {
+            p.TipCriticalMach = p.Stations[i].CriticalMach;
+            break;
+        }
+    }
     return p;
 }
 

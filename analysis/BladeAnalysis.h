@@ -38,6 +38,16 @@ struct ModelOptions {
     StallDelayModel StallDelay = StallDelayModel::None;
 };
 
+/// QPROP's section model: lift held at its limits past the stall, and its drag rise,
+/// CD + 10 (M - 0.7)^3.
+inline ModelOptions QpropModelOptions()
+{
+    ModelOptions o;
+    o.FixedMcrit = 0.7;
+    o.PostStall = PostStallModel::HoldAtLimit;
+    return o;
+}
+
 /// The local Mach number is held below this in the Prandtl-Glauert factor, which grows
 /// without bound at 1.
 inline constexpr double MachLimit = 0.95;
@@ -57,6 +67,8 @@ struct StationResult {
     double AxialInduced = 0;  ///< m/s at the blade
     double SwirlInduced = 0;  ///< m/s at the blade
     double TipLossFactor = 1;
+    double CriticalMach = 0;   ///< the section's, at its lift (or the fixed one)
+    double WaveDrag = 0;       ///< drag coefficient added above it
     double ThrustPerSpan = 0;  ///< N/m, all blades
     double TorquePerSpan = 0;  ///< N m/m, all blades
     bool Stalled = false;
@@ -79,6 +91,8 @@ struct PointResult {
     double TipMach = 0;         ///< helical Mach number of the tip, sqrt(V^2 + (omega R)^2) / a
     double TorquePerOmega = 0;  ///< dQ/domega at this airspeed, N m s (for engine matching)
     int StalledElements = 0;
+    double TipCriticalMach = 0;  ///< critical Mach number of the outermost element
+    int DragRiseElements = 0;    ///< elements beyond their critical Mach number
     std::vector<StationResult> Stations;
 };
 
@@ -86,9 +100,13 @@ struct PointResult {
 /// every blade angle changed by `deltaBetaRad`. Each element's circulation is found from the
 /// blade-element/vortex relation (QPROP formulation, Drela 2006): the velocity at the blade is
 /// W = U/2 + (U/2)(cos psi, sin psi) on the circle through the geometric velocity U and
-/// the origin, and psi is the one unknown, solved by a safeguarded Newton iteration to machine
-/// precision. `warm`, a solution of the same blade nearby, starts each element from its angle
-/// moved to first order to this airspeed and RPM.
+/// the origin, and psi is the one unknown. Where a stalled element's equation has more than one
+/// root, the one taken is the first met going from the bare flow (no induced velocity) the way
+/// the element's lift points: the root with the least induced velocity, found by a march and a
+/// bracketed Newton iteration to machine precision from that fixed start. An operating point
+/// therefore has one answer, whichever sweep, direction or earlier point reached it. `warm` is
+/// not used (no start from an earlier point could keep that promise); it is kept for callers
+/// that still pass one.
 PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
                          double deltaBetaRad = 0, const PointResult* warm = nullptr);
 

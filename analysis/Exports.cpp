@@ -52,17 +52,6 @@ std::string DesignQpropComment(const DesignInputs& in)
            ") over its attached range, CLmin to CLmax; REref is the station's Reynolds number at the design point.";
 }
 
-double SectionThicknessRatio(const std::string& name)
-{
-    const std::size_t p = name.find("NACA ");
-    if (p != std::string::npos && p + 9 <= name.size()) {
-        const std::string digits = name.substr(p + 5, 4);
-        if (std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-            return std::stoi(digits.substr(2)) / 100.0;
-    }
-    return 0.12;
-}
-
 JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOptions& options, double propRpm,
                              double thicknessRatio, double gearRatio, double deltaBetaRad, bool& complete)
 {

@@ -19,9 +19,6 @@ QpropPropeller DesignAsQprop(const DesignInputs& inputs, const DesignResults& re
 /// The comment line saying how such a file's polars were made.
 std::string DesignQpropComment(const DesignInputs& inputs);
 
-/// Thickness ratio from a section's name ("NACA 4415/Clark Y": 0.15); 0.12 for any other.
-double SectionThicknessRatio(const std::string& name);
-
 /// A JSBSim propeller for the blade: thrust and power coefficients at `propRpm` over 31 advance
 /// ratios from 0 to a tenth beyond zero thrust, the moment of inertia from the chord with
 /// `thicknessRatio` in wood, and comment lines saying so. `complete` is false when some

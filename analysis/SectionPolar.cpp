@@ -47,6 +47,9 @@ SectionLift TarvexSectionPolar::Lift(double alphaRad, double, double pg) const
     l.CL = (cl0_ + slope_ * alphaRad) * pg;
     l.CLAlpha = slope_ * pg;
     l.CLPg = cl0_ + slope_ * alphaRad;
+    l.LinearCL = l.CL;
+    l.LinearCLAlpha = l.CLAlpha;
+    l.LinearCLPg = l.CLPg;
     if (l.CL > clmax_ || l.CL < clmin_) {
         l.CL = l.CL > clmax_ ? clmax_ : clmin_;
         l.StallAlphaRad = (l.CL / pg - cl0_) / slope_;
@@ -93,14 +96,55 @@ SectionDrag TarvexSectionPolar::Drag(double alphaRad, const SectionLift& lift, d
     return d;
 }
 
+double SectionThicknessRatio(const std::string& name)
+{
+    const std::size_t p = name.find("NACA ");
+    if (p != std::string::npos && p + 9 <= name.size()) {
+        const std::string digits = name.substr(p + 5, 4);
+        if (std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            return std::stoi(digits.substr(2)) / 100.0;
+    }
+    return 0.12;
+}
+
+double KornCriticalMach(double cl, double thickness)
+{
+    const double divergence = KornFactor - std::fabs(cl) / 10 - thickness;
+    return divergence - std::cbrt(0.1 / 80);
+}
+
+double DragRise(double mach, double mcrit, bool qpropLaw, double* slope)
+{
+    const double excess = mach - mcrit;
+    if (!(excess > 0)) {
+        if (slope)
+            *slope = 0;
+        return 0;
+    }
+    const double e2 = excess * excess;
+    if (qpropLaw) {
+        if (slope)
+            *slope = 30 * e2;
+        return 10 * e2 * excess;
+    }
+    if (slope)
+        *slope = 80 * e2 * excess;
+    return 20 * e2 * e2;
+}
+
 SectionLift QpropPolar::Lift(double alphaRad, double, double pg) const
 {
     SectionLift l;
     l.CL = (d_.CL0 + d_.CLa * alphaRad) * pg;
     l.CLAlpha = d_.CLa * pg;
     l.CLPg = d_.CL0 + d_.CLa * alphaRad;
+    l.LinearCL = l.CL;
+    l.LinearCLAlpha = l.CLAlpha;
+    l.LinearCLPg = l.CLPg;
     if (l.CL > d_.CLmax || l.CL < d_.CLmin) {
         l.CL = l.CL > d_.CLmax ? d_.CLmax : d_.CLmin;
+        l.StallAlphaRad = (l.CL / pg - d_.CL0) / d_.CLa;
+        l.StallAlphaPg = -l.CL / (pg * pg * d_.CLa);
         l.CLAlpha = 0;
         l.CLPg = 0;
         l.Stalled = true;
@@ -189,6 +233,21 @@ SectionLift TabulatedPolar::Lift(double alphaRad, double reynolds, double pg) co
     l.CLAlpha = (a.CLAlpha + w * (b.CLAlpha - a.CLAlpha)) * scale;
     l.CLPg = cl / pgRef;
     l.Stalled = a.Outside || b.Outside;
+    l.LinearCL = l.CL;
+    l.LinearCLAlpha = l.CLAlpha;
+    l.LinearCLPg = l.CLPg;
+    if (l.Stalled) {
+        // The end of the tables the angle lies beyond; the attached line is continued from it
+        // with thin-airfoil theory's slope, 2 pi per radian.
+        const bool above = alphaRad > tables_[lo].AlphaRad.back() || alphaRad > tables_[hi].AlphaRad.back();
+        const double endLo = above ? tables_[lo].AlphaRad.back() : tables_[lo].AlphaRad.front();
+        const double endHi = above ? tables_[hi].AlphaRad.back() : tables_[hi].AlphaRad.front();
+        l.StallAlphaRad = endLo + w * (endHi - endLo);
+        constexpr double ThinAirfoilSlope = 2 * 3.141592653589793;
+        l.LinearCL = l.CL + ThinAirfoilSlope * scale * (alphaRad - l.StallAlphaRad);
+        l.LinearCLAlpha = ThinAirfoilSlope * scale;
+        l.LinearCLPg = l.CLPg + ThinAirfoilSlope / pgRef * (alphaRad - l.StallAlphaRad);
+    }
     return l;
 }
 

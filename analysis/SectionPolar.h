@@ -16,6 +16,9 @@ struct SectionLift {
     bool Stalled = false;
     double StallAlphaRad = 0;  ///< where the lift line met the limit, when stalled
     double StallAlphaPg = 0;   ///< its slope in the Prandtl-Glauert factor
+    /// What the attached lift line would give at this angle, stalled or not (the lift a
+    /// rotating blade's inner sections regain with stall delay), and its slopes.
+    double LinearCL = 0, LinearCLAlpha = 0, LinearCLPg = 0;
 };
 
 /// Drag of a section at one angle, with its slopes for the engine match's Newton steps.
@@ -37,7 +40,30 @@ public:
     /// switches the scaling of a parametric drag law with the Reynolds number.
     virtual SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds,
                              bool reynoldsCorrection) const = 0;
+    /// Thickness over chord, for the section's critical Mach number.
+    double ThicknessRatio() const { return thickness_; }
+    void SetThicknessRatio(double ratio) { thickness_ = ratio; }
+
+private:
+    double thickness_ = 0.12;
 };
+
+/// Thickness ratio from a section's name ("NACA 4415/Clark Y": 0.15); 0.12 for any other.
+double SectionThicknessRatio(const std::string& name);
+
+/// Korn's technology factor of conventional (not supercritical) sections.
+inline constexpr double KornFactor = 0.87;
+
+/// Critical Mach number of a section of thickness ratio `thickness` at lift coefficient `cl`:
+/// Korn's relation for the drag-divergence Mach number, Mdd = kappa - |CL|/10 - t/c (kappa
+/// 0.87), and Mcrit = Mdd - (0.1/80)^(1/3), where Lock's fourth-power law below reaches the
+/// slope dCD/dM = 0.1 that defines Mdd (Mason, Configuration Aerodynamics, Virginia Tech
+/// notes, ch. 7).
+double KornCriticalMach(double cl, double thickness);
+
+/// Wave drag added above the critical Mach number `mcrit` at Mach number `mach`, and its slope
+/// in the Mach number: Lock's 20 (M - Mcrit)^4 (`qpropLaw` false), or QPROP's 10 (M - Mcrit)^3.
+double DragRise(double mach, double mcrit, bool qpropLaw, double* slope);
 
 /// Default stall limits of Tarvex's sections (see the README: typical maximum and minimum lift
 /// of cambered NACA four-digit sections at propeller Reynolds numbers).

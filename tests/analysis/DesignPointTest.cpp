@@ -20,6 +20,7 @@ TEST(DesignPoint, StartUpDesignAbsorbsItsPowerAndGivesItsThrust)
     const DesignedProp d(testing::StartUpInputs(), 0);  // the stations and quadrature of the design
     ModelOptions incompressible;
     incompressible.Compressibility = false;  // the design method has none
+    incompressible.DragRise = false;
     const PointResult p = AnalyzePoint(d.Prop, d.Cruise, incompressible, d.CruiseSpeed, d.Inputs.CruiseRPM);
     ASSERT_TRUE(p.Solved);
     EXPECT_NEAR(p.Power / d.DesignPowerWatts(), 1, 0.01);

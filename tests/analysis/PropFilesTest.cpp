@@ -97,8 +97,9 @@ TEST(QpropFile, DesignedBladeWrittenAndReadBackAnalysesAlike)
     // The file's blade, as QPROP would cut it (25 spline elements) with the fitted polar, at
     // the cruise point: within 2 % of the designed blade with Tarvex's own section law.
     const Blade fromFile = QpropBlade(ReadQpropPropeller(WriteQpropPropeller(q, true, {})));
-    ModelOptions off;
+    ModelOptions off = QpropModelOptions();
     off.Compressibility = false;
+    off.DragRise = false;
     const PointResult a = AnalyzePoint(d.Prop, d.Cruise, off, d.CruiseSpeed, d.Inputs.CruiseRPM);
     const PointResult b = AnalyzePoint(fromFile, d.Cruise, off, d.CruiseSpeed, d.Inputs.CruiseRPM);
     ASSERT_TRUE(a.Solved && b.Solved);

@@ -26,7 +26,7 @@ TEST(QpropReference, ThrustAndTorqueOfTheCam6x3)
     // QPROP's own file gives no R, so R is the tip station's 3.00 in.
     const Blade blade = QpropBlade(ReadQpropPropeller(testing::Cam6x3File()));
     for (const Published& run : QpropRuns) {
-        const PointResult p = AnalyzePoint(blade, QpropAir, {}, run.Airspeed, 14020);
+        const PointResult p = AnalyzePoint(blade, QpropAir, QpropModelOptions(), run.Airspeed, 14020);
         ASSERT_TRUE(p.Solved);
         EXPECT_NEAR(p.Thrust / run.Thrust, 1, 0.015) << run.Airspeed << " m/s: " << p.Thrust << " N";
         EXPECT_NEAR(p.Torque / run.Torque, 1, 0.015) << run.Airspeed << " m/s: " << p.Torque << " N m";
@@ -41,7 +41,7 @@ TEST(QpropReference, WithTheRadiusOfTheIssueStillWithinTolerance)
     // R = 3.05 in weakens the tip loss: about 1 % more thrust than QPROP's run.
     const Blade blade = QpropBlade(ReadQpropPropeller(testing::Cam6x3File(" 2  3.05  ! Nblades  R")));
     for (const Published& run : QpropRuns) {
-        const PointResult p = AnalyzePoint(blade, QpropAir, {}, run.Airspeed, 14020);
+        const PointResult p = AnalyzePoint(blade, QpropAir, QpropModelOptions(), run.Airspeed, 14020);
         ASSERT_TRUE(p.Solved);
         EXPECT_NEAR(p.Thrust / run.Thrust, 1, 0.015);
         EXPECT_NEAR(p.Torque / run.Torque, 1, 0.015);
