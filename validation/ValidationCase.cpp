@@ -512,8 +512,8 @@ std::vector<ModelVariant> ModelVariants()
     all.DragRise = true;
     all.PostStall = PostStallModel::ViternaCorrigan;
     all.StallDelay = StallDelayModel::Snel;
-    return {{"today's models", today},    {"+ drag rise", dragRise},        {"+ Viterna-Corrigan", viterna},
-            {"+ Snel stall delay", snel}, {"new defaults", ModelOptions{}}, {"all changes", all}};
+    return {{"one-root rule alone", today}, {"+ drag rise", dragRise},        {"+ Viterna-Corrigan", viterna},
+            {"+ Snel stall delay", snel},   {"new defaults", ModelOptions{}}, {"all changes", all}};
 }
 
 }  // namespace tarvex::validation

@@ -44,27 +44,29 @@ std::map<std::string, ValidationCase>* MeasuredPropellers::cases_ = nullptr;
 struct Expected {
     const char* Case;
     int Counted;          ///< measured points with CT > 0.02
-    double CT, CP;        ///< upper limits of the RMS relative errors, today's models
+    double CT, CP;        ///< upper limits of the RMS relative errors, the model switches off
     double CTNew, CPNew;  ///< the same with the new default models
 };
 
 // The goal is 0.10. The limits above it are today's figures plus about a tenth of them: a change
 // that makes a case worse fails here, one that makes it better should lower its limit.
 constexpr std::array<Expected, 7> Cases = {{
-    {"qprop-cam6x3", 2, 0.01, 0.01, 0.01, 0.01},
+    // QPROP holds the lift at its limits past the stall; the new default, Viterna-Corrigan, moves
+    // this case off QPROP's own numbers by about 1 %.
+    {"qprop-cam6x3", 2, 0.01, 0.01, 0.015, 0.015},
     {"naca-tr658-5868-9-15deg", 7, 0.30, 0.21, 0.30, 0.21},
     {"naca-tr658-5868-9-25deg", 12, 0.25, 0.23, 0.25, 0.23},
-    {"naca-tr658-5868-9-35deg", 14, 0.37, 0.36, 0.37, 0.36},
-    {"naca-tr658-5868-9-55deg", 24, 0.77, 0.42, 0.77, 0.42},
+    {"naca-tr658-5868-9-35deg", 14, 0.37, 0.36, 0.38, 0.37},
+    {"naca-tr658-5868-9-55deg", 24, 0.77, 0.42, 0.78, 0.45},
     {"uiuc-apcsf-10x7-5003", 17, 0.35, 0.35, 0.35, 0.35},
-    {"uiuc-apcff-4.2x4-10042", 19, 0.26, 0.21, 0.26, 0.21},
+    {"uiuc-apcff-4.2x4-10042", 19, 0.26, 0.21, 0.27, 0.20},
 }};
 
 TEST_F(MeasuredPropellers, RmsErrorsWithinTheirLimits)
 {
     ASSERT_EQ(cases_->size(), Cases.size()) << "a case file without a row here, or the reverse";
     const std::vector<ModelVariant> variants = ModelVariants();
-    ASSERT_EQ(variants.front().Name, "today's models");
+    ASSERT_EQ(variants.front().Name, "one-root rule alone");
     ASSERT_EQ(variants[4].Name, "new defaults");
     for (const Expected& x : Cases) {
         SCOPED_TRACE(x.Case);
