@@ -181,7 +181,7 @@ double ThicknessFactor(const SectionSpec& s, const std::filesystem::path& caseDi
 ValidationCase ReadCase(std::string_view text)
 {
     if (text.size() > FileSizeLimit)
-        throw FileFormatError("a case file is at most " + std::to_string(FileSizeLimit) + " bytes");
+        throw FileFormatError("line 1: a case file is at most " + std::to_string(FileSizeLimit) + " bytes");
     ValidationCase c;
     enum class Table { None, Stations, Points, Runs } table = Table::None;
     std::vector<ValidationCase::Run>& runs = c.Runs;
