@@ -26,58 +26,6 @@ struct ElementSetup {
     const SectionPolar* Polar;
 };
 
-/// Viterna and Corrigan's post-stall lift from the stall point (as, cls) with the flat
-/// plate's CDmax: CL = CDmax/2 sin 2a + A2 cos^2 a / sin a, A2 = (cls - CDmax sin as cos as)
-/// sin as / cos^2 as, continuous with the attached lift at the stall and falling to zero at
-/// 90 degrees.
-struct PostStallLift {
-    double CL, ClAlpha, ClStallAlpha, ClStallCl;
-};
-
-/// The angle the post-stall curves are taken at: beyond 90 degrees the section is held
-/// broadside, as at 90 (no lift, the flat plate's CDmax). A section the flow meets from behind
-/// would lift the other way and push the blade-element/vortex relation out of its range (the
-/// inner stations of some designs, twisted past 90 degrees, do at rest).
-double Broadside(double alpha, bool& held)
-{
-    constexpr double Quarter = 0.5 * Pi;
-    held = std::fabs(alpha) > Quarter;
-    return held ? std::copysign(Quarter, alpha) : alpha;
-}
-
-PostStallLift ViternaLift(double alpha, double as, double cls, double cdmax)
-{
-    bool held = false;
-    const double a = Broadside(alpha, held);
-    const double sa = std::sin(as), ca = std::cos(as);
-    const double a1 = 0.5 * cdmax;
-    const double a2 = (cls - cdmax * sa * ca) * sa / (ca * ca);
-    const double a2Cls = sa / (ca * ca);
-    const double a2As =
-        -cdmax * std::cos(2 * as) * sa / (ca * ca) + (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) / (ca * ca * ca);
-    const double sn = std::sin(a), cs = std::cos(a);
-    const double f = cs * cs / sn;
-    const double fAlpha = -cs * (2 * sn * sn + cs * cs) / (sn * sn);
-    PostStallLift l;
-    l.CL = a1 * std::sin(2 * a) + a2 * f;
-    l.ClAlpha = held ? 0 : 2 * a1 * std::cos(2 * a) + a2 * fAlpha;
-    l.ClStallAlpha = a2As * f;
-    l.ClStallCl = a2Cls * f;
-    return l;
-}
-
-/// The matching drag: CD = CDmax sin^2 a + B2 cos a, B2 = (cds - CDmax sin^2 as) / cos as.
-double ViternaDrag(double alpha, double as, double cds, double cdmax, double& cdAlpha)
-{
-    bool held = false;
-    const double a = Broadside(alpha, held);
-    const double sa = std::sin(as), ca = std::cos(as);
-    const double b2 = (cds - cdmax * sa * sa) / ca;
-    const double sn = std::sin(a), cs = std::cos(a);
-    cdAlpha = held ? 0 : 2 * cdmax * sn * cs - b2 * sn;
-    return cdmax * sn * sn + b2 * cs;
-}
-
 /// Whether Viterna-Corrigan replaces the polar beyond its stall at this angle: on the stalled
 /// side of a stall angle well short of 90 degrees (where the model's coefficients would grow
 /// without bound).
@@ -97,7 +45,7 @@ void ModelLift(const ElementSetup& s, double alpha, SectionLift& l)
     if (!l.Stalled)
         return;
     if (UsesViterna(s, alpha, l)) {
-        const PostStallLift v = ViternaLift(alpha, l.StallAlphaRad, l.CL, s.MaxDrag);
+        const PostStallLift v = ViternaCorriganLift(alpha, l.StallAlphaRad, l.CL, s.MaxDrag);
         l.CLPg = v.ClStallAlpha * l.StallAlphaPg + v.ClStallCl * l.CLPg;
         l.CL = v.CL;
         l.CLAlpha = v.ClAlpha;
@@ -355,15 +303,14 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
     p.Stations.resize(n);
 
     double thrust = 0, torque = 0, torqueOmega = 0;
-    // Viterna and Corrigan's flat-plate drag of a blade of aspect ratio AR, CDmax = 1.11 +
-    // 0.018 AR (AR at most 50), with AR the blade's span squared over its area.
+    // Viterna and Corrigan's broadside drag, from the blade's aspect ratio: its span squared
+    // over its area.
     double span = 0, area = 0;
     for (const BladeElement& el : blade.Elements) {
         span += el.Weight;
         area += el.Weight * el.Chord;
     }
-    const double aspectRatio = area > 0 ? std::min(span * span / area, 50.0) : 50.0;
-    const double maxDrag = 1.11 + 0.018 * aspectRatio;
+    const double maxDrag = ViternaCorriganMaxDrag(area > 0 ? span * span / area : 50.0);
     for (std::size_t i = 0; i < n; ++i) {
         const BladeElement& el = blade.Elements[i];
         ElementSetup s;
@@ -413,7 +360,7 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
             atStall.Stalled = false;
             const double cds = el.Polar->Drag(e.Lift.StallAlphaRad, atStall, e.Reynolds, options.ReynoldsCorrection).CD;
             double cdAlpha = 0;
-            drag.CD = ViternaDrag(e.Alpha, e.Lift.StallAlphaRad, cds, maxDrag, cdAlpha);
+            drag.CD = ViternaCorriganDrag(e.Alpha, e.Lift.StallAlphaRad, cds, maxDrag, cdAlpha);
             drag.CDAlpha = cdAlpha;
             drag.CDPg = 0;
             drag.CDReynolds = 0;

@@ -132,6 +132,52 @@ double DragRise(double mach, double mcrit, bool qpropLaw, double* slope)
     return 20 * e2 * e2;
 }
 
+namespace {
+
+/// The angle the post-stall curves are taken at: held broadside beyond 90 degrees.
+double Broadside(double alpha, bool& held)
+{
+    constexpr double Quarter = 0.5 * 3.141592653589793;
+    held = std::fabs(alpha) > Quarter;
+    return held ? std::copysign(Quarter, alpha) : alpha;
+}
+
+}  // namespace
+
+PostStallLift ViternaCorriganLift(double alpha, double as, double cls, double cdmax)
+{
+    bool held = false;
+    const double a = Broadside(alpha, held);
+    const double sa = std::sin(as), ca = std::cos(as);
+    const double a1 = 0.5 * cdmax;
+    const double a2 = (cls - cdmax * sa * ca) * sa / (ca * ca);
+    const double a2Cls = sa / (ca * ca);
+    const double a2As =
+        -cdmax * std::cos(2 * as) * sa / (ca * ca) + (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) / (ca * ca * ca);
+    const double sn = std::sin(a), cs = std::cos(a);
+    const double f = cs * cs / sn;
+    const double fAlpha = -cs * (2 * sn * sn + cs * cs) / (sn * sn);
+    PostStallLift l;
+    l.CL = a1 * std::sin(2 * a) + a2 * f;
+    l.ClAlpha = held ? 0 : 2 * a1 * std::cos(2 * a) + a2 * fAlpha;
+    l.ClStallAlpha = a2As * f;
+    l.ClStallCl = a2Cls * f;
+    return l;
+}
+
+double ViternaCorriganDrag(double alpha, double as, double cds, double cdmax, double& cdAlpha)
+{
+    bool held = false;
+    const double a = Broadside(alpha, held);
+    const double sa = std::sin(as), ca = std::cos(as);
+    const double b2 = (cds - cdmax * sa * sa) / ca;
+    const double sn = std::sin(a), cs = std::cos(a);
+    cdAlpha = held ? 0 : 2 * cdmax * sn * cs - b2 * sn;
+    return cdmax * sn * sn + b2 * cs;
+}
+
+double ViternaCorriganMaxDrag(double aspectRatio) { return 1.11 + 0.018 * std::min(aspectRatio, 50.0); }
+
 SectionLift QpropPolar::Lift(double alphaRad, double, double pg) const
 {
     SectionLift l;

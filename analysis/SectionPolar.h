@@ -51,6 +51,28 @@ private:
 /// Thickness ratio from a section's name ("NACA 4415/Clark Y": 0.15); 0.12 for any other.
 double SectionThicknessRatio(const std::string& name);
 
+/// Viterna and Corrigan's post-stall lift (Viterna and Corrigan 1982, "Fixed pitch rotor
+/// performance of large horizontal axis wind turbines", NASA CP-2230) from the stall point
+/// (`stallAlpha`, `stallCL`) towards the flat plate's with `maxDrag` broadside:
+/// CL = CDmax/2 sin 2a + A2 cos^2 a / sin a, A2 = (CLs - CDmax sin as cos as) sin as / cos^2 as,
+/// equal to the attached lift at the stall and zero at 90 degrees. Beyond 90 degrees the
+/// section is held broadside, as at 90 (no lift, CDmax): a section the flow met from behind
+/// would lift the other way and push the blade-element/vortex relation out of its range (the
+/// inner stations of some designs, twisted past 90 degrees, do at rest). Angles in radians; the
+/// slopes are in the angle, the stall angle and the stall lift.
+struct PostStallLift {
+    double CL = 0, ClAlpha = 0, ClStallAlpha = 0, ClStallCl = 0;
+};
+PostStallLift ViternaCorriganLift(double alphaRad, double stallAlphaRad, double stallCL, double maxDrag);
+
+/// The matching drag, CD = CDmax sin^2 a + B2 cos a, B2 = (CDs - CDmax sin^2 as) / cos as, and
+/// its slope in the angle.
+double ViternaCorriganDrag(double alphaRad, double stallAlphaRad, double stallCD, double maxDrag, double& cdAlpha);
+
+/// Viterna and Corrigan's broadside drag of a blade of aspect ratio `aspectRatio`:
+/// 1.11 + 0.018 AR, AR taken at most 50.
+double ViternaCorriganMaxDrag(double aspectRatio);
+
 /// Korn's technology factor of conventional (not supercritical) sections.
 inline constexpr double KornFactor = 0.87;
 

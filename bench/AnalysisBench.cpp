@@ -45,6 +45,32 @@ void BM_OnePoint(benchmark::State& state)
 }
 BENCHMARK(BM_OnePoint)->Unit(benchmark::kMicrosecond);
 
+/// Every model on, stall delay too, over the design's 50 stations from 2 % of the radius.
+ModelOptions EveryModel()
+{
+    ModelOptions o;
+    o.StallDelay = StallDelayModel::Snel;
+    return o;
+}
+
+const Blade& WholeBlade()
+{
+    static const Blade b = BladeFromDesign(Prop().Inputs, Prop().Results, DefaultCLmin, DefaultCLmax,
+                                           Prop().Cruise.Density, Prop().Cruise.Viscosity, 0);
+    return b;
+}
+
+void BM_OnePointEveryModelWholeBlade(benchmark::State& state)
+{
+    const StartUp& p = Prop();
+    const double v = p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph;
+    for (auto _ : state) {
+        PointResult r = AnalyzePoint(WholeBlade(), p.Cruise, EveryModel(), v, p.Inputs.CruiseRPM);
+        benchmark::DoNotOptimize(r.Thrust);
+    }
+}
+BENCHMARK(BM_OnePointEveryModelWholeBlade)->Unit(benchmark::kMicrosecond);
+
 void BM_StaticPoint(benchmark::State& state)
 {
     const StartUp& p = Prop();
@@ -58,13 +84,27 @@ BENCHMARK(BM_StaticPoint)->Unit(benchmark::kMicrosecond);
 void BM_FullThrottleSweep41(benchmark::State& state)
 {
     const StartUp& p = Prop();
-    const std::vector<double> speeds = Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph, 41);
+    const std::vector<double> speeds =
+        Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph, 41);
     for (auto _ : state) {
         std::vector<MatchedPoint> sweep = FullThrottleSweep(p.Prop, p.Cruise, {}, p.FullThrottle, speeds);
         benchmark::DoNotOptimize(sweep.back().Point.Rpm);
     }
 }
 BENCHMARK(BM_FullThrottleSweep41)->Unit(benchmark::kMillisecond);
+
+void BM_FullThrottleSweep41EveryModelWholeBlade(benchmark::State& state)
+{
+    const StartUp& p = Prop();
+    const std::vector<double> speeds =
+        Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph, 41);
+    for (auto _ : state) {
+        std::vector<MatchedPoint> sweep =
+            FullThrottleSweep(WholeBlade(), p.Cruise, EveryModel(), p.FullThrottle, speeds);
+        benchmark::DoNotOptimize(sweep.back().Point.Rpm);
+    }
+}
+BENCHMARK(BM_FullThrottleSweep41EveryModelWholeBlade)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

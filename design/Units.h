@@ -45,6 +45,9 @@ inline constexpr double NewtonMetresPerFootPound = 1.3558179483314004;     ///< 
 inline constexpr double KilogramsPerSlug = 14.593902937206365;             ///< 4.4482216152605 / 0.3048
 inline constexpr double KgPerM3PerSlugPerFt3 = 515.37881839319620;         ///< 4.4482216152605 / 0.3048^4
 inline constexpr double PaSecondsPerSlugPerFootSecond = 47.880258980335846;  ///< 4.4482216152605 / 0.3048^2
+/// The design method's own rounded factor (the exact one is 22/15): the cruise point an
+/// analysis checks the design at is the airspeed the design was calculated for.
+inline constexpr double DesignFeetPerSecondPerMph = 1.466;
 inline constexpr double MetresPerInch = 0.0254;                   ///< 0.3048 / 12
 inline constexpr double RadiansPerDegree = 0.017453292519943295;  ///< pi / 180
 }  // namespace unit_definitions
