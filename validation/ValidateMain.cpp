@@ -116,7 +116,7 @@ int main(int argc, char** argv)
             if (points) {
                 std::printf("%s (%s)\n", c.Name.c_str(), file.filename().string().c_str());
                 PrintPoints(variants.front().Name, row.Results.front());
-                PrintPoints(variants[4].Name, row.Results[4]);
+                PrintPoints(variants[validation::NewDefaultsVariant].Name, row.Results[validation::NewDefaultsVariant]);
             }
             rows.push_back(std::move(row));
             if (!plots.empty()) {
@@ -131,8 +131,8 @@ int main(int argc, char** argv)
                 }
                 const double jMin =
                     std::min_element(c.Points.begin(), c.Points.end(), [](auto& a, auto& b) { return a.J < b.J; })->J;
-                for (const validation::PointComparison& p :
-                     validation::Sweep(c, blade, variants[4].Options, jMin, jMax, rpm, 41)) {
+                for (const validation::PointComparison& p : validation::Sweep(
+                         c, blade, variants[validation::NewDefaultsVariant].Options, jMin, jMax, rpm, 41)) {
                     computed.J.push_back(p.Measured.J);
                     computed.CT.push_back(p.Solved ? p.CT : NAN);
                     computed.CP.push_back(p.Solved ? p.CP : NAN);
@@ -140,7 +140,9 @@ int main(int argc, char** argv)
                 }
                 fs::create_directories(plots);
                 const fs::path png = plots / (file.stem().string() + ".png");
-                if (!report::ValidationPlot(c.Name + " (analysis: " + variants[4].Name + ")", measured, computed)
+                if (!report::ValidationPlot(c.Name + " (analysis: " + variants[validation::NewDefaultsVariant].Name +
+                                                ")",
+                                            measured, computed)
                          .save(QString::fromStdString(png.string()))) {
                     std::cerr << png.string() << ": cannot be written\n";
                     status = 1;

@@ -9,6 +9,7 @@
 #include "BladeAnalysis.h"
 #include "PropFiles.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -136,5 +137,7 @@ struct ModelVariant {
     analysis::ModelOptions Options;
 };
 std::vector<ModelVariant> ModelVariants();
+/// Where ModelVariants() has analysis::ModelOptions{}, the models a user gets.
+inline constexpr std::size_t NewDefaultsVariant = 4;
 
 }  // namespace tarvex::validation

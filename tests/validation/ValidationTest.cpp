@@ -67,14 +67,14 @@ TEST_F(MeasuredPropellers, RmsErrorsWithinTheirLimits)
     ASSERT_EQ(cases_->size(), Cases.size()) << "a case file without a row here, or the reverse";
     const std::vector<ModelVariant> variants = ModelVariants();
     ASSERT_EQ(variants.front().Name, "one-root rule alone");
-    ASSERT_EQ(variants[4].Name, "new defaults");
+    ASSERT_EQ(variants[NewDefaultsVariant].Name, "new defaults");
     for (const Expected& x : Cases) {
         SCOPED_TRACE(x.Case);
         ASSERT_EQ(cases_->count(x.Case), 1u);
         const ValidationCase& c = cases_->at(x.Case);
         const analysis::Blade blade = CaseBlade(c, VALIDATION_DATA, VALIDATION_POLARS);
         const CaseResult today = Compare(c, blade, variants.front().Options);
-        const CaseResult now = Compare(c, blade, variants[4].Options);
+        const CaseResult now = Compare(c, blade, variants[NewDefaultsVariant].Options);
         for (const CaseResult* r : {&today, &now}) {
             EXPECT_EQ(r->Counted, x.Counted);
             EXPECT_EQ(r->Unsolved, 0);
