@@ -65,12 +65,14 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
     }
     // The factors the analysis and the command-line programs share, by the same rule.
     using namespace unit_definitions;
-    for (const auto& [factor, expected] : std::array<std::pair<double, long double>, 5>{{
+    for (const auto& [factor, expected] : std::array<std::pair<double, long double>, 7>{{
              {MetresPerSecondPerMph, 5280 * ft / 3600},
              {NewtonMetresPerFootPound, ft * lbf},
              {KilogramsPerSlug, lbf / ft},
              {KgPerM3PerSlugPerFt3, lbf / (ft * ft * ft * ft)},
              {PaSecondsPerSlugPerFootSecond, lbf / (ft * ft)},
+             {MetresPerInch, ft / 12},
+             {RadiansPerDegree, 3.14159265358979323846264338L / 180},
          }})
         EXPECT_TRUE(Near(factor, static_cast<double>(expected), 2e-16)) << factor;
     // Published: 1 hp = 745.69987158227022 W (NIST SP 811), 1 lbf = 4.4482216152605 N, and the

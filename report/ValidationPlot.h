@@ -1,0 +1,23 @@
+#pragma once
+
+// A measured propeller against the analysis: thrust and power coefficients, and efficiency,
+// against the advance ratio, the measured points as marks and the analysis as lines.
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace tarvex::report {
+
+/// Curves of one propeller: `J`, `CT`, `CP` and `Efficiency` of equal length.
+struct CoefficientCurves {
+    std::vector<double> J, CT, CP, Efficiency;
+};
+
+/// An 800 x 900 picture on white: above, CT and CP against J; below, the efficiency. `measured`
+/// as marks, `computed` as lines (points where the analysis found no solution left out, the line
+/// broken there), `title` over both.
+QImage ValidationPlot(const std::string& title, const CoefficientCurves& measured, const CoefficientCurves& computed);
+
+}  // namespace tarvex::report
