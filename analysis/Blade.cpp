@@ -11,7 +11,7 @@
 namespace tarvex::analysis {
 
 namespace {
-constexpr double RadiansPerDegree = 0.017453292519943295;
+using unit_definitions::RadiansPerDegree;
 using unit_definitions::MetresPerInch;
 }  // namespace
 

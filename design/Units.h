@@ -53,7 +53,6 @@ inline constexpr double MetresPerInch = 0.0254;                              ///
 /// is 0.045 % below the exact factor, and the design point of an off-design analysis is put
 /// at the airspeed the design really used, this factor times the cruise airspeed.
 inline constexpr double DesignFeetPerSecondPerMph = 1.466;
-inline constexpr double MetresPerInch = 0.0254;                   ///< 0.3048 / 12
 inline constexpr double RadiansPerDegree = 0.017453292519943295;  ///< pi / 180
 }  // namespace unit_definitions
 
