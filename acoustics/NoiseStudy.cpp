@@ -53,7 +53,8 @@ const char* ToneOutcomeMessage(ToneOutcome outcome)
     case ToneOutcome::Success: return "";
     case ToneOutcome::UnsolvedPoint: return "the operating point has no solution, so it has no noise";
     case ToneOutcome::BadBlade: return "the blade or its loads cannot be used for the noise";
-    case ToneOutcome::BadObserver: return "the observer's distance must be above 0 and its angle 0 to 180 degrees";
+    case ToneOutcome::BadObserver:
+        return "the observer must be farther from the hub than the blade's tip, at 0 to 180 degrees from ahead";
     case ToneOutcome::TransonicFlight: return "the noise is not worked out at flight Mach numbers of 0.9 and above";
     case ToneOutcome::BadHarmonics: return "the number of harmonics must be from 1 to 50";
     }

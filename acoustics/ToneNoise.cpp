@@ -96,7 +96,7 @@ ToneResult ToneNoise(const NoiseBlade& blade, const analysis::PointResult& point
         out.Outcome = ToneOutcome::BadBlade;
         return out;
     }
-    if (!(observer.Distance > 0) || !Finite(observer.Distance) || !(observer.AngleRad >= 0) ||
+    if (!(observer.Distance > tipRadius) || !Finite(observer.Distance) || !(observer.AngleRad >= 0) ||
         !(observer.AngleRad <= Pi)) {
         out.Outcome = ToneOutcome::BadObserver;
         return out;
@@ -167,6 +167,12 @@ ToneResult ToneNoise(const NoiseBlade& blade, const analysis::PointResult& point
         h.ThicknessPa = std::fabs(volumeFactor * volume);
         // Thickness noise is real where loading noise is imaginary: they add in quadrature.
         h.PressurePa = std::hypot(h.LoadingPa, h.ThicknessPa);
+        if (!Finite(h.PressurePa)) {
+            // Loads or a blade beyond anything that turns: no level rather than an infinite one.
+            out.Outcome = ToneOutcome::BadBlade;
+            out.Harmonics.clear();
+            return out;
+        }
         h.Level = PressureLevel(h.PressurePa);
         h.LevelA = std::max(h.Level + AWeightingDb(h.FrequencyHz), QuietestLevel);
         levels.push_back(h.Level);

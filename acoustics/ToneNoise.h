@@ -57,8 +57,8 @@ struct ToneHarmonic {
 enum class ToneOutcome {
     Success,
     UnsolvedPoint,    ///< the operating point has no solution for every element
-    BadBlade,         ///< no section, a section of no chord or radius, or loads that do not match
-    BadObserver,      ///< a distance that is not above zero, an angle outside 0 to 180 degrees
+    BadBlade,         ///< no section, a section of no chord or radius, loads that do not match or overflow
+    BadObserver,      ///< a distance not beyond the tip radius, an angle outside 0 to 180 degrees
     TransonicFlight,  ///< flight Mach number of MaxFlightMach or more
     BadHarmonics,     ///< fewer than one harmonic or more than MaxHarmonics
 };

@@ -248,8 +248,9 @@ TEST(ToneNoise, RefusesWhatItCannotAnswer)
         double Airspeed;
         ToneOutcome Expected;
     };
-    const std::array<Case, 9> cases = {{
+    const std::array<Case, 10> cases = {{
         {"zero distance", {0, 1}, 10, 89, ToneOutcome::BadObserver},
+        {"within the disk", {prop.Noise.TipRadius, 1}, 10, 89, ToneOutcome::BadObserver},
         {"infinite distance", {inf, 1}, 10, 89, ToneOutcome::BadObserver},
         {"angle not a number", {30, nan}, 10, 89, ToneOutcome::BadObserver},
         {"angle past 180", {30, 3.2}, 10, 89, ToneOutcome::BadObserver},
@@ -275,6 +276,13 @@ TEST(ToneNoise, RefusesWhatItCannotAnswer)
     analysis::PointResult bad = good;
     bad.Stations[3].ThrustPerSpan = nan;
     EXPECT_EQ(ToneNoise(prop.Noise, bad, prop.Cruise, {30, 1}).Outcome, ToneOutcome::BadBlade);
+    // Every number finite, their product not: no level rather than an infinite one.
+    bad.Stations[3].ThrustPerSpan = std::numeric_limits<double>::max();
+    NoiseBlade huge = prop.Noise;
+    huge.Sections[3].Weight = 1e10;
+    const ToneResult overflow = ToneNoise(huge, bad, prop.Cruise, {30, 1});
+    EXPECT_EQ(overflow.Outcome, ToneOutcome::BadBlade);
+    EXPECT_TRUE(overflow.Harmonics.empty());
 }
 
 TEST(ToneNoise, ThicknessRatioOfTheSections)
