@@ -180,7 +180,7 @@ void TNoisePanel::ShowResult(const NoiseStudyResult& r)
     for (const acoustics::ToneHarmonic& h : t.Harmonics) {
         *level << h.Level;
         *weighted << h.LevelA;
-        categories << QStringLiteral("%1\n%2 Hz").arg(h.Number).arg(h.FrequencyHz, 0, 'f', 0);
+        categories << QString::number(h.Number);
         top = std::max({top, h.Level, h.LevelA});
         bottom = std::min({bottom, h.Level, h.LevelA});
     }
@@ -190,10 +190,14 @@ void TNoisePanel::ShowResult(const NoiseStudyResult& r)
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    x->setTitleText(QStringLiteral("Harmonic of the blade-passage frequency"));
+    x->setTitleText(QStringLiteral("Harmonic of the blade-passage frequency, %1 Hz")
+                        .arg(t.Harmonics.front().FrequencyHz, 0, 'f', 1));
     auto* y = new QValueAxis;
     // Bars from a round level below the quietest tone shown, so that their heights compare.
-    y->setRange(std::floor(std::max(bottom, top - 80) / 10) * 10, std::ceil((top + 1) / 10) * 10);
+    const double low = std::floor(std::max(bottom, top - 80) / 10) * 10, high = std::ceil((top + 1) / 10) * 10;
+    y->setRange(low, high);
+    y->setTickCount(static_cast<int>((high - low) / 10) + 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
     y->setTitleText(QStringLiteral("dB re 20 µPa"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
