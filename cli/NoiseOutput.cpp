@@ -235,7 +235,8 @@ void WriteNoiseCsv(std::ostream& out, const std::vector<NoiseStudyResult>& resul
 int WriteNoise(const NoiseFlags& flags, UnitSystem units, const std::string& format, const analysis::Blade& blade,
                double thicknessRatio, const analysis::Air& air, const analysis::ModelOptions& options,
                const std::vector<analysis::PointResult>& points, const analysis::Engine* engine,
-               double levelFlightAirspeed, nlohmann::ordered_json* document, std::ostream& out, std::ostream& err)
+               double levelFlightAirspeed, nlohmann::ordered_json* document, std::ostream& out, std::ostream& err,
+               double deltaBetaRad)
 {
     NoiseSettings settings;
     double thickness = 0;
@@ -253,8 +254,8 @@ int WriteNoise(const NoiseFlags& flags, UnitSystem units, const std::string& for
     for (std::size_t i = 0; i < points.size(); ++i) {
         NoiseSettings one = settings;
         one.Overflight = settings.Overflight && i == 0;  // one overflight for the whole run
-        results.push_back(
-            acoustics::RunNoiseStudy(blade, noise, air, options, points[i], one, engine, levelFlightAirspeed));
+        results.push_back(acoustics::RunNoiseStudy(blade, noise, air, options, points[i], one, engine,
+                                                   levelFlightAirspeed, deltaBetaRad));
         all = all && results.back().AtObserver.Outcome == acoustics::ToneOutcome::Success;
     }
     if (settings.Overflight && !results.empty()) {

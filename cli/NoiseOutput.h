@@ -51,12 +51,14 @@ void WriteNoiseCsv(std::ostream& out, const std::vector<acoustics::NoiseStudyRes
 
 /// What tarvex-analyze calls after its points are solved, in one line: the noise of each point
 /// at the observer and the overflight with `engine` (when there is one) at the flags' airspeed or
-/// `levelFlightAirspeed` (m/s), written in `format` ("text", "json", "csv"). For json the
+/// `levelFlightAirspeed` (m/s), every blade angle changed by `deltaBetaRad` as the points' are,
+/// written in `format` ("text", "json", "csv"). For json the
 /// object goes under "Noise" of `document` instead of to `out`. Returns 0, or 2 with a message
 /// on `err` when a flag cannot be used, 3 when some point has no noise.
 int WriteNoise(const NoiseFlags& flags, UnitSystem units, const std::string& format, const analysis::Blade& blade,
                double thicknessRatio, const analysis::Air& air, const analysis::ModelOptions& options,
                const std::vector<analysis::PointResult>& points, const analysis::Engine* engine,
-               double levelFlightAirspeed, nlohmann::ordered_json* document, std::ostream& out, std::ostream& err);
+               double levelFlightAirspeed, nlohmann::ordered_json* document, std::ostream& out, std::ostream& err,
+               double deltaBetaRad = 0);
 
 }  // namespace tarvex::cli
