@@ -2,6 +2,8 @@
 // SI units, the three formats, and the flags it refuses.
 #include "NoiseOutput.h"
 
+#include "AnalyzeCommand.h"
+
 #include "DesignCalculation.h"
 #include "DesignedProp.h"
 #include "TestInputs.h"
@@ -144,6 +146,35 @@ TEST(NoiseOutput, RefusesFlagsItCannotUse)
     const auto o = f.Run(overflight, UnitSystem::US, "text", false);
     EXPECT_EQ(o.Status, 2);
     EXPECT_NE(o.Err.find("engine"), std::string::npos);
+}
+
+TEST(NoiseOutput, ThroughTarvexAnalyze)
+{
+    struct Case {
+        std::vector<const char*> Args;
+        int Status;
+        const char* InOut;  ///< on standard output, or on standard error when the status is 2
+    };
+    const std::array<Case, 5> cases = {{
+        {{"--noise", "--at-airspeed", "200"}, 0, "observer 100 ft from the hub, 90.0 deg"},
+        {{"--observer", "30,60", "--overflight", "150", "--units", "si", "--format", "json"}, 0, "\"Overflight\": {"},
+        {{"--noise", "--format", "csv", "--harmonics", "2"}, 0, "Point,Harmonic,Frequency (Hz)"},
+        {{"--noise", "--observer", "100,200"}, 2, "--observer"},
+        {{"--noise", "--harmonics", "x", "--format", "json"}, 2, "--harmonics"},
+    }};
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"tarvex-analyze"};
+        argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+        std::ostringstream out, err;
+        const int status = RunAnalyzeCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+        EXPECT_EQ(status, c.Status) << err.str();
+        if (c.Status == 0) {
+            EXPECT_NE(out.str().find(c.InOut), std::string::npos) << out.str();
+        } else {
+            EXPECT_NE(err.str().find(c.InOut), std::string::npos) << err.str();
+            EXPECT_TRUE(out.str().empty()) << out.str();
+        }
+    }
 }
 
 }  // namespace
