@@ -8,6 +8,7 @@
 #include "DesignFileFlags.h"
 #include "DesignFlags.h"
 #include "GridText.h"
+#include "NoiseOutput.h"
 #include "NumberFormat.h"
 #include "PerformanceSettings.h"
 #include "PerformanceStudy.h"
@@ -24,6 +25,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 namespace tarvex::cli {
 
@@ -398,6 +400,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
     app.add_option("--jsbsim", jsbsimPath, "also write a JSBSim propeller file");
     app.add_option("--write-prop", writePropPath, "also write the blade as a QPROP propeller file");
     app.add_option("--csv", csvPath, "also write the table of points as a CSV file");
+    NoiseFlags noise;
+    AddNoiseFlags(app, noise);
 
     try {
         app.parse(argc, argv);
@@ -585,20 +589,55 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         return ExitBadInput;
     }
 
-    // The results, then the files.
-    if (format == "json")
-        out << JsonDocument(study, u).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    else if (format == "csv")
+    // The results, then the files. With --noise, CSV output is the table of tones (the points
+    // stay available through --csv FILE).
+    const bool noiseAsked = noise.Noise || given("--observer") || given("--overflight");
+    int noiseStatus = ExitDesigned;
+    std::vector<PointResult> noisePoints;
+    for (const MatchedPoint& m : study.Points)
+        noisePoints.push_back(m.Point);
+    if (noiseAsked) {
+        // Refused before anything is written, as every other flag is.
+        try {
+            ReadNoiseFlags(noise, flags.Units);
+            NoiseThickness(noise, 0);
+        } catch (const std::invalid_argument& e) {
+            err << ErrorDisplayText(e.what()) << '\n';
+            return ExitBadInput;
+        }
+        if (given("--overflight") && !study.Designed && noise.OverflightAirspeed.empty()) {
+            err << "--overflight: a propeller file needs --overflight-airspeed\n";
+            return ExitBadInput;
+        }
+    }
+    const auto writeNoise = [&](nlohmann::ordered_json* doc) {
+        return WriteNoise(noise, flags.Units, format, study.Analysed,
+                          study.Designed ? acoustics::AirfoilThicknessRatio(study.Inputs.Airfoil) : 0, study.Atmosphere,
+                          study.Options, noisePoints, &study.Motor, study.Designed ? study.DesignSpeed : 0, doc, out,
+                          err, study.DeltaBeta);
+    };
+    if (format == "json") {
+        nlohmann::ordered_json doc = JsonDocument(study, u);
+        if (noiseAsked && (noiseStatus = writeNoise(&doc)) == ExitBadInput)
+            return ExitBadInput;
+        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    } else if (format == "csv" && noiseAsked) {
+        if ((noiseStatus = writeNoise(nullptr)) == ExitBadInput)
+            return ExitBadInput;
+    } else if (format == "csv") {
         out << StudyCsv(study, flags.Units);
-    else
+    } else {
         WriteText(out, study, u);
+        if (noiseAsked && (noiseStatus = writeNoise(nullptr)) == ExitBadInput)
+            return ExitBadInput;
+    }
     out.flush();
     if (!out) {
         err << "write error\n";
         return ExitCalculationFailed;
     }
 
-    int status = ExitDesigned;
+    int status = noiseStatus;
     if (!csvPath.empty())
         status = std::max(status, WriteOut("--csv", csvPath, StudyCsv(study, flags.Units), err));
     if (!writePropPath.empty())

@@ -3,6 +3,8 @@
 #include "AtomicFile.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
+#include "NoisePanel.h"
+#include "NoiseStudy.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
 #include "Units.h"
@@ -215,9 +217,14 @@ void TPerformanceForm::BuildControls()
     advanceView_->viewport()->setMouseTracking(true);
     advanceView_->viewport()->installEventFilter(this);
     tabs_->addTab(advanceView_, QStringLiteral("Against advance ratio"));
+    noise_ = new TNoisePanel;
+    tabs_->addTab(noise_, QStringLiteral("Noise"));
+    connect(noise_, &TNoisePanel::settingsChanged, this, [this] { RunHandler([this] { DrawNoise(); }); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (tabs_->currentWidget() == advanceView_ && !advanceDrawn_)
             RunHandler([this] { DrawAdvance(); });
+        if (tabs_->currentWidget() == noise_ && noiseStale_)
+            RunHandler([this] { DrawNoise(); });
     });
     layout->addWidget(tabs_, 1);
 
@@ -507,8 +514,28 @@ QStringList TPerformanceForm::AxisTitles() const
     return titles;
 }
 
+void TPerformanceForm::DrawNoise()
+{
+    noiseStale_ = false;
+    noise_->SetUnits(Units());
+    if (!ready_) {
+        noise_->ShowNothing(QStringLiteral("Calculate a design first."));
+        return;
+    }
+    // The design point with the window's model, heard by the observer; the overflight at full
+    // throttle at the design's cruise airspeed, the level flight the design was made for.
+    const acoustics::NoiseBlade blade =
+        acoustics::NoiseBladeOf(study_.Analysed, acoustics::AirfoilThicknessRatio(study_.Inputs.Airfoil));
+    noise_->ShowResult(acoustics::RunNoiseStudy(study_.Analysed, blade, study_.Atmosphere, study_.Options,
+                                                study_.DesignPoint, noise_->Settings(), &study_.Motor,
+                                                study_.DesignSpeed, study_.DeltaBeta));
+}
+
 void TPerformanceForm::Draw()
 {
+    noiseStale_ = true;
+    if (tabs_->currentWidget() == noise_)
+        DrawNoise();
     numbersLabel_->setText(NumbersText());
     const UnitSystem units = Units();
     const double designSpeed = FromCoherentSI(Quantity::Airspeed, study_.DesignSpeed, units);

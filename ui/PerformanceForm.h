@@ -27,6 +27,7 @@ class QChartView;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
+class TNoisePanel;
 
 using RepitchAim = tarvex::analysis::RepitchAim;
 
@@ -79,6 +80,7 @@ public:
     QComboBox* RepitchBox() const { return repitchBox_; }
     QSpinBox* RepitchRpmBox() const { return repitchRpmBox_; }
     QTabWidget* Tabs() const { return tabs_; }
+    TNoisePanel* Noise() const { return noise_; }
     QLabel* ReadoutLabel() const { return readout_; }
     /// Axis titles of the airspeed charts, in their order, and of the advance-ratio chart once
     /// its tab has been shown.
@@ -119,6 +121,7 @@ private:
     QString Symbol(tarvex::Quantity quantity) const;
     void Draw();
     void DrawAdvance();
+    void DrawNoise();
     void AskAndExport(const QString& caption, const QString& filter, bool (TPerformanceForm::*write)(const QString&));
     bool WriteFile(const QString& path, const std::string& data);
 
@@ -151,4 +154,7 @@ private:
     QLabel* readout_ = nullptr;
     std::vector<QChartView*> airspeedViews_;
     QChartView* advanceView_ = nullptr;
+    /// The Noise tab: the tones of the design point and the overflight, worked out when shown.
+    TNoisePanel* noise_ = nullptr;
+    bool noiseStale_ = true;
 };

@@ -12,6 +12,8 @@
 #include "FileDialogQueue.h"
 #include "MainForm.h"
 #include "MessageRecorder.h"
+#include "NoisePanel.h"
+#include "NoiseStudy.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
 #include "Units.h"
@@ -289,6 +291,33 @@ TEST_F(PerformanceFormTest, EngineTableChosenThroughTheFileDialog)
 
 // The same design shows the same quantities in US and SI units, converted by the published
 // factors, in the numbers, the axes, the read-out and the CSV file.
+TEST_F(PerformanceFormTest, NoiseTabIsTheCoresNoiseOfTheDesignPoint)
+{
+    TNoisePanel* noise = form.Noise();
+    ASSERT_NE(noise, nullptr);
+    form.Tabs()->setCurrentWidget(noise);
+    // What tarvex-analyze prints for the same design point and settings.
+    const PerformanceStudy& study = form.Study();
+    const tarvex::acoustics::NoiseStudyResult expected = tarvex::acoustics::RunNoiseStudy(
+        study.Analysed,
+        tarvex::acoustics::NoiseBladeOf(study.Analysed, tarvex::acoustics::AirfoilThicknessRatio(study.Inputs.Airfoil)),
+        study.Atmosphere, study.Options, study.DesignPoint, noise->Settings(), &study.Motor, study.DesignSpeed);
+    ASSERT_EQ(expected.AtObserver.Outcome, tarvex::acoustics::ToneOutcome::Success);
+    EXPECT_TRUE(
+        noise->SummaryText().contains(QStringLiteral("A-weighted %1 dB(A)").arg(expected.AtObserver.LevelA, 0, 'f', 1)))
+        << noise->SummaryText().toStdString();
+    EXPECT_TRUE(noise->OverflightText().contains(QStringLiteral("%1 dB(A)").arg(expected.Overflight.LevelA, 0, 'f', 1)))
+        << noise->OverflightText().toStdString();
+    // A farther observer is heard at once, and quieter.
+    noise->DistanceBox()->setValue(200);
+    EXPECT_TRUE(noise->SummaryText().contains(
+        QStringLiteral("A-weighted %1 dB(A)").arg(expected.AtObserver.LevelA - 20 * std::log10(2.0), 0, 'f', 1)))
+        << noise->SummaryText().toStdString();
+    // The units follow the session.
+    session.SetUnits(UnitSystem::SI, ".");
+    EXPECT_NEAR(noise->DistanceBox()->value(), 61.0, 1e-9);
+}
+
 TEST_F(PerformanceFormTest, UnitsFollowTheSession)
 {
     const QString us = form.NumbersText();

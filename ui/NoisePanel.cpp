@@ -1,0 +1,224 @@
+#include "NoisePanel.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tarvex;
+using acoustics::NoiseSettings;
+using acoustics::NoiseStudyResult;
+using acoustics::ToneOutcome;
+
+namespace {
+
+/// A length or airspeed in SI units as the user types it, and back.
+double Shown(Quantity q, double si, UnitSystem units) { return FromCoherentSI(q, si, units); }
+double Typed(Quantity q, double shown, UnitSystem units) { return ToUS(q, shown, units) * CoherentSIPerUS(q); }
+
+QDoubleSpinBox* NumberBox(double lowest, double highest, int decimals)
+{
+    auto* box = new QDoubleSpinBox;
+    box->setRange(lowest, highest);
+    box->setDecimals(decimals);
+    box->setKeyboardTracking(false);
+    return box;
+}
+
+QWidget* WithUnit(QWidget* box, QLabel* unit)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box);
+    layout->addWidget(unit);
+    layout->addStretch();
+    return row;
+}
+
+}  // namespace
+
+TNoisePanel::TNoisePanel(QWidget* parent) : QWidget(parent)
+{
+    distance_ = NumberBox(0.1, 1e5, 1);
+    angle_ = NumberBox(0, 180, 1);
+    overflight_ = new QCheckBox(QStringLiteral("Overflight at full throttle"));
+    height_ = NumberBox(1, 1e5, 1);
+    overflightSpeed_ = NumberBox(0, 2000, 1);
+    overflightSpeed_->setSpecialValueText(QStringLiteral("level flight"));
+    overflightSpeed_->setToolTip(QStringLiteral("0: the airspeed of level flight at full throttle"));
+    harmonics_ = new QSpinBox;
+    harmonics_->setRange(1, acoustics::MaxHarmonics);
+    harmonics_->setKeyboardTracking(false);
+    distanceUnit_ = new QLabel;
+    heightUnit_ = new QLabel;
+    speedUnit_ = new QLabel;
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Observer distance"), WithUnit(distance_, distanceUnit_));
+    form->addRow(QStringLiteral("Angle from the direction of flight"),
+                 WithUnit(angle_, new QLabel(QStringLiteral("deg"))));
+    form->addRow(QStringLiteral("Harmonics"), harmonics_);
+    form->addRow(overflight_);
+    form->addRow(QStringLiteral("Overflight height"), WithUnit(height_, heightUnit_));
+    form->addRow(QStringLiteral("Overflight airspeed"), WithUnit(overflightSpeed_, speedUnit_));
+
+    summary_ = new QLabel;
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    overflightLevel_ = new QLabel;
+    overflightLevel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    chart_ = new QChartView(new QChart);
+    chart_->setRenderHint(QPainter::Antialiasing);
+    chart_->setMinimumSize(240, 180);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(summary_);
+    layout->addWidget(overflightLevel_);
+    layout->addWidget(chart_, 1);
+
+    SetSettings(NoiseSettings{}, UnitSystem::US);
+    for (QDoubleSpinBox* box : {distance_, angle_, height_, overflightSpeed_})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &TNoisePanel::settingsChanged);
+    connect(harmonics_, &QSpinBox::valueChanged, this, &TNoisePanel::settingsChanged);
+    connect(overflight_, &QCheckBox::toggled, this, [this](bool on) {
+        height_->setEnabled(on);
+        overflightSpeed_->setEnabled(on);
+        emit settingsChanged();
+    });
+    ShowNothing(QString());
+}
+
+NoiseSettings TNoisePanel::Settings() const
+{
+    NoiseSettings s;
+    s.ObserverDistance = Typed(Quantity::Length, distance_->value(), units_);
+    s.ObserverAngleDeg = angle_->value();
+    s.Overflight = overflight_->isChecked();
+    s.OverflightHeight = Typed(Quantity::Length, height_->value(), units_);
+    s.OverflightAirspeed = Typed(Quantity::Airspeed, overflightSpeed_->value(), units_);
+    s.Harmonics = harmonics_->value();
+    return s;
+}
+
+void TNoisePanel::SetSettings(const NoiseSettings& s, UnitSystem units)
+{
+    const QSignalBlocker b1(distance_), b2(angle_), b3(overflight_), b4(height_), b5(overflightSpeed_), b6(harmonics_);
+    units_ = units;
+    ShowUnits();
+    distance_->setValue(Shown(Quantity::Length, s.ObserverDistance, units));
+    angle_->setValue(s.ObserverAngleDeg);
+    overflight_->setChecked(s.Overflight);
+    height_->setEnabled(s.Overflight);
+    overflightSpeed_->setEnabled(s.Overflight);
+    height_->setValue(Shown(Quantity::Length, s.OverflightHeight, units));
+    overflightSpeed_->setValue(Shown(Quantity::Airspeed, s.OverflightAirspeed, units));
+    harmonics_->setValue(s.Harmonics);
+}
+
+void TNoisePanel::SetUnits(UnitSystem units)
+{
+    if (units != units_)
+        SetSettings(Settings(), units);
+}
+
+void TNoisePanel::ShowUnits()
+{
+    distanceUnit_->setText(QString::fromUtf8(UnitSymbol(Quantity::Length, units_)));
+    heightUnit_->setText(QString::fromUtf8(UnitSymbol(Quantity::Length, units_)));
+    speedUnit_->setText(QString::fromUtf8(UnitSymbol(Quantity::Airspeed, units_)));
+}
+
+void TNoisePanel::ShowResult(const NoiseStudyResult& r)
+{
+    const acoustics::ToneResult& t = r.AtObserver;
+    if (t.Outcome != ToneOutcome::Success) {
+        ShowNothing(QString::fromUtf8(acoustics::ToneOutcomeMessage(t.Outcome)));
+        return;
+    }
+    summary_->setText(QStringLiteral("Overall %1 dB, A-weighted %2 dB(A); helical tip Mach number %3")
+                          .arg(t.Level, 0, 'f', 1)
+                          .arg(t.LevelA, 0, 'f', 1)
+                          .arg(t.HelicalTipMach, 0, 'f', 3));
+    if (!r.HaveOverflight)
+        overflightLevel_->setText(QStringLiteral("Overflight: not worked out"));
+    else if (r.Overflight.Outcome != ToneOutcome::Success)
+        overflightLevel_->setText(QStringLiteral("Overflight: ") +
+                                  QString::fromUtf8(acoustics::ToneOutcomeMessage(r.Overflight.Outcome)));
+    else
+        overflightLevel_->setText(
+            QStringLiteral("Overflight %1 %2 high at %3 %4, full throttle (%5 RPM): loudest %6 dB(A) on the ground")
+                .arg(Shown(Quantity::Length, Settings().OverflightHeight, units_), 0, 'f',
+                     units_ == UnitSystem::US ? 0 : 1)
+                .arg(QString::fromUtf8(UnitSymbol(Quantity::Length, units_)))
+                .arg(Shown(Quantity::Airspeed, r.OverflightAirspeed, units_), 0, 'f', 1)
+                .arg(QString::fromUtf8(UnitSymbol(Quantity::Airspeed, units_)))
+                .arg(r.OverflightPoint.Point.Rpm, 0, 'f', 0)
+                .arg(r.Overflight.LevelA, 0, 'f', 1));
+
+    QChart* chart = chart_->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    auto* level = new QBarSet(QStringLiteral("Level, dB"));
+    auto* weighted = new QBarSet(QStringLiteral("A-weighted, dB(A)"));
+    QStringList categories;
+    double top = 0, bottom = 1e9;
+    for (const acoustics::ToneHarmonic& h : t.Harmonics) {
+        *level << h.Level;
+        *weighted << h.LevelA;
+        categories << QString::number(h.Number);
+        top = std::max({top, h.Level, h.LevelA});
+        bottom = std::min({bottom, h.Level, h.LevelA});
+    }
+    auto* series = new QBarSeries;
+    series->append(level);
+    series->append(weighted);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    x->setTitleText(QStringLiteral("Harmonic of the blade-passage frequency, %1 Hz")
+                        .arg(t.Harmonics.front().FrequencyHz, 0, 'f', 1));
+    auto* y = new QValueAxis;
+    // Bars from a round level below the quietest tone shown, so that their heights compare.
+    const double low = std::floor(std::max(bottom, top - 80) / 10) * 10, high = std::ceil((top + 1) / 10) * 10;
+    y->setRange(low, high);
+    y->setTickCount(static_cast<int>((high - low) / 10) + 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setTitleText(QStringLiteral("dB re 20 µPa"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    chart->setTitle(QStringLiteral("Tones %1 %2 from the hub, %3 deg from ahead")
+                        .arg(distance_->value(), 0, 'f', distance_->decimals())
+                        .arg(distanceUnit_->text())
+                        .arg(angle_->value(), 0, 'f', 1));
+}
+
+void TNoisePanel::ShowNothing(const QString& reason)
+{
+    summary_->setText(reason);
+    overflightLevel_->clear();
+    QChart* chart = chart_->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->setTitle(QString());
+}
+
+QString TNoisePanel::SummaryText() const { return summary_->text(); }
+QString TNoisePanel::OverflightText() const { return overflightLevel_->text(); }
