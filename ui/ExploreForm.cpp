@@ -75,7 +75,10 @@ TExploreForm::TExploreForm(DesignSession& session, std::string settingsPath, QWi
 {
     setWindowTitle(QStringLiteral("Explore Designs"));
     BuildControls();
-    const tarvex::WindowPlace place = tarvex::ReadWindowPlace(settingsPath_, tarvex::ExploreWindow);
+    tarvex::WindowPlace place = tarvex::ReadWindowPlace(settingsPath_, tarvex::ExploreWindow);
+    // Any size a screen shows, the frame added to it staying within what a window system holds.
+    place.Height = std::clamp(place.Height, 300, 4000);
+    place.Width = std::clamp(place.Width, 480, 8000);
     const tarvex::WindowPlace unset = tarvex::ExploreWindow.Default;
     move(ReachablePlace(*this, {place.Left, place.Top}, place.Width, {unset.Left, unset.Top}));
     resize(place.Width, place.Height);

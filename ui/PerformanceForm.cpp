@@ -101,8 +101,9 @@ TPerformanceForm::TPerformanceForm(DesignSession& session, std::string settingsP
 {
     setWindowTitle(QStringLiteral("Performance"));
     readPlace_ = ReadWindowPlace(settingsPath_, PerformanceWindow);
-    readPlace_.Height = std::max(200, readPlace_.Height);
-    readPlace_.Width = std::max(300, readPlace_.Width);
+    // Any size a screen shows, the frame added to it staying within what a window system holds.
+    readPlace_.Height = std::clamp(readPlace_.Height, 200, 4000);
+    readPlace_.Width = std::clamp(readPlace_.Width, 300, 8000);
     const WindowPlace unset = PerformanceWindow.Default;
     const QPoint at =
         ReachablePlace(*this, {readPlace_.Left, readPlace_.Top}, readPlace_.Width, {unset.Left, unset.Top});

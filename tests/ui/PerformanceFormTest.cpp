@@ -193,7 +193,10 @@ TEST_F(PerformanceFormTest, ExportsAreTarvexAnalyzesByteForByte)
     }};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
+        // The design as the window has it from its inputs typed in these units, as the command
+        // has it from the design file.
         session.SetUnits(row.Units, ".");
+        session.Calculate(".");
         session.LoadDesignSettings({{PerformanceSettingsKey, row.Settings}});
         ASSERT_TRUE(messages.Messages.empty()) << messages.Messages.front();
         ASSERT_TRUE(form.ExportCsv(Path("window.csv")));
@@ -350,15 +353,19 @@ TEST_F(PerformanceFormTest, UnitsFollowTheSession)
     std::string usLine, siLine;
     std::getline(usCsv, usLine);
     std::getline(siCsv, siLine);
-    EXPECT_EQ(usLine,
-              "Airspeed_MPH,RPM,EngineRPM,Thrust_lbf,Torque_ft_lbf,Power_HP,Efficiency,AdvanceRatio,CT,CP,TipMach");
-    EXPECT_EQ(siLine, "Airspeed_km/h,RPM,EngineRPM,Thrust_N,Torque_N_m,Power_kW,Efficiency,AdvanceRatio,CT,CP,TipMach");
+    EXPECT_EQ(usLine, "Solved,Airspeed_MPH,RPM,EngineRPM,Thrust_lbf,Torque_ft_lbf,Power_HP,Efficiency,AdvanceRatio,CT,"
+                      "CP,TipMach,StalledElements");
+    EXPECT_EQ(siLine, "Solved,Airspeed_km/h,RPM,EngineRPM,Thrust_N,Torque_N_m,Power_kW,Efficiency,AdvanceRatio,CT,CP,"
+                      "TipMach,StalledElements");
     const std::array<double, 6> factors = {KmhPerMph,        1, 1, NewtonsPerPound, 0.3048 * NewtonsPerPound,
                                            WattsPerHp / 1000};
     int rowsRead = 0;
     while (std::getline(usCsv, usLine) && std::getline(siCsv, siLine)) {
         std::istringstream a(usLine), b(siLine);
         std::string x, y;
+        std::getline(a, x, ',');  // Solved
+        std::getline(b, y, ',');
+        EXPECT_EQ(x, y);
         for (double factor : factors) {
             std::getline(a, x, ',');
             std::getline(b, y, ',');
