@@ -346,6 +346,12 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
     p.CP = p.Power / (rho * nRev * nRev * nRev * D * D * D * D * D);
     p.Efficiency = (thrust > 0 && p.Power > 0) ? thrust * airspeed / p.Power : 0;
     p.TipMach = std::sqrt(airspeed * airspeed + omega * R * omega * R) / air.SpeedOfSound;
+    // A point whose totals overflowed (absurd section data, say) has no solution to report.
+    for (const double value :
+         {p.Thrust, p.Torque, p.Power, p.TorquePerOmega, p.AdvanceRatio, p.CT, p.CP, p.Efficiency, p.TipMach}) {
+        if (!std::isfinite(value))
+            p.Solved = false;
+    }
     return p;
 }
 
