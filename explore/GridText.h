@@ -14,7 +14,8 @@ std::vector<std::string> SplitGridItems(const std::string& text);
 /// message for the user.
 std::vector<double> ParseGridText(const std::string& text);
 
-/// Whole numbers: a value, a list or a range first:last ("2:6"). Throws ConvertError.
+/// Whole numbers: a value, a list or a range first:last ("2:6") or first:last:step ("2:6:2").
+/// Throws ConvertError.
 std::vector<int> ParseWholeNumbersText(const std::string& text);
 
 }  // namespace tarvex::explore
