@@ -50,7 +50,7 @@ TEST(Engine, TableFileRowsAndTheLineOfEachFault)
         {"2000 -1\n", "line 1: RPM must be above 0 and power not negative"},
         {"# only a comment\n", "the table has no rows"},
         {"2000 60\n2000.0000000000005 1e305\n", "line 2: the power must lie from 0 to 1e+08 W"},
-        {"1e-300 0\n2e-300 1e8\n", "line 2: the power changes too steeply"},
+        {"1e-310 0\n2e-310 1e8\n", "line 2: the power changes too steeply"},
         {"2e6 60\n", "line 1: the RPM must lie from 0 to 1e+06"},
     }};
     for (const Bad& c : cases) {
