@@ -19,14 +19,6 @@ await_temporary() {
   return 1
 }
 
-# Every process whose parent is $1.
-children() {
-  for stat in /proc/[0-9]*/stat; do
-    set -- "$1" $(cat "$stat" 2>/dev/null)
-    [ "$5" = "$1" ] && echo "$2"
-  done
-}
-
 stop_mid_write() {
   target=$1; shift
   echo "old content" > "$target"
@@ -37,7 +29,7 @@ stop_mid_write() {
     wait $pid
     return
   fi
-  kids=$(children $pid)
+  kids=$(pgrep -P $pid)
   kill -TERM $pid
   wait $pid
   got=$?
@@ -55,6 +47,6 @@ stop_mid_write() {
   rm -f "$target"
 }
 
-# Many small stations of a large blade: the templates take seconds to draw.
-stop_mid_write t.pdf --templates t.pdf --stations 1% --paper a4 --blades 2 --power 400 --rpm 2000
+# Many stations of a large blade, near the bound of pages: the templates take seconds to draw.
+stop_mid_write t.pdf --templates t.pdf --stations 0.25% --paper a4 --blades 2 --power 400 --rpm 2000
 exit $fail
