@@ -538,6 +538,9 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     std::atomic<bool> interrupted{false};
     std::stop_source stopSearch;
     SetInterruptStopFlag(&interrupted);
+    struct ForgetFlag {
+        ~ForgetFlag() { SetInterruptStopFlag(nullptr); }
+    } forgetFlag;
     SearchResult result;
     try {
         std::jthread watcher([&](std::stop_token finished) {
@@ -551,11 +554,9 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
         });
         result = explore::SearchDesigns(request, options, stopSearch.get_token());
     } catch (const explore::ThreadStartError& e) {
-        SetInterruptStopFlag(nullptr);
         err << "--threads " << threads << ": " << e.what() << '\n';
         return ExitCalculationFailed;
     } catch (const std::exception& e) {
-        SetInterruptStopFlag(nullptr);
         err << "The search failed: " << e.what() << '\n';
         return ExitCalculationFailed;
     }
