@@ -12,15 +12,13 @@ using namespace unit_definitions;
 // Every factor is the exact decimal its definitions give (products worked out by hand rather
 // than left to double arithmetic, which could round a factor one unit in the last place away
 // from its nearest double; the unit tests recompute each one from the definitions).
-constexpr double KilometresPerHourPerMPH = 1.609344;             // 5280 ft x 0.3048 m / 1000
-constexpr double MillimetresPerInch = 25.4;                      // 0.3048 m / 12 x 1000
-constexpr double KilowattsPerHorsepower = 0.74569987158227022;   // 550 x 0.3048 x 4.4482216152605 / 1000
+constexpr double KilometresPerHourPerMPH = 1.609344;                 // 5280 ft x 0.3048 m / 1000
+constexpr double MillimetresPerInch = 25.4;                          // 0.3048 m / 12 x 1000
+constexpr double KilowattsPerHorsepower = 0.74569987158227022;       // 550 x 0.3048 x 4.4482216152605 / 1000
 constexpr double NewtonsPerMetrePerPoundPerFoot = KilogramsPerSlug;  // the same quotient
 constexpr double KgPerCubicMetrePerSlugPerCubicFoot = KgPerM3PerSlugPerFt3;
-// The same for the coherent units of the analysis core.
-constexpr double MetresPerInch = 0.0254;  // 0.3048 / 12
 
-const std::array<UnitRow, 13> UnitTable = {{
+const std::array<UnitRow, 14> UnitTable = {{
     {Quantity::None, "", "", 1},
     {Quantity::Airspeed, "MPH", "km/h", KilometresPerHourPerMPH},
     {Quantity::Altitude, "ft", "m", MetresPerFoot},
@@ -34,6 +32,7 @@ const std::array<UnitRow, 13> UnitTable = {{
     {Quantity::TorquePerLength, "ft·lbf/ft", "N·m/m", NewtonsPerPoundForce},
     {Quantity::MechanicalPower, "ft·lbf/s", "W", NewtonMetresPerFootPound},
     {Quantity::Density, "slug/ft³", "kg/m³", KgPerCubicMetrePerSlugPerCubicFoot},
+    {Quantity::Viscosity, "slug/(ft·s)", "Pa·s", PaSecondsPerSlugPerFootSecond},
 }};
 
 struct ScalarField {
@@ -144,6 +143,11 @@ double CoherentSIPerUS(Quantity quantity)
 double FromCoherentSI(Quantity quantity, double siValue, UnitSystem units)
 {
     return FromUS(quantity, siValue / CoherentSIPerUS(quantity), units);
+}
+
+double ToCoherentSI(Quantity quantity, double value, UnitSystem units)
+{
+    return ToUS(quantity, value, units) * CoherentSIPerUS(quantity);
 }
 
 Quantity InputQuantity(double DesignInputs::*field)

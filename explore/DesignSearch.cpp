@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -149,7 +150,7 @@ struct Tally {
 /// range holds every design's diameter.
 double GridDiameter(double tipSpeed, double rpm)
 {
-    constexpr double Pi = 3.141592653589793;
+    constexpr double Pi = std::numbers::pi;
     return tipSpeed / (rpm * Pi) * 60;
 }
 

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <utility>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace tarvex {
 namespace {
@@ -42,7 +42,7 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         Quantity What;
         long double Expected;
     };
-    const std::array<Row, 12> rows = {{
+    const std::array<Row, 13> rows = {{
         {Quantity::Airspeed, 5280 * ft / 1000},
         {Quantity::Altitude, ft},
         {Quantity::Power, 550 * ft * lbf / 1000},
@@ -55,6 +55,7 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         {Quantity::TorquePerLength, lbf},
         {Quantity::MechanicalPower, ft * lbf},
         {Quantity::Density, lbf / ft / (ft * ft * ft)},
+        {Quantity::Viscosity, lbf / (ft * ft)},
     }};
     for (const Row& row : rows) {
         const double factor = UnitOf(row.What).SIPerUS;
