@@ -451,6 +451,12 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
             break;
         }
     }
+    // A point whose totals overflowed (absurd section data, say) has no solution to report.
+    for (const double value :
+         {p.Thrust, p.Torque, p.Power, p.TorquePerOmega, p.AdvanceRatio, p.CT, p.CP, p.Efficiency, p.TipMach}) {
+        if (!std::isfinite(value))
+            p.Solved = false;
+    }
     return p;
 }
 

@@ -1,10 +1,12 @@
 #include "Engine.h"
 
+#include "InputRanges.h"
 #include "NumberFormat.h"
 #include "PropFiles.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <sstream>
 
@@ -13,6 +15,13 @@ namespace tarvex::analysis {
 namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr double RadiansPerSecondPerRpm = Pi / 30;
+
+std::string ValueText(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
 }  // namespace
 
 std::vector<std::pair<double, double>> ReadEngineTable(std::string_view text, double wattsPerPowerUnit)
@@ -46,10 +55,15 @@ std::vector<std::pair<double, double>> ReadEngineTable(std::string_view text, do
         if (!rows.empty() && !(rpm > rows.back().first))
             throw FileFormatError(where + ": the RPM must increase from row to row");
         const double watts = power * wattsPerPowerUnit;
+        if (!RpmRange.Contains(rpm))
+            throw FileFormatError(where + ": the RPM must lie from 0 to " + ValueText(RpmRange.High));
+        if (!PowerRange.Contains(watts))
+            throw FileFormatError(where + ": the power must lie from 0 to " +
+                                  ValueText(PowerRange.High / wattsPerPowerUnit) +
+                                  (wattsPerPowerUnit == 1 ? " W" : " in the table's unit"));
         // The engine match needs the power and its slope between rows as finite numbers.
-        if (!std::isfinite(watts) ||
-            (!rows.empty() && !std::isfinite((watts - rows.back().second) / (rpm - rows.back().first))))
-            throw FileFormatError(where + ": the power is too large or changes too steeply");
+        if (!rows.empty() && !std::isfinite((watts - rows.back().second) / (rpm - rows.back().first)))
+            throw FileFormatError(where + ": the power changes too steeply");
         rows.emplace_back(rpm, watts);
     }
     if (rows.empty())

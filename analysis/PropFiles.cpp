@@ -1,5 +1,6 @@
 #include "PropFiles.h"
 
+#include "InputRanges.h"
 #include "Units.h"
 
 #include <algorithm>
@@ -70,6 +71,16 @@ std::string Quoted(std::string_view s)
         out += "...";
     return out + "'";
 }
+
+std::string ValueText(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+/// "0 to 5": a range as a message states it.
+std::string Range(const ValueRange& r) { return ValueText(r.Low) + " to " + ValueText(r.High); }
 
 [[noreturn]] void Fail(int line, const std::string& what)
 {
@@ -178,20 +189,27 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
     QpropPolarData& p = prop.DefaultPolar;
     // Each check names the line of the values it concerns (a station line for its own values).
     const auto checkLift = [](const QpropPolarData& q, int line) {
-        if (!(q.CLa > 0))
-            Fail(line, "CL_a must be above 0");
+        if (!(q.CLa > LiftSlopeRange.Low && q.CLa <= LiftSlopeRange.High))
+            Fail(line, "CL_a must be above " + ValueText(LiftSlopeRange.Low) + " and at most " +
+                           ValueText(LiftSlopeRange.High) + " per radian");
+        if (!LiftCoefficientRange.Contains(q.CL0))
+            Fail(line, "CL0 must lie from " + Range(LiftCoefficientRange));
     };
     const auto checkLimits = [](const QpropPolarData& q, int line) {
+        if (!LiftCoefficientRange.Contains(q.CLmin) || !LiftCoefficientRange.Contains(q.CLmax) ||
+            !LiftCoefficientRange.Contains(q.CLCD0))
+            Fail(line, "CLmin, CLmax and CLCD0 must lie from " + Range(LiftCoefficientRange));
         if (!(q.CLmin < q.CLmax))
             Fail(line, "CLmin must be below CLmax");
     };
     const auto checkDrag = [](const QpropPolarData& q, int line) {
-        if (q.CD0 < 0 || q.CD2u < 0 || q.CD2l < 0)
-            Fail(line, "CD0, CD2u and CD2l must not be negative");
+        if (!DragCoefficientRange.Contains(q.CD0) || !DragCoefficientRange.Contains(q.CD2u) ||
+            !DragCoefficientRange.Contains(q.CD2l))
+            Fail(line, "CD0, CD2u and CD2l must lie from " + Range(DragCoefficientRange));
     };
     const auto checkReynolds = [](const QpropPolarData& q, int line) {
-        if (!(q.REref > 0))
-            Fail(line, "REref must be above 0");
+        if (!ReynoldsRange.Contains(q.REref))
+            Fail(line, "REref must lie from " + Range(ReynoldsRange));
         if (std::fabs(q.REexp) > 5)
             Fail(line, "REexp must lie between -5 and 5");
     };
@@ -215,6 +233,8 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
     p.CD2l = drag[2];
     p.CLCD0 = drag[3];
     checkDrag(p, l5.Number);
+    if (!LiftCoefficientRange.Contains(p.CLCD0))
+        Fail(l5.Number, "CLCD0 must lie from " + Range(LiftCoefficientRange));
     const auto [l6, re] = fixedLine("REref and REexp", 2, 2);
     p.REref = re[0];
     p.REexp = re[1];
@@ -248,10 +268,11 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
         for (std::size_t k = 3; k < v.size(); ++k)
             *fields[k - 3] = v[k];
         checkPolar(s.Polar, line.Number);
-        if (!std::isfinite(s.Radius) || s.Radius < 0)
-            Fail(line.Number, "the radius must not be negative");
-        if (!std::isfinite(s.Chord) || !(s.Chord > 0))
-            Fail(line.Number, "the chord must be above 0");
+        if (!PropRadiusRange.Contains(s.Radius))
+            Fail(line.Number, "the radius must lie from " + Range(PropRadiusRange) + " m");
+        if (!(s.Chord > PropChordRange.Low && s.Chord <= PropChordRange.High))
+            Fail(line.Number, "the chord must be above " + ValueText(PropChordRange.Low) + " and at most " +
+                                  ValueText(PropChordRange.High) + " m");
         if (!(std::fabs(betaDegrees) < 180))
             Fail(line.Number, "the blade angle must lie between -180 and 180 degrees");
         if (!prop.Stations.empty() && !(s.Radius > prop.Stations.back().Radius))
@@ -263,6 +284,8 @@ QpropPropeller ReadQpropPropeller(std::string_view text)
     prop.TipRadius = radiusGiven ? radius * factors[0] + adds[0] : prop.Stations.back().Radius;
     if (!(prop.TipRadius >= prop.Stations.back().Radius) || !(prop.TipRadius > 0))
         Fail(bladeLine.Number, "the radius R must reach the last station");
+    if (!PropRadiusRange.Contains(prop.TipRadius))
+        Fail(bladeLine.Number, "the radius R must lie from " + Range(PropRadiusRange) + " m");
     return prop;
 }
 
@@ -339,13 +362,14 @@ PolarTable ReadPolarFile(std::string_view text)
                 Fail(lines[i].Number, "no Reynolds number after 'Re ='");
             if (after.size() >= 3 && (after[1] == "e" || after[1] == "E")) {
                 double exponent = 0;
-                if (!ParseNumber(after[2], exponent) || exponent != std::floor(exponent) || std::fabs(exponent) > 12)
+                if (!ParseNumber(after[2], exponent) || exponent != std::floor(exponent))
                     Fail(lines[i].Number,
                          "the Reynolds number's exponent " + Quoted(after[2]) + " is not a whole number");
-                re *= std::pow(10.0, exponent);
+                // Held to the range first: 10^exponent overflows long before a whole number does.
+                re *= std::pow(10.0, std::clamp(exponent, -400.0, 400.0));
             }
-            if (!(re > 0) || !std::isfinite(re))
-                Fail(lines[i].Number, "the Reynolds number must be above 0");
+            if (!ReynoldsRange.Contains(re))
+                Fail(lines[i].Number, "the Reynolds number must lie from " + Range(ReynoldsRange));
             table.Reynolds = re;
             haveRe = true;
             const std::size_t machPos = l.find("Mach =");
@@ -380,8 +404,10 @@ PolarTable ReadPolarFile(std::string_view text)
             Fail(lines[i].Number, "a data row needs alpha, CL and CD; found " + std::to_string(v.size()) + " numbers");
         if (std::fabs(v[0]) > 180)
             Fail(lines[i].Number, "alpha must lie between -180 and 180 degrees");
-        if (v[2] < 0)
-            Fail(lines[i].Number, "CD must not be negative");
+        if (!LiftCoefficientRange.Contains(v[1]))
+            Fail(lines[i].Number, "CL must lie from " + Range(LiftCoefficientRange));
+        if (!DragCoefficientRange.Contains(v[2]))
+            Fail(lines[i].Number, "CD must lie from " + Range(DragCoefficientRange));
         if (rows.size() >= RowLimit)
             Fail(lines[i].Number, "more than " + std::to_string(RowLimit) + " rows");
         rows.push_back({v[0], v[1], v[2]});
@@ -397,7 +423,21 @@ PolarTable ReadPolarFile(std::string_view text)
         table.CL.push_back(r.CL);
         table.CD.push_back(r.CD);
     }
+    // Nothing to interpolate between: every point off the one angle would find no solution.
+    if (table.AlphaRad.size() < 2)
+        throw FileFormatError("line " + std::to_string(lines.size()) + ": the polar needs rows at two angles or more");
     return table;
+}
+
+void CheckPolarTables(const std::vector<PolarTable>& tables)
+{
+    std::vector<double> reynolds;
+    for (const PolarTable& t : tables)
+        reynolds.push_back(t.Reynolds);
+    std::sort(reynolds.begin(), reynolds.end());
+    if (const auto twice = std::adjacent_find(reynolds.begin(), reynolds.end()); twice != reynolds.end())
+        throw FileFormatError("two polars have the Reynolds number " + ValueText(*twice) +
+                              "; give one polar per Reynolds number");
 }
 
 QpropPolarData FitQpropPolar(const TarvexSectionPolar& s)

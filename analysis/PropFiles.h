@@ -49,6 +49,11 @@ std::string WriteQpropPropeller(const QpropPropeller& prop, bool inches, const s
 /// alpha (degrees) CL CD and further columns. Throws FileFormatError naming the line.
 PolarTable ReadPolarFile(std::string_view text);
 
+/// Polars of one section from several files: each must hold another Reynolds number, or which
+/// of two at the same number counted would depend on the order of the files. Throws
+/// FileFormatError naming the number.
+void CheckPolarTables(const std::vector<PolarTable>& tables);
+
 /// The parametric QPROP polar nearest Tarvex's section over its attached range: the same
 /// lift line, minimum drag at CL0, and each branch's quadratic fitted by least squares to the
 /// section's drag law between CL0 and the stall limit. Reynolds number and exponent are the

@@ -6,6 +6,7 @@
 #include "CliText.h"
 #include "DesignCommand.h"
 #include "DxfWriter.h"
+#include "PathFlags.h"
 
 #include <CLI/CLI.hpp>
 
@@ -62,9 +63,11 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
     app.add_option("--hub-end", flags.HubEnd,
                    "radius where the blade leaves the hub, in the length unit of --units (inches or mm) or with "
                    "its own such as 3in or 80mm (default the design's 22 % station)");
-    app.add_option("--build-sheet", flags.CsvPath, "write the station table to this CSV file");
-    app.add_option("--dxf", flags.DxfPath, "write the section outlines and planform to this DXF file (mm)");
-    app.add_option("--stl", flags.StlPath, "write the blade as a solid to this binary STL file (mm)");
+    app.add_option("--build-sheet", flags.CsvPath, "write the station table to this CSV file")->check(FileNameGiven());
+    app.add_option("--dxf", flags.DxfPath, "write the section outlines and planform to this DXF file (mm)")
+        ->check(FileNameGiven());
+    app.add_option("--stl", flags.StlPath, "write the blade as a solid to this binary STL file (mm)")
+        ->check(FileNameGiven());
     app.add_flag("--all-blades", flags.AllBlades, "STL: every blade around a hub cylinder");
     app.add_option("--hub-radius", flags.HubRadius,
                    "STL hub cylinder radius, e.g. 1.5in or 40mm (default half the hub end)");
@@ -73,7 +76,8 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
 
 void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags)
 {
-    app.add_option("--templates", flags.TemplatesPath, "write full-size section templates to this PDF file");
+    app.add_option("--templates", flags.TemplatesPath, "write full-size section templates to this PDF file")
+        ->check(FileNameGiven());
     app.add_option("--paper", flags.Paper, "paper of the templates: letter or a4")
         ->check(CLI::IsMember({"letter", "a4"}, CLI::ignore_case))
         ->capture_default_str();
@@ -107,9 +111,10 @@ std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem 
     return {};
 }
 
-int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, bool textOutput, std::ostream& out,
-                           std::ostream& err)
+int PrepareBuildSheet(const BuildSheetFlags& flags, const DesignRun& run, PreparedBuildSheet& prepared,
+                      std::ostream& err)
 {
+    prepared = {};
     if (!flags.Wanted())
         return ExitDesigned;
     geometry::BuildSheetOptions options;
@@ -119,7 +124,7 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, b
         err << ErrorDisplayText(problem) << '\n';
         return ExitBadInput;
     }
-    geometry::BladeMeshOptions mesh;
+    geometry::BladeMeshOptions& mesh = prepared.Mesh;
     mesh.AllBlades = flags.AllBlades;
     if ((!flags.HubRadius.empty() && !ReadLengthMm(flags.HubRadius, mesh.HubRadiusMm)) ||
         (!flags.HubHeight.empty() && !ReadLengthMm(flags.HubHeight, mesh.HubHeightMm))) {
@@ -127,12 +132,29 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, b
         return ExitBadInput;
     }
 
-    geometry::BuildSheet sheet;
+    geometry::BuildSheet& sheet = prepared.Sheet;
     if (const std::string problem = geometry::MakeBuildSheet(run.Inputs, run.Results, options, sheet);
         !problem.empty()) {
         err << ErrorDisplayText(problem) << '\n';
         return ExitBadInput;
     }
+    if (!flags.StlPath.empty()) {
+        if (const std::string problem = geometry::BladeMeshProblem(sheet, mesh); !problem.empty()) {
+            err << ErrorDisplayText(problem) << '\n';
+            return ExitBadInput;
+        }
+    }
+    prepared.Ready = true;
+    return ExitDesigned;
+}
+
+int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const PreparedBuildSheet& prepared, bool textOutput,
+                           std::ostream& out, std::ostream& err)
+{
+    if (!prepared.Ready)
+        return ExitDesigned;
+    const geometry::BuildSheet& sheet = prepared.Sheet;
+    const geometry::BladeMeshOptions& mesh = prepared.Mesh;
     if (textOutput && (!flags.Stations.empty() || !flags.HubEnd.empty()))
         out << geometry::StationTableText(sheet, geometry::LengthUnit::Inches) << '\n'
             << geometry::StationTableText(sheet, geometry::LengthUnit::Millimetres) << '\n';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BladeMesh.h"
 #include "BuildSheet.h"
 #include "Units.h"
 
@@ -46,11 +47,23 @@ void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags);
 std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem units, double tipInches,
                                        geometry::BuildSheetOptions& options);
 
-/// Works out the build sheet of a successful run and writes what the flags ask for: the station
-/// table on `out` (text output only, when --stations is given) and each file whole or not at all.
-/// Returns 0, ExitBadInput for flags that do not fit the blade, or ExitCalculationFailed when
-/// a file cannot be written; messages go to `err`.
-int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, bool textOutput, std::ostream& out,
-                           std::ostream& err);
+/// The build sheet and solid that the flags ask for, worked out before anything is printed.
+struct PreparedBuildSheet {
+    bool Ready = false;  ///< false when no flag asks for the build sheet
+    geometry::BuildSheet Sheet;
+    geometry::BladeMeshOptions Mesh;
+};
+
+/// Works out the build sheet of a successful run and checks every build-sheet flag against the
+/// blade (stations, hub end, the STL's hub), so that a command refuses a flag before it prints
+/// the design. Returns 0, or ExitBadInput after the message on `err`.
+int PrepareBuildSheet(const BuildSheetFlags& flags, const DesignRun& run, PreparedBuildSheet& prepared,
+                      std::ostream& err);
+
+/// Writes what the flags ask for: the station table on `out` (text output only, when --stations
+/// or --hub-end is given) and each file whole or not at all. Returns 0, or
+/// ExitCalculationFailed when a file cannot be written; messages go to `err`.
+int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const PreparedBuildSheet& prepared, bool textOutput,
+                           std::ostream& out, std::ostream& err);
 
 }  // namespace tarvex::cli

@@ -237,9 +237,11 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     }
 
     DesignInputs& inputs = run.Inputs;
-    if (!ApplyDesignFile(app, fileFlags, flags, err) || !ReadDesignFlags(flags, run.Texts, inputs, err) ||
-        !SaveDesignFile(fileFlags, flags, run.Texts, err))
+    if (!ApplyDesignFile(app, fileFlags, flags, err) || !ReadDesignFlags(flags, run.Texts, inputs, err))
         return ExitBadInput;
+    // A file that cannot be written is an output failure, as for every other file.
+    if (!SaveDesignFile(fileFlags, flags, run.Texts, err))
+        return ExitCalculationFailed;
     run.Units = flags.Units;
     const DesignOutcome outcome = ComputeDesign(inputs, run.Results);
     const auto json = [&](const DesignSummary* summary) { return UnitJsonDocument(run, outcome, summary).dump(2); };
@@ -251,13 +253,18 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     }
 
     run.Summary = SummarizeDesign(run.Results, Separator, run.Units);
+    // Every flag that depends on the blade is checked before the design is printed.
+    PreparedBuildSheet sheet;
+    if (const int status = PrepareBuildSheet(buildSheet, run, sheet, err); status != ExitDesigned)
+        return status;
     if (format == "json")
         out << json(&run.Summary) << '\n';
     else if (format == "csv")
         WriteCsv(out, ResultsInUnits(run.Results, run.Units), run.Units);
     else
         WriteText(out, run);
-    if (const int status = WriteBuildSheetOutputs(buildSheet, run, format == "text", out, err); status != ExitDesigned)
+    if (const int status = WriteBuildSheetOutputs(buildSheet, sheet, format == "text", out, err);
+        status != ExitDesigned)
         return status;
 
     if (!reportPath.empty() || !buildSheet.TemplatesPath.empty()) {

@@ -3,6 +3,7 @@
 #include "AirfoilData.h"
 #include "CliText.h"
 #include "NumberFormat.h"
+#include "PathFlags.h"
 
 #include <CLI/CLI.hpp>
 
@@ -48,8 +49,9 @@ std::string ConvertedText(const std::string& text, Quantity what, UnitSystem fro
 
 void AddDesignFileFlags(CLI::App& app, DesignFileFlags& fileFlags, bool unitsFlag)
 {
-    app.add_option("--input", fileFlags.InputPath, "take the design from this .tarvex file; flags override it");
-    app.add_option("--save", fileFlags.SavePath, "write the inputs used to this .tarvex file");
+    app.add_option("--input", fileFlags.InputPath, "take the design from this .tarvex file; flags override it")
+        ->check(FileNameGiven());
+    app.add_option("--save", fileFlags.SavePath, "write the inputs used to this .tarvex file")->check(FileNameGiven());
     if (!unitsFlag)
         return;
     app.add_option("--units", fileFlags.Units,

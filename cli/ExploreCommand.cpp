@@ -6,6 +6,7 @@
 #include "DesignFlags.h"
 #include "DesignInputTexts.h"
 #include "GridText.h"
+#include "InterruptCleanup.h"
 #include "NumberFormat.h"
 #include "SearchUnits.h"
 
@@ -13,9 +14,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <ostream>
+#include <stop_token>
+#include <thread>
 
 namespace tarvex::cli {
 
@@ -221,6 +227,10 @@ void WriteJson(std::ostream& out, const Run& run, const SearchResult& result)
                           {MinHubChordKey.Name(u), run.MinHubChordGiven},
                           {"MaxTipMach", JsonNumber(run.Request.Constraints.MaxTipMach)}};
     doc["designs"] = result.Total;
+    if (result.Cancelled) {
+        doc["partial"] = true;
+        doc["designsDone"] = result.Done;
+    }
     nlohmann::ordered_json outcomes = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < OutcomeOrder.size(); ++i)
         outcomes[OutcomeName(static_cast<DesignOutcome>(i))] = result.Outcomes[i];
@@ -362,6 +372,9 @@ void WriteText(std::ostream& out, const Run& run, const SearchResult& result)
         << FloatToStr(in.CruiseAltitude) << (si ? " m" : " feet") << ", " << FloatToStr(in.CruisePower) << ' '
         << UnitSymbol(Quantity::Power, u) << " at " << FloatToStr(in.CruiseRPM) << " RPM, tip loss "
         << (in.AllowTipLoss ? "allowed" : "not allowed") << "\n\n";
+    if (result.Cancelled)
+        out << "Partial result: the search was stopped after " << result.Done << " of " << result.Total
+            << " designs; the counts and fronts below are of those only.\n\n";
     out << "Designs searched: " << result.Total << '\n';
     for (std::size_t i = 0; i < OutcomeOrder.size(); ++i)
         out << "  " << Padded(OutcomeName(static_cast<DesignOutcome>(i)), 16, false) << result.Outcomes[i] << '\n';
@@ -432,17 +445,31 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     app.add_option("--static-margin", search.StaticMarginPoints,
                    "static thrust for the designs within this many efficiency points of the front at their "
                    "diameter")
-        ->check(CLI::Range(0.0, 100.0))
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                // CLI::Range lets nan through.
+                double v = 0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+                return ec == std::errc() && end == text.data() + text.size() && v >= 0 && v <= 100
+                           ? std::string()
+                           : "'" + text + "' is not a number of efficiency points from 0 to 100";
+            },
+            "0 to 100"))
         ->capture_default_str();
     app.add_option("--static-candidates", search.StaticCandidates,
-                   "at most this many designs (the nearest) get a static thrust, the front's own always")
+                   "at most this many designs (the nearest) get a static thrust, the front's own always; up to " +
+                       std::to_string(MaxStaticCandidates))
+        ->check(CLI::Range(std::size_t{0}, MaxStaticCandidates))
         ->capture_default_str();
     app.add_option("--units", units,
                    "units of every number typed and written: us (MPH, feet, HP, ft/s, inches, pounds) or si "
                    "(km/h, m, kW, m/s, mm, N)")
         ->check(CLI::IsMember({"us", "si"}, CLI::ignore_case))
         ->capture_default_str();
-    app.add_option("--threads", threads, "threads to search on; 0: one per processor")->capture_default_str();
+    app.add_option("--threads", threads,
+                   "threads to search on, up to " + std::to_string(MaxSearchThreads) + "; 0: one per processor")
+        ->check(CLI::Range(0u, MaxSearchThreads))
+        ->capture_default_str();
     app.add_option("--format", format, "output: text, json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
@@ -450,7 +477,13 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
-        return app.exit(e, out, err);
+        app.exit(e, out, err);
+        // --help or --version to a full disk has not answered.
+        if (!out.flush()) {
+            err << "write error\n";
+            return ExitCalculationFailed;
+        }
+        return ExitDesigned;
     } catch (const CLI::ParseError& e) {
         app.exit(e, out, err);
         return ExitBadInput;
@@ -500,7 +533,34 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     const auto start = std::chrono::steady_clock::now();
     if (showProgress)
         options.Progress = [&err](std::uint64_t done, std::uint64_t total) { DrawProgress(err, done, total); };
-    const SearchResult result = explore::SearchDesigns(request, options);
+    // SIGINT or SIGTERM stops the search, which then says what it found so far; the handler
+    // can only set a flag, so a watcher passes it on as a stop request.
+    std::atomic<bool> interrupted{false};
+    std::stop_source stopSearch;
+    SetInterruptStopFlag(&interrupted);
+    struct ForgetFlag {
+        ~ForgetFlag() { SetInterruptStopFlag(nullptr); }
+    } forgetFlag;
+    SearchResult result;
+    try {
+        std::jthread watcher([&](std::stop_token finished) {
+            while (!finished.stop_requested()) {
+                if (interrupted.load()) {
+                    stopSearch.request_stop();
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        result = explore::SearchDesigns(request, options, stopSearch.get_token());
+    } catch (const explore::ThreadStartError& e) {
+        err << "--threads " << threads << ": " << e.what() << '\n';
+        return ExitCalculationFailed;
+    } catch (const std::exception& e) {
+        err << "The search failed: " << e.what() << '\n';
+        return ExitCalculationFailed;
+    }
+    SetInterruptStopFlag(nullptr);
     if (showProgress) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         err << " in " << FormatFloat("0.00", seconds) << " s\n";
@@ -516,6 +576,12 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     if (!out) {
         err << "write error\n";
         return ExitCalculationFailed;
+    }
+    if (interrupted.load()) {
+        err << "The search was stopped after " << result.Done << " of " << result.Total
+            << " designs: what it shows is of those only.\n";
+        // As a shell reports a program ended by the signal.
+        return 128 + (InterruptSignal() != 0 ? InterruptSignal() : SIGINT);
     }
     if (result.Front.empty()) {
         err << "No design meets the constraints.\n";

@@ -8,6 +8,7 @@
 #include "DesignFileFlags.h"
 #include "DesignFlags.h"
 #include "DesignReport.h"
+#include "InterruptCleanup.h"
 #include "ProgramGuard.h"
 #include "TemplatePdf.h"
 
@@ -128,5 +129,6 @@ int RunReportProgram(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    tarvex::InstallInterruptCleanup();
     return tarvex::cli::RunGuarded("tarvex-report", std::cout, std::cerr, [&] { return RunReportProgram(argc, argv); });
 }

@@ -1,6 +1,9 @@
 #include "ReportProgram.h"
 
+#include "InterruptCleanup.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -29,8 +32,28 @@ int RunProgram(const std::string& program, const std::vector<std::string>& argum
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    // SIGINT and SIGTERM wait until the child is registered, so a signal in between cannot leave
+    // it running; the child starts with this program's own mask (exec resets the handlers).
+    sigset_t interrupts;
+    sigset_t old;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGINT);
+    sigaddset(&interrupts, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &interrupts, &old);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &old);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    const int slot = spawned == 0 ? RegisterChildProcess(child) : -1;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    // The child is waited for and forgotten on every way out of here.
+    struct Forget {
+        int Slot;
+        ~Forget() { ForgetChildProcess(Slot); }
+    } forget{slot};
     if (spawned != 0) {
         problem = "Cannot run " + program + ": " + std::strerror(spawned);
         return -1;

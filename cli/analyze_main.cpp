@@ -1,10 +1,12 @@
 #include "AnalyzeCommand.h"
+#include "InterruptCleanup.h"
 
 #include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
+    tarvex::InstallInterruptCleanup();
     try {
         return tarvex::cli::RunAnalyzeCommand(argc, argv, std::cout, std::cerr);
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "DesignCommand.h"
 #include "ExploreCommand.h"
+#include "InterruptCleanup.h"
 #include "StaticThrust.h"
 
 #include <unistd.h>
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // The first SIGINT or SIGTERM stops the search, which then writes what it has; a second
+    // one ends the program at once.
+    tarvex::InstallInterruptCleanup();
     // Nothing thrown gets past here: a script sees an exit status and a message, never an abort.
     try {
         // Static thrust comes from the off-design analysis, for the designs on the front only.

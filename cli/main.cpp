@@ -1,4 +1,5 @@
 #include "DesignCommand.h"
+#include "InterruptCleanup.h"
 #include "ProgramGuard.h"
 
 #include <iostream>
@@ -38,6 +39,7 @@ tarvex::cli::ReportWriter ReportBySibling(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    tarvex::InstallInterruptCleanup();
     return tarvex::cli::RunGuarded("tarvex-design", std::cout, std::cerr, [&] {
 #ifdef TARVEX_WITH_REPORT
         return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, ReportBySibling(argc, argv));

@@ -2,6 +2,7 @@
 
 #include "AirfoilData.h"
 #include "AtomicFile.h"
+#include "ReadFile.h"
 
 #include <array>
 #include <cerrno>
@@ -299,26 +300,26 @@ DesignDocument ReadDesignFile(const std::filesystem::path& path)
 {
     const std::string name = path.string();
     // A folder, a device or a pipe is no design, and reading a pipe could wait for ever.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status))
-        throw DesignFileError(name + ": cannot be opened (it is a folder).");
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw DesignFileError(name + ": cannot be opened (it is not a regular file).");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw DesignFileError(name + ": cannot be opened (" + std::strerror(errno) + ").");
     std::string text;
-    std::array<char, 64 * 1024> buffer{};
-    while (text.size() <= DesignFileSizeLimit) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-        if (!in)
-            break;
+    if (const std::string problem = ReadRegularFile(path, DesignFileSizeLimit, text); !problem.empty()) {
+        if (problem.starts_with("it is larger than"))
+            throw DesignFileError(name + ": larger than " + ByteLimitText(DesignFileSizeLimit) +
+                                  ", which no Tarvex design is.");
+        throw DesignFileError(name + ": cannot be opened (" + problem + ").");
     }
-    if (in.bad())
-        throw DesignFileError(name + ": cannot be read (" + std::strerror(errno) + ").");
-    return ParseDesignDocument(text, name);
+    DesignDocument doc = ParseDesignDocument(text, name);
+    // A table file named relative to the design lies beside the design, wherever the program
+    // was started: the two travel together.
+    if (const auto table = doc.Performance.find("engineTable"); table != doc.Performance.end() && table->is_string()) {
+        const std::filesystem::path tablePath(table->get<std::string>());
+        if (!tablePath.empty() && tablePath.is_relative()) {
+            std::error_code ec;
+            const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+            if (!ec)
+                *table = (folder / tablePath).lexically_normal().string();
+        }
+    }
+    return doc;
 }
 
 std::string WriteDesignFile(const std::filesystem::path& path, const DesignDocument& document)

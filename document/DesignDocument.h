@@ -60,7 +60,8 @@ DesignDocument ParseDesignDocument(std::string_view text, const std::string& fil
 std::string DesignDocumentText(const DesignDocument& document);
 
 /// Reads a design file; throws DesignFileError as ParseDesignDocument does, and when the file
-/// cannot be read. Never reads more than DesignFileSizeLimit + 1 bytes.
+/// cannot be read or is not a regular file. Never reads more than DesignFileSizeLimit bytes.
+/// A relative "engineTable" of the performance section is made absolute, beside the file.
 DesignDocument ReadDesignFile(const std::filesystem::path& path);
 
 /// Writes a design file whole or not at all (the old file stays as it was on any failure).

@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <string>
+#include <system_error>
 #include <thread>
 
 namespace tarvex::explore {
@@ -209,28 +212,43 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
     std::mutex mutex;
     std::condition_variable_any wake;
     unsigned running = threads;
+    // The first exception of any worker (memory running out, say) stops the others and is
+    // thrown again on this thread once they are joined: an exception must not leave a thread.
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    const auto keep = [&](std::exception_ptr e) {
+        const std::lock_guard lock(mutex);
+        if (!failure)
+            failure = std::move(e);
+        failed = true;
+    };
+    const auto halted = [&] { return stop.stop_requested() || failed.load(std::memory_order_relaxed); };
 
-    const auto work = [&](Tally& tally) {
-        DesignInputs in = request.Fixed;
-        DesignResults r;
-        while (!stop.stop_requested()) {
-            const std::uint64_t begin = nextChunk.fetch_add(1, std::memory_order_relaxed) * ChunkDesigns;
-            if (begin >= total)
-                break;
-            std::uint64_t end = std::min(total, begin + ChunkDesigns);
-            for (std::uint64_t i = begin; i < end; ++i) {
-                if ((i - begin) % StopCheckDesigns == 0 && i != begin && stop.stop_requested()) {
-                    end = i;
+    const auto work = [&](Tally& tally) noexcept {
+        try {
+            DesignInputs in = request.Fixed;
+            DesignResults r;
+            while (!halted()) {
+                const std::uint64_t begin = nextChunk.fetch_add(1, std::memory_order_relaxed) * ChunkDesigns;
+                if (begin >= total)
                     break;
+                std::uint64_t end = std::min(total, begin + ChunkDesigns);
+                for (std::uint64_t i = begin; i < end; ++i) {
+                    if ((i - begin) % StopCheckDesigns == 0 && i != begin && halted()) {
+                        end = i;
+                        break;
+                    }
+                    grid.Fill(i, in);
+                    const DesignOutcome outcome = ComputeDesign(in, r);
+                    const DesignPoint p = MeasureDesign(i, in, outcome, r, request.Constraints);
+                    tally.Count(p);
+                    if (options.KeepAllPoints)
+                        result.AllPoints[static_cast<std::size_t>(i)] = p;
                 }
-                grid.Fill(i, in);
-                const DesignOutcome outcome = ComputeDesign(in, r);
-                const DesignPoint p = MeasureDesign(i, in, outcome, r, request.Constraints);
-                tally.Count(p);
-                if (options.KeepAllPoints)
-                    result.AllPoints[static_cast<std::size_t>(i)] = p;
+                done.fetch_add(end - begin, std::memory_order_relaxed);
             }
-            done.fetch_add(end - begin, std::memory_order_relaxed);
+        } catch (...) {
+            keep(std::current_exception());
         }
         const std::lock_guard lock(mutex);
         --running;
@@ -240,11 +258,16 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
     {
         std::vector<std::jthread> workers;
         workers.reserve(threads);
-        for (unsigned t = 0; t < threads; ++t)
-            workers.emplace_back(work, std::ref(tallies[t]));
+        for (unsigned t = 0; t < threads && !failed; ++t) {
+            try {
+                workers.emplace_back(work, std::ref(tallies[t]));
+            } catch (const std::system_error& e) {
+                keep(std::make_exception_ptr(ThreadStartError(threads, e.what())));
+            }
+        }
         std::unique_lock lock(mutex);
         // Wakes at once on a stop request, when the last worker ends, and otherwise to report.
-        while (!wake.wait_for(lock, stop, options.ProgressInterval, [&] { return running == 0; })) {
+        while (!wake.wait_for(lock, stop, options.ProgressInterval, [&] { return running == 0 || failed.load(); })) {
             if (stop.stop_requested())
                 break;
             if (options.Progress) {
@@ -255,6 +278,8 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
         }
         lock.unlock();
     }  // the workers are joined here; after a stop each ends its chunk first
+    if (failure)
+        std::rethrow_exception(failure);
 
     result.Done = done.load();
     result.Cancelled = result.Done < total;
@@ -283,23 +308,34 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
         // Each candidate's static thrust lands in its own place, so the threads' shares do not
         // matter; the candidates and their front are the same on any number of threads.
         std::atomic<std::size_t> next{0};
-        const auto thrustWork = [&] {
-            DesignResults r;
-            while (!stop.stop_requested()) {
-                const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-                if (i >= candidates.size())
-                    break;
-                const DesignInputs in = grid.Inputs(candidates[i].Index);
-                ComputeDesign(in, r);
-                candidates[i].StaticThrust = options.StaticThrust(in, r);
+        const auto thrustWork = [&]() noexcept {
+            try {
+                DesignResults r;
+                while (!halted()) {
+                    const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+                    if (i >= candidates.size())
+                        break;
+                    const DesignInputs in = grid.Inputs(candidates[i].Index);
+                    ComputeDesign(in, r);
+                    candidates[i].StaticThrust = options.StaticThrust(in, r);
+                }
+            } catch (...) {
+                keep(std::current_exception());
             }
         };
         {
             std::vector<std::jthread> workers;
-            for (unsigned t = 1; t < std::min<std::size_t>(threads, candidates.size()); ++t)
-                workers.emplace_back(thrustWork);
+            for (unsigned t = 1; t < std::min<std::size_t>(threads, candidates.size()) && !failed; ++t) {
+                try {
+                    workers.emplace_back(thrustWork);
+                } catch (const std::system_error& e) {
+                    keep(std::make_exception_ptr(ThreadStartError(threads, e.what())));
+                }
+            }
             thrustWork();
         }
+        if (failure)
+            std::rethrow_exception(failure);
         if (stop.stop_requested()) {
             result.Cancelled = true;
             return result;

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 namespace tarvex::explore {
@@ -70,10 +72,21 @@ struct SearchResult {
 DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& inputs, DesignOutcome outcome,
                           const DesignResults& results, const SearchConstraints& constraints);
 
+/// The search could not start the threads it was asked for.
+class ThreadStartError : public std::runtime_error {
+public:
+    ThreadStartError(unsigned threads, const std::string& why)
+        : std::runtime_error("cannot start " + std::to_string(threads) + " threads (" + why + ")")
+    {
+    }
+};
+
 /// Designs every combination of the request (which must pass ValidateSearch) with
 /// ComputeDesign, spread over threads. The result is the same for any number of threads.
 /// A stop request ends the search within a few milliseconds with Cancelled set and the
-/// counts and front of the designs done so far, and no static thrust.
+/// counts and front of the designs done so far, and no static thrust. An exception on any
+/// thread (memory running out, a static-thrust function that throws, ThreadStartError) stops
+/// the others and is thrown from here once they have ended.
 SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& options = {}, std::stop_token stop = {});
 
 }  // namespace tarvex::explore

@@ -65,12 +65,19 @@ std::vector<int> ParseWholeNumbersText(const std::string& text)
             values.push_back(StrToInt(item));
             continue;
         }
+        // first:last or, as every other range, first:last:step.
+        const std::size_t second = item.find(':', colon + 1);
+        if (second != std::string::npos && item.find(':', second + 1) != std::string::npos)
+            throw ConvertError("'" + item + "' is not a range first:last or first:last:step");
         const int first = StrToInt(item.substr(0, colon));
-        const int last = StrToInt(item.substr(colon + 1));
-        if (first > last || static_cast<long long>(last) - first >= static_cast<long long>(MaxAxisValues))
-            throw ConvertError("'" + item + "' is not a range first:last");
-        for (int v = first; v <= last; ++v)
-            values.push_back(v);
+        const int last =
+            StrToInt(item.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1));
+        const int step = second == std::string::npos ? 1 : StrToInt(item.substr(second + 1));
+        if (first > last || step <= 0 ||
+            (static_cast<long long>(last) - first) / step >= static_cast<long long>(MaxAxisValues))
+            throw ConvertError("'" + item + "' is not a range first:last or first:last:step with a step above 0");
+        for (long long v = first; v <= last; v += step)
+            values.push_back(static_cast<int>(v));
     }
     return values;
 }

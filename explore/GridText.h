@@ -18,7 +18,8 @@ std::vector<double> ParseGridText(const std::string& text);
 /// for a maximum, 0 for a minimum of a quantity that is never negative. Throws ConvertError.
 double ParseBoundText(const std::string& text, double none);
 
-/// Whole numbers: a value, a list or a range first:last ("2:6"). Throws ConvertError.
+/// Whole numbers: a value, a list or a range first:last ("2:6") or first:last:step ("2:6:2").
+/// Throws ConvertError.
 std::vector<int> ParseWholeNumbersText(const std::string& text);
 
 }  // namespace tarvex::explore

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace tarvex::explore {
 
@@ -33,6 +34,18 @@ std::vector<double> GridValues(double first, double last, double step)
         values.back() = last;
     return values;
 }
+
+double MemoryBytes()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long size = ::sysconf(_SC_PAGE_SIZE);
+    // Unknown: as much as allows the largest search.
+    if (pages <= 0 || size <= 0)
+        return MaxDesigns * BytesPerDesign * 2;
+    return static_cast<double>(pages) * static_cast<double>(size);
+}
+
+double DesignLimitForMemory(double memoryBytes) { return std::min(MaxDesigns, 0.5 * memoryBytes / BytesPerDesign); }
 
 SearchSpace DefaultSearchSpace()
 {
@@ -69,6 +82,12 @@ std::optional<std::string> CheckAxis(const std::vector<T>& values, const char* n
                ": valid values are in the range of " + FloatToStr(si ? SIBound(quantity, low, true) : low) + " to " +
                FloatToStr(si ? SIBound(quantity, high, false) : high) + ".";
     }
+    // A value twice would be the same designs twice, listed twice on the front.
+    std::vector<T> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    if (const auto twice = std::adjacent_find(sorted.begin(), sorted.end()); twice != sorted.end())
+        return "The search lists " + FloatToStr(FromUS(quantity, static_cast<double>(*twice), units)) + " of " + name +
+               " more than once.";
     return std::nullopt;
 }
 
@@ -91,6 +110,12 @@ std::optional<std::string> ValidateSearch(const SearchRequest& request, UnitSyst
         return p;
     if (s.Planforms.empty())
         return std::string("The search needs at least one planform.");
+    {
+        std::vector<PlanformType> planforms = s.Planforms;
+        std::sort(planforms.begin(), planforms.end());
+        if (std::adjacent_find(planforms.begin(), planforms.end()) != planforms.end())
+            return std::string("The search lists a planform more than once.");
+    }
     if (std::find(s.Planforms.begin(), s.Planforms.end(), PlanformType::TaperedChord) != s.Planforms.end()) {
         if (auto p = CheckAxis(s.TaperRatios, "the Tip/Hub Chord Ratio", 0.1, 5))
             return p;
@@ -104,10 +129,14 @@ std::optional<std::string> ValidateSearch(const SearchRequest& request, UnitSyst
     double planforms = 0;
     for (const PlanformType p : s.Planforms)
         planforms += p == PlanformType::TaperedChord ? static_cast<double>(s.TaperRatios.size()) : 1.0;
-    if (static_cast<double>(s.Airfoils.size()) * static_cast<double>(s.Blades.size()) * planforms *
-            static_cast<double>(s.Alphas.size()) * static_cast<double>(s.TipSpeeds.size()) >
-        MaxDesigns)
+    const double designs = static_cast<double>(s.Airfoils.size()) * static_cast<double>(s.Blades.size()) * planforms *
+                           static_cast<double>(s.Alphas.size()) * static_cast<double>(s.TipSpeeds.size());
+    if (designs > MaxDesigns)
         return "The search would hold more than " + FloatToStr(MaxDesigns) + " designs; narrow a range.";
+    if (const double memory = MemoryBytes(); designs > DesignLimitForMemory(memory))
+        return "The search would hold more than " + FloatToStr(std::floor(DesignLimitForMemory(memory))) +
+               " designs, what this computer's memory of " + FormatFloat("0.0", memory / (1 << 30)) +
+               " GB allows; narrow a range.";
 
     const SearchConstraints& c = request.Constraints;
     const std::string lengths = units == UnitSystem::SI ? "millimetres" : "inches";

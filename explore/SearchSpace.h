@@ -57,6 +57,15 @@ inline constexpr std::size_t MaxAxisValues = 100000;
 /// Most designs one search may hold (hours of work on two cores); a larger request is refused.
 inline constexpr double MaxDesigns = 1e10;
 
+/// What a search keeps per design, in bytes, at most: the designs near the front that may get
+/// a static thrust grow with the grid (about 11 bytes a design were measured).
+inline constexpr double BytesPerDesign = 16;
+/// The computer's memory in bytes.
+double MemoryBytes();
+/// Most designs a search may hold on a computer with `memoryBytes` of memory: half of it for
+/// what the search keeps, and never more than MaxDesigns.
+double DesignLimitForMemory(double memoryBytes);
+
 /// The first problem with a request (a fixed input out of its range, an empty or out-of-range
 /// axis, a constraint that is not a number), as a message for the user; nothing when it can run.
 /// The request is in US units; with SI the messages name SI units, as the main window's do.

@@ -1,12 +1,15 @@
 // The engine power table reader on arbitrary bytes: refused with a message naming the line (or
 // saying there are no rows), or read into rows of rising RPM and finite power that the table
-// engine turns into finite power and torque at any RPM.
+// engine turns into finite power and torque at any RPM, and that a propeller matched to it
+// at full throttle gives finite results or no solution.
+#include "AnalysisCheck.h"
 #include "Engine.h"
 #include "PropFiles.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 using namespace tarvex::analysis;
@@ -38,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double power = engine.PowerAt(rpm, &slope);
         if (!(power >= 0) || !std::isfinite(power) || !std::isfinite(slope))
             std::abort();
+    }
+    static const Blade blade = tarvex::fuzz::PlainBlade(std::make_shared<QpropPolar>(QpropPolarData{}));
+    for (const double airspeed : {0.0, 40.0}) {
+        const MatchedPoint m = MatchEngine(blade, Air{}, {}, engine, airspeed);
+        if (m.Matched) {
+            tarvex::fuzz::RequireFiniteOrUnsolved(m.Point);
+            if (!std::isfinite(m.EngineRpm) || !std::isfinite(m.EngineTorque))
+                std::abort();
+        }
     }
     return 0;
 }

@@ -1,12 +1,16 @@
 // The XFOIL/XFLR5 polar reader on arbitrary bytes: refused with a message naming the line, or
 // read into a table with a positive Reynolds number and strictly increasing angles, which a
-// tabulated polar then interpolates to finite values.
+// tabulated polar then interpolates to finite values, and a blade of that section analyses to
+// finite results or no solution.
+#include "AnalysisCheck.h"
 #include "PropFiles.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 using namespace tarvex::analysis;
 
@@ -27,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!(table.AlphaRad[i] > table.AlphaRad[i - 1]))
             std::abort();
     }
-    const TabulatedPolar polar({table});
+    const auto polar = std::make_shared<TabulatedPolar>(std::vector<PolarTable>{table});
     for (double alpha : {-1.0, 0.0, 0.1, 1.0}) {
-        const SectionLift l = polar.Lift(alpha, table.Reynolds * 1.5, 1.1);
-        if (!std::isfinite(l.CL) || !std::isfinite(polar.Drag(alpha, l, table.Reynolds, true).CD))
+        const SectionLift l = polar->Lift(alpha, table.Reynolds * 1.5, 1.1);
+        if (!std::isfinite(l.CL) || !std::isfinite(polar->Drag(alpha, l, table.Reynolds, true).CD))
             std::abort();
     }
+    tarvex::fuzz::AnalyzeAround(tarvex::fuzz::PlainBlade(polar));
     return 0;
 }

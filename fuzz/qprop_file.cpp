@@ -1,6 +1,8 @@
 // The QPROP propeller-file reader on arbitrary bytes: a file is either refused with a message
 // naming its line, or read into a blade the analysis can take, stations in order, chords
-// positive; that blade is then analysed at one point, which must end either way.
+// positive; that blade is then analysed at several points, each with finite results or no
+// solution, and the file Tarvex writes of it reads back.
+#include "AnalysisCheck.h"
 #include "BladeAnalysis.h"
 #include "PropFiles.h"
 
@@ -28,9 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!(prop.Stations[i].Chord > 0) || (i > 0 && !(prop.Stations[i].Radius > prop.Stations[i - 1].Radius)))
             std::abort();
     }
-    const Blade blade = QpropBlade(prop);
-    const PointResult p = AnalyzePoint(blade, Air{}, {}, 5, 5000);
-    if (p.Solved && (!std::isfinite(p.Thrust) || !std::isfinite(p.Torque)))
+    tarvex::fuzz::AnalyzeAround(QpropBlade(prop));
+    try {
+        (void)ReadQpropPropeller(WriteQpropPropeller(prop, true, {"fuzz"}));
+        (void)ReadQpropPropeller(WriteQpropPropeller(prop, false, {}));
+    } catch (const FileFormatError&) {
         std::abort();
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -215,6 +216,27 @@ std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& 
         std::memcpy(bytes.data() + at, normal, sizeof normal);
     }
     return bytes;
+}
+
+std::string BladeMeshProblem(const BuildSheet& sheet, const BladeMeshOptions& options)
+{
+    const auto mm = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f mm", value);
+        return std::string(text);
+    };
+    const double tipMm = sheet.TipInches * MillimetresPerInch;
+    const double loftMm = (LoftEndInches(sheet, options) - sheet.HubEndInches) * MillimetresPerInch;
+    if (!(loftMm >= MinLoftLengthMm))
+        return "The blade from its hub end to its tip face is " + mm(std::max(loftMm, 0.0)) +
+               " long, too short for a solid: it must be at least " + mm(MinLoftLengthMm) +
+               "; move the hub end inwards";
+    if (!(options.HubRadiusMm == 0 || (options.HubRadiusMm >= MinHubCylinderMm && options.HubRadiusMm < tipMm)))
+        return "The hub radius must lie between " + mm(MinHubCylinderMm) + " and the blade's tip radius, " + mm(tipMm);
+    if (!(options.HubHeightMm == 0 || (options.HubHeightMm >= MinHubCylinderMm && options.HubHeightMm <= 2 * tipMm)))
+        return "The hub height must lie between " + mm(MinHubCylinderMm) + " and the propeller's diameter, " +
+               mm(2 * tipMm);
+    return {};
 }
 
 std::string BladeStl(const BuildSheet& sheet, const BladeMeshOptions& options)

@@ -54,6 +54,17 @@ std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& 
 /// form every program of Tarvex writes, so the same design gives the same file everywhere.
 std::string BladeStl(const BuildSheet& sheet, const BladeMeshOptions& options = {});
 
+/// Shortest blade the solid is lofted for, hub end to tip face, and the smallest hub cylinder
+/// radius and height: below a millimetre or so the corners of neighbouring rings round to the
+/// same 32-bit floats and the facets have no area.
+inline constexpr double MinLoftLengthMm = 5;
+inline constexpr double MinHubCylinderMm = 1;
+
+/// Why BladeMesh(sheet, options) would not be a sound solid, with the range that would be, or
+/// an empty text: a loft shorter than MinLoftLengthMm, a hub cylinder radius outside
+/// [MinHubCylinderMm, tip radius) or a height outside [MinHubCylinderMm, the diameter].
+std::string BladeMeshProblem(const BuildSheet& sheet, const BladeMeshOptions& options);
+
 /// Radius of the tip face in inches: the tip itself, or for a pointed tip the radius where the
 /// chord has fallen to the given fraction of its largest value.
 double LoftEndInches(const BuildSheet& sheet, const BladeMeshOptions& options);

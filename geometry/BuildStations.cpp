@@ -89,6 +89,8 @@ std::string ParseStationSpacing(std::string_view text, StationSpacing& spacing)
         if (!ReadLength(entry, length))
             return Quoted(entry) + " in the station list is not a radius such as 30%, 8in or 250mm";
         list.Entries.emplace_back(entry);
+        if (list.Entries.size() > static_cast<std::size_t>(MaxBuildStations))
+            return "The station list has more than " + std::to_string(MaxBuildStations) + " stations";
         if (comma == std::string_view::npos)
             break;
         start = comma + 1;

@@ -1,7 +1,11 @@
 #include "AtomicFile.h"
 
+#include "InterruptCleanup.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -54,7 +58,20 @@ AtomicFile::AtomicFile(const std::filesystem::path& target)
         Fail(ErrnoText(errno));
         return;
     }
+    // As cp does: a file the user may not write is not replaced, though renaming over it
+    // would succeed. A file without any write bit counts as protected even for root, who may
+    // write anything: its owner took the bits away to keep it.
+    if (exists && (old.st_mode & 0222) == 0) {
+        Fail("it is write-protected");
+        return;
+    }
+    if (exists && ::access(finalPath_.c_str(), W_OK) != 0) {
+        Fail(errno == EACCES ? std::string("it is write-protected") : ErrnoText(errno));
+        return;
+    }
     const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
+    // A live writer's temporary is left alone for a day: a long PDF takes minutes.
+    RemoveStaleTemporaries(finalPath_, 24 * 60 * 60);
 
     static unsigned counter = 0;
     const std::filesystem::path dir =
@@ -77,6 +94,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& target)
         Fail(ErrnoText(error));
         return;
     }
+    interruptSlot_ = RegisterTemporaryFile(tempPath_.c_str());
     if (exists) {
         // The umask may have taken bits the old file had; put them back, and keep its owner
         // where this user may.
@@ -93,6 +111,7 @@ AtomicFile::~AtomicFile()
         ::close(fd_);
     if (!committed_ && !tempPath_.empty())
         ::unlink(tempPath_.c_str());
+    ForgetTemporaryFile(interruptSlot_);
 }
 
 void AtomicFile::Fail(std::string why)
@@ -139,6 +158,7 @@ bool AtomicFile::Commit()
         return false;
     }
     committed_ = true;
+    ForgetTemporaryFile(std::exchange(interruptSlot_, -1));
     return true;
 }
 
@@ -169,7 +189,12 @@ void RemoveStaleTemporaries(const std::filesystem::path& target, int maxAgeSecon
         struct stat info {};
         if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
-        if (now - info.st_mtime > maxAgeSeconds)
+        // A writer that is gone left it for good; a live one may be writing it still, unless
+        // it is older than any write takes.
+        const long pid = std::strtol(tail.c_str(), nullptr, 10);
+        const bool writerGone =
+            pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (writerGone || now - info.st_mtime > maxAgeSeconds)
             ::unlink(it->path().c_str());
     }
 }

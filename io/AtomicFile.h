@@ -16,6 +16,11 @@ namespace tarvex {
 /// kept. A target that exists but is not a regular file (a device, a FIFO, a directory) is
 /// refused: renaming over it would replace the node itself.
 ///
+/// A target the user may not write (or one without any write bit, even for root) is refused,
+/// as cp refuses it. Temporary files of this pattern left beside the target by a process that
+/// is gone are removed first; while the temporary file exists, InterruptCleanup removes it on
+/// SIGINT or SIGTERM.
+///
 /// Writers that need a path of their own (a PDF writer, say) write to TempPath() and then call
 /// Commit(); the rest call Write().
 class AtomicFile {
@@ -46,6 +51,7 @@ private:
     std::string tempPath_;
     std::string error_;
     int fd_ = -1;
+    int interruptSlot_ = -1;
     bool committed_ = false;
 };
 
@@ -53,8 +59,9 @@ private:
 /// it failed; on failure the old file is left as it was.
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view data);
 
-/// Removes this program's temporary files beside `target` (".NAME.tmp<pid>-<n>") that are older
-/// than `maxAgeSeconds`: left behind by a process that was killed while it wrote.
+/// Removes this program's temporary files beside `target` (".NAME.tmp<pid>-<n>") whose process
+/// is gone or that are older than `maxAgeSeconds`: left behind by a process that was killed
+/// while it wrote.
 void RemoveStaleTemporaries(const std::filesystem::path& target, int maxAgeSeconds = 60);
 
 }  // namespace tarvex

@@ -218,9 +218,52 @@ bool ParsePaper(const std::string& text, Paper& paper)
     return true;
 }
 
+namespace {
+
+// In doubles: a chord of a few kilometres must not overflow the count.
+double TileColumns(const TemplateLayout& l, double width)
+{
+    return std::max(1.0, std::ceil((width - l.TileOverlap) / (l.ContentWidth - l.TileOverlap)));
+}
+
+double TileRows(const TemplateLayout& l, double height)
+{
+    return std::max(1.0, std::ceil((height - l.TileOverlap) / (l.ContentHeight - l.TileOverlap)));
+}
+
+}  // namespace
+
+double TemplatePageCount(const geometry::BuildSheet& sheet, Paper paper)
+{
+    const TemplateLayout l = LayoutFor(paper);
+    double pages = 0;
+    double y = l.ContentTop + l.ContentHeight;  // full: the first outline starts a page
+    for (const geometry::BuildStation& station : sheet.Stations) {
+        const Item item = MakeItem(sheet, station);
+        if (item.Outline.empty())
+            continue;
+        if (item.Width <= l.ContentWidth && item.Height <= l.ContentHeight) {
+            if (y + item.Height > l.ContentTop + l.ContentHeight) {
+                pages += 1;
+                y = l.ContentTop;
+            }
+            y += item.Height + ItemGap;
+            continue;
+        }
+        pages += TileColumns(l, item.Width) * TileRows(l, item.Height);
+        y = l.ContentTop + l.ContentHeight;
+    }
+    return std::max(pages, 1.0);
+}
+
 std::string WriteTemplatesPdf(const std::string& path, const geometry::BuildSheet& sheet, Paper paper)
 {
     const auto failure = [&](const std::string& why) { return "Cannot write the templates to '" + path + "': " + why; };
+    // Counted before the file is begun: a huge blade in fine stations would take hours and
+    // gigabytes to draw.
+    if (const double pages = TemplatePageCount(sheet, paper); !(pages <= MaxTemplatePages))
+        return failure(Format("they would take %.0f pages, more than %d; take fewer stations", pages, MaxTemplatePages)
+                           .toStdString());
     AtomicFile file(path);
     if (!file.Ok())
         return failure(file.Error());
@@ -265,8 +308,9 @@ std::string WriteTemplatesPdf(const std::string& path, const geometry::BuildShee
             }
             // Too large for one page: tiles that share an overlap strip, each a page of its own.
             const double stepX = l.ContentWidth - l.TileOverlap, stepY = l.ContentHeight - l.TileOverlap;
-            const int columns = std::max(1, static_cast<int>(std::ceil((item.Width - l.TileOverlap) / stepX)));
-            const int rows = std::max(1, static_cast<int>(std::ceil((item.Height - l.TileOverlap) / stepY)));
+            // At most MaxTemplatePages each, as counted above.
+            const int columns = static_cast<int>(TileColumns(l, item.Width));
+            const int rows = static_cast<int>(TileRows(l, item.Height));
             // Marks in the strips that neighbouring tiles share; along a strip, one above the
             // outline (beside the label) and one below it.
             std::vector<double> markX, markY;

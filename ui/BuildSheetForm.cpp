@@ -484,6 +484,10 @@ bool TBuildSheetForm::ExportStl(const QString& path)
     const double toMm = Unit() == geometry::LengthUnit::Millimetres ? 1 : geometry::MillimetresPerInch;
     mesh.HubRadiusMm = hubRadius_->value() * toMm;
     mesh.HubHeightMm = hubHeight_->value() * toMm;
+    if (const std::string problem = geometry::BladeMeshProblem(sheet_, mesh); !problem.empty()) {
+        ShowMessage(this, Caption, DefaultErrorText(QString::fromStdString(problem)), MessageIcon::Error);
+        return false;
+    }
     return WriteFile(path, geometry::BladeStl(sheet_, mesh), QStringLiteral("STL solid"));
 }
 

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 using tarvex::explore::DesignGrid;
 using tarvex::explore::DesignPoint;
@@ -443,9 +444,26 @@ void TExploreForm::SearchButtonClick()
         };
         stop_ = std::stop_source();
         worker_ = std::jthread([this, request, options, token = stop_.get_token()] {
-            auto result = std::make_shared<SearchResult>(tarvex::explore::SearchDesigns(request, options, token));
+            // A search that fails (memory running out, threads that cannot start) ends as a
+            // stopped one, with the reason shown: nothing may leave this thread.
+            auto result = std::make_shared<SearchResult>();
+            QString failure;
+            try {
+                *result = tarvex::explore::SearchDesigns(request, options, token);
+            } catch (const std::exception& e) {
+                result = std::make_shared<SearchResult>();
+                result->Cancelled = true;
+                failure = QString::fromStdString(e.what());
+            }
             QMetaObject::invokeMethod(
-                this, [this, result] { SearchFinished(std::move(*result)); }, Qt::QueuedConnection);
+                this,
+                [this, result, failure] {
+                    if (!failure.isEmpty())
+                        ShowMessage(this, QStringLiteral("Explore"),
+                                    QStringLiteral("The search failed: %1").arg(failure), MessageIcon::Error);
+                    SearchFinished(std::move(*result));
+                },
+                Qt::QueuedConnection);
         });
     });
 }

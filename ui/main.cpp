@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "InterruptCleanup.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
         return AnswerAndExit("tarvex " TARVEX_VERSION "\n");
     // Every event handler shows its own errors; this is the last catch for whatever escapes the
     // start-up or the end (no memory for the application object, say): a message, never an abort.
+    // A window killed by SIGINT or SIGTERM while it saves leaves no temporary file behind.
+    tarvex::InstallInterruptCleanup();
     try {
         return RunApplication(argc, argv);
     } catch (const std::exception& error) {

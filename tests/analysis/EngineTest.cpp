@@ -42,14 +42,16 @@ TEST(Engine, TableFileRowsAndTheLineOfEachFault)
         const char* Text;
         const char* Message;
     };
-    constexpr std::array<Bad, 7> cases = {{
+    constexpr std::array<Bad, 9> cases = {{
         {"2000 60\n2700\n", "line 2: expected RPM and power, found 1 words"},
         {"2000 60\n2000 70\n", "line 2: the RPM must increase from row to row"},
         {"# none\n\n2000 sixty\n", "line 3: "},
         {"0 60\n", "line 1: RPM must be above 0"},
         {"2000 -1\n", "line 1: RPM must be above 0 and power not negative"},
         {"# only a comment\n", "the table has no rows"},
-        {"2000 60\n2000.0000000000005 1e305\n", "line 2: the power is too large or changes too steeply"},
+        {"2000 60\n2000.0000000000005 1e305\n", "line 2: the power must lie from 0 to 1e+08 W"},
+        {"1e-310 0\n2e-310 1e8\n", "line 2: the power changes too steeply"},
+        {"2e6 60\n", "line 1: the RPM must lie from 0 to 1e+06"},
     }};
     for (const Bad& c : cases) {
         try {

@@ -46,15 +46,20 @@ TEST(QpropFile, MalformedFilesNameTheLine)
     struct Case {
         std::string From, To, Message;
     };
-    const std::array<Case, 9> cases = {{
+    const std::array<Case, 14> cases = {{
         {" 2     ! Nblades", " x     ! Nblades", "line 4: 'x' is not a number"},
         {" 2     ! Nblades", " 2.5   ! Nblades", "line 4: the number of blades must be a whole number"},
         {" -0.3  1.2", " 1.3  1.2", "line 7: CLmin must be below CLmax"},
         {" 0.028  0.050  0.020 0.5", " 0.028  0.050",
          "line 9: expected CD0, CD2u, CD2l and CLCD0 (4 numbers), found 2"},
-        {" 70000   -0.7", " 0   -0.7", "line 10: REref must be above 0"},
+        {" 70000   -0.7", " 0   -0.7", "line 10: REref must lie from 1 to 1e+09"},
+        {" 0.028  0.050  0.020 0.5", " 1e308  0.050  0.020 0.5", "line 9: CD0, CD2u and CD2l must lie from 0 to 5"},
+        {" 0.50  5.8", " 0.50  1e300", "line 6: CL_a must be above 0 and at most 20 per radian"},
+        {" 0.50  5.8", " 1e300  5.8", "line 6: CL0 must lie from -5 to 5"},
+        {" -0.3  1.2", " -0.3  1e300", "line 7: CLmin, CLmax and CLCD0 must lie from -5 to 5"},
+        {" 2.00    0.55    10.2", " 2.00    1e308    10.2", "line 19: the chord must be above 0 and at most 10 m"},
         {" 1.50    0.63    15.2", " 0.90    0.63    15.2", "line 18: the radii must increase"},
-        {" 2.00    0.55    10.2", " 2.00    -0.55    10.2", "line 19: the chord must be above 0"},
+        {" 2.00    0.55    10.2", " 2.00    -0.55    10.2", "line 19: the chord must be above 0 and at most 10 m"},
         {" 2.50    0.44     6.5", " 2.50    0.44", "line 20: a station has r, chord and beta"},
         {" 2.875   0.30     4.6", " 2.875   0.30     4.6e999", "line 21: '4.6e999' is not a number"},
     }};
@@ -153,8 +158,15 @@ TEST(PolarFile, MalformedPolarsNameTheLine)
     struct Case {
         std::string From, To, Message;
     };
-    const std::array<Case, 5> cases = {{
+    const std::array<Case, 10> cases = {{
         {"Re =     0.500 e 6", "Re =     x", "line 9: no Reynolds number after 'Re ='"},
+        {"Re =     0.500 e 6", "Re =     1.0 e 13", "line 9: the Reynolds number must lie from 1 to 1e+09"},
+        {"Re =     0.500 e 6", "Re =     1.0 e 99999", "line 9: the Reynolds number must lie from 1 to 1e+09"},
+        {"  -2.000   0.2232   0.00838", "  -2.000   0.2232   1e300", "line 14: CD must lie from 0 to 5"},
+        {"  -2.000   0.2232   0.00838", "  -2.000   1e300   0.00838", "line 14: CL must lie from -5 to 5"},
+        {"   2.000   0.6724   0.00792   0.00262  -0.1005   0.6009   1.0000   0.6009   1.0000\n"
+         "  -2.000   0.2232   0.00838   0.00232  -0.0969   0.7508   0.1546   0.7508   0.1546\n",
+         "", "the polar needs rows at two angles or more"},
         {"Re =     0.500 e 6", "Re =     0.500 e x", "line 9: the Reynolds number's exponent 'x'"},
         {"   0.000   0.4478   0.00778   0.00229  -0.0985   0.6795   0.6178   0.6795   0.6178", "   0.000   0.4478",
          "line 15: a data row needs alpha, CL and CD; found 2"},
@@ -172,6 +184,21 @@ TEST(PolarFile, MalformedPolarsNameTheLine)
         }
     }
     EXPECT_THROW(ReadPolarFile(""), FileFormatError);
+}
+
+TEST(PolarFile, EachPolarOfASectionHasItsOwnReynoldsNumber)
+{
+    const PolarTable a = ReadPolarFile(XfoilPolar);
+    PolarTable b = a;
+    EXPECT_NO_THROW(CheckPolarTables({a}));
+    b.Reynolds = 1e6;
+    EXPECT_NO_THROW(CheckPolarTables({a, b}));
+    try {
+        CheckPolarTables({b, a, a});
+        ADD_FAILURE() << "two polars at one Reynolds number accepted";
+    } catch (const FileFormatError& e) {
+        EXPECT_STREQ(e.what(), "two polars have the Reynolds number 500000; give one polar per Reynolds number");
+    }
 }
 
 TEST(BladeInertia, RectangularBladeAsASlenderRod)

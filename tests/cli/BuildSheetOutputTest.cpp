@@ -131,8 +131,13 @@ TEST_F(BuildSheetOutput, AnUnwritablePathLeavesNoFile)
 
 TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
 {
-    const std::array<std::pair<std::vector<std::string>, const char*>, 9> cases = {{
+    const std::array<std::pair<std::vector<std::string>, const char*>, 14> cases = {{
         {{"--stations", "3"}, "'3' is not a station spacing"},
+        {{"--stl", "x.stl", "--hub-end", "33.94"}, "too short for a solid: it must be at least 5.0 mm"},
+        {{"--stl", "x.stl", "--hub-radius", "1e308"}, "The hub radius must lie between 1.0 mm and the blade's tip"},
+        {{"--stl", "x.stl", "--hub-radius", "40in"}, "The hub radius must lie between 1.0 mm and the blade's tip"},
+        {{"--stl", "x.stl", "--hub-height", "1e308"}, "The hub height must lie between 1.0 mm and the propeller's"},
+        {{"--stl", "x.stl", "--all-blades", "--hub-height", "1e-300"}, "The hub height must lie between 1.0 mm"},
         {{"--stations", "5in,20in"}, "The station '5in' lies off the blade"},
         {{"--stations", "0.01mm"}, "more than 500 stations"},
         {{"--stl", "x.stl", "--hub-radius", "wide"}, "The hub radius and height are lengths"},
@@ -148,6 +153,8 @@ TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
         const CommandRun run = RunCommand(args);
         EXPECT_EQ(run.Status, ExitBadInput) << args[1];
         EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
+        // Refused before the design was printed, as any other bad flag.
+        EXPECT_EQ(run.Out, "") << args[1];
     }
     EXPECT_FALSE(fs::exists("x.stl"));
 }

@@ -200,8 +200,9 @@ TEST_F(DesignFileFlagsTest, BadFilesGiveTheMessageAndNoOutput)
     EXPECT_EQ(missing.Status, ExitBadInput);
     EXPECT_NE(missing.Err.find("none.tarvex: cannot be opened (No such file or directory)."), std::string::npos);
 
+    // A file that cannot be written fails as every other output does.
     const CommandRun unwritable = RunWith({"--save", File("no/such/folder.tarvex")});
-    EXPECT_EQ(unwritable.Status, ExitBadInput);
+    EXPECT_EQ(unwritable.Status, ExitCalculationFailed);
     EXPECT_NE(unwritable.Err.find("folder.tarvex: cannot be written ("), std::string::npos) << unwritable.Err;
 
     // An input that does not read is reported as from the flags, and nothing is saved.

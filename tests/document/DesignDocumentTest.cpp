@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -254,7 +256,10 @@ TEST(DesignFile, ReadsWritesAndRefusesOnDisk)
         EXPECT_EQ(std::string(e.what()), big.string() + ": larger than 4 MB, which no Tarvex design is.");
     }
 
-    for (const fs::path& p : {dir.Path() / "missing.tarvex", dir.Path(), fs::path("/dev/null")}) {
+    const fs::path fifo = dir.Path() / "fifo.tarvex";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& p :
+         {dir.Path() / "missing.tarvex", dir.Path(), fs::path("/dev/null"), fs::path("/dev/zero"), fifo}) {
         try {
             ReadDesignFile(p);
             FAIL() << p;
@@ -272,6 +277,14 @@ TEST(DesignFile, ReadsWritesAndRefusesOnDisk)
     const DesignDocument back = ReadDesignFile(file);
     EXPECT_TRUE(SameTexts(back.Texts, doc.Texts));
     EXPECT_EQ(back.Performance, doc.Performance);
+
+    // A table named relative to the design is the one beside it, wherever the reader runs.
+    doc.Performance["engineTable"] = "engines/rotax.txt";
+    ASSERT_EQ(WriteDesignFile(file, doc), "");
+    EXPECT_EQ(ReadDesignFile(file).Performance["engineTable"], (dir.Path() / "engines" / "rotax.txt").string());
+    doc.Performance["engineTable"] = "/opt/rotax.txt";
+    ASSERT_EQ(WriteDesignFile(file, doc), "");
+    EXPECT_EQ(ReadDesignFile(file).Performance["engineTable"], "/opt/rotax.txt");
 
     const std::string problem = WriteDesignFile(dir.Path() / "no-such-folder" / "x.tarvex", doc);
     EXPECT_EQ(problem.rfind((dir.Path() / "no-such-folder" / "x.tarvex").string() + ": cannot be written (", 0), 0u)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -363,6 +364,19 @@ TEST(DesignSearch, StopDuringTheStaticThrustLeavesNoStaticThrust)
     EXPECT_TRUE(result.StaticThrustCandidates.empty());
     for (const DesignPoint& p : result.Front)
         EXPECT_TRUE(std::isnan(p.StaticThrust));
+}
+
+/// An exception on a worker (memory running out in the static thrust, say) comes out of the
+/// search on the caller's thread, on one thread or several, rather than ending the program.
+TEST(DesignSearch, AWorkersExceptionIsThrownToTheCaller)
+{
+    const SearchRequest request = SmallRequest();
+    for (const unsigned threads : {1u, 3u}) {
+        SearchOptions options;
+        options.Threads = threads;
+        options.StaticThrust = [](const DesignInputs&, const DesignResults&) -> double { throw std::bad_alloc(); };
+        EXPECT_THROW(SearchDesigns(request, options), std::bad_alloc) << threads;
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "GridText.h"
 #include "SearchSpace.h"
 
 #include "AirfoilData.h"
@@ -113,7 +114,7 @@ TEST(SearchSpace, ValidationRefusesWhatNoDesignCouldTake)
         void (*Change)(SearchRequest&);
         const char* MessagePart;
     };
-    const std::array<Case, 12> cases = {{
+    const std::array<Case, 15> cases = {{
         {"rpm", [](SearchRequest& r) { r.Fixed.CruiseRPM = 1199; }, "invalid value for Cruise RPM"},
         {"airspeed", [](SearchRequest& r) { r.Fixed.CruiseAirspeed = 401; }, "Cruise Airspeed (MPH)"},
         {"no airfoil", [](SearchRequest& r) { r.Space.Airfoils.clear(); }, "at least one value of the airfoil"},
@@ -129,6 +130,21 @@ TEST(SearchSpace, ValidationRefusesWhatNoDesignCouldTake)
         {"tip speed", [](SearchRequest& r) { r.Space.TipSpeeds = {199}; }, "Max Tip Speed"},
         {"diameter", [](SearchRequest& r) { r.Constraints.MaxDiameterInches = NAN; }, "maximum diameter"},
         {"hub chord", [](SearchRequest& r) { r.Constraints.MinHubChordInches = -1; }, "minimum hub chord"},
+        {"blades twice",
+         [](SearchRequest& r) {
+             r.Space.Blades = {2, 3, 2};
+         },
+         "lists 2 of the number of blades more"},
+        {"alpha twice",
+         [](SearchRequest& r) {
+             r.Space.Alphas = {0, 0.5, 0};
+         },
+         "lists 0 of Alpha (degrees) more"},
+        {"planform twice",
+         [](SearchRequest& r) {
+             r.Space.Planforms = {PlanformType::EllipticalChord, PlanformType::EllipticalChord};
+         },
+         "lists a planform more than once"},
         {"too many",
          [](SearchRequest& r) {
              r.Space.TipSpeeds = GridValues(200, 1000, 0.01);
@@ -155,6 +171,42 @@ TEST(SearchSpace, ValidationRefusesWhatNoDesignCouldTake)
     DesignInputs single = testing::StartUpInputs();
     single.CruiseRPM = 1199;
     EXPECT_EQ(ValidateSearch(slow), ValidateInputs(single, false)->Message);
+}
+
+// What a search keeps grows with its designs: a computer's memory bounds them, below the
+// bound of time.
+TEST(SearchSpace, MemoryBoundsTheDesigns)
+{
+    const double gigabyte = 1 << 30;
+    EXPECT_DOUBLE_EQ(DesignLimitForMemory(8 * gigabyte), 4 * gigabyte / BytesPerDesign);
+    EXPECT_DOUBLE_EQ(DesignLimitForMemory(1e15), MaxDesigns);
+    EXPECT_GT(MemoryBytes(), 0);
+
+    SearchRequest request{testing::StartUpInputs(), DefaultSearchSpace(), {}};
+    // Every value is valid; their product is what the memory cannot hold.
+    request.Space.Alphas = GridValues(-2, 8, 10.0 / 99999);
+    request.Space.TipSpeeds = GridValues(200, 1000, 800.0 / 99999);
+    request.Space.Airfoils = {0};
+    request.Space.Blades = {2};
+    request.Space.Planforms = {PlanformType::RectangularChord};
+    const double designs = 1e10;
+    ASSERT_LE(designs, MaxDesigns);
+    const auto message = ValidateSearch(request);
+    if (designs > DesignLimitForMemory(MemoryBytes())) {
+        ASSERT_TRUE(message.has_value());
+        EXPECT_NE(message->find("what this computer's memory of"), std::string::npos) << *message;
+    } else {
+        EXPECT_EQ(message, std::nullopt);
+    }
+}
+
+TEST(GridText, WholeNumberRangesTakeAStep)
+{
+    EXPECT_EQ(ParseWholeNumbersText("2:6:2"), (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(ParseWholeNumbersText("2:6"), (std::vector<int>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(ParseWholeNumbersText("3,2:6:3"), (std::vector<int>{3, 2, 5}));
+    for (const char* bad : {"2:6:0", "2:6:-1", "6:2", "2:6:1:1", "2:6:x"})
+        EXPECT_THROW(ParseWholeNumbersText(bad), ConvertError) << bad;
 }
 
 }  // namespace

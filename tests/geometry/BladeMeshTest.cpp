@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <regex>
 
 namespace tarvex::geometry {
@@ -264,6 +265,79 @@ TEST_F(BladeStl, AllBladesAroundTheHubAreClosedShellsEach)
     EXPECT_GE(zMax, 30.0f);
     EXPECT_LE(reach, sheet.TipInches * MillimetresPerInch + 1e-3);
     EXPECT_GT(atTip, 0);
+}
+
+}  // namespace
+}  // namespace tarvex::geometry
+
+namespace tarvex::geometry {
+namespace {
+
+/// Smallest facet area of the solid as written, in 32-bit floats as a reader gets them; inf
+/// when a corner is not finite.
+double SmallestStoredArea(const std::vector<Triangle>& facets)
+{
+    double smallest = std::numeric_limits<double>::max();
+    for (const Triangle& t : facets) {
+        const auto f = [](const Vec3& v) {
+            return std::array<double, 3>{static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Z)};
+        };
+        const auto a = f(t.A), b = f(t.B), c = f(t.C);
+        for (const auto& p : {a, b, c})
+            for (double x : p)
+                if (!std::isfinite(x))
+                    return std::numeric_limits<double>::infinity();
+        const std::array<double, 3> u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const std::array<double, 3> v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const double nx = u[1] * v[2] - u[2] * v[1], ny = u[2] * v[0] - u[0] * v[2], nz = u[0] * v[1] - u[1] * v[0];
+        smallest = std::min(smallest, 0.5 * std::sqrt(nx * nx + ny * ny + nz * nz));
+    }
+    return smallest;
+}
+
+// What cannot make a sound solid is refused with the range; the edges of the ranges make one.
+TEST(BladeMeshProblem, RefusesWhatCannotMakeASoundSolid)
+{
+    const PlanformDesign d = DesignWith(PlanformType::RectangularChord);
+    const BuildSheet sheet = testing::SheetOf(d);
+    const double tipMm = sheet.TipInches * MillimetresPerInch;
+    BuildSheetOptions nearTip;
+    nearTip.HubEndInches = sheet.TipInches - 1e-6;
+    BuildSheet stub;
+    ASSERT_EQ(MakeBuildSheet(d.Inputs, d.Results, nearTip, stub), "");
+
+    struct Case {
+        const char* name;
+        const BuildSheet* sheet;
+        double hubRadiusMm, hubHeightMm;
+        const char* refusal;  // nullptr: a sound solid
+    };
+    const Case cases[] = {
+        {"hub end a hair inside the tip", &stub, 0, 0, "too short for a solid: it must be at least 5.0 mm"},
+        {"hub radius 1e308", &sheet, 1e308, 0, "The hub radius must lie between 1.0 mm and"},
+        {"hub radius 1e-300", &sheet, 1e-300, 0, "The hub radius must lie between 1.0 mm and"},
+        {"hub wider than the blade", &sheet, tipMm, 0, "The hub radius must lie between 1.0 mm and"},
+        {"hub height 1e308", &sheet, 0, 1e308, "The hub height must lie between 1.0 mm and"},
+        {"hub height 1e-300", &sheet, 0, 1e-300, "The hub height must lie between 1.0 mm and"},
+        {"smallest hub", &sheet, MinHubCylinderMm, MinHubCylinderMm, nullptr},
+        {"largest hub", &sheet, 0.999 * tipMm, 2 * tipMm, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BladeMeshOptions options;
+        options.AllBlades = true;
+        options.HubRadiusMm = c.hubRadiusMm;
+        options.HubHeightMm = c.hubHeightMm;
+        const std::string problem = BladeMeshProblem(*c.sheet, options);
+        if (c.refusal != nullptr) {
+            EXPECT_NE(problem.find(c.refusal), std::string::npos) << problem;
+            continue;
+        }
+        EXPECT_EQ(problem, "");
+        const double area = SmallestStoredArea(BladeMesh(*c.sheet, options));
+        EXPECT_TRUE(std::isfinite(area));
+        EXPECT_GT(area, 0);
+    }
 }
 
 }  // namespace

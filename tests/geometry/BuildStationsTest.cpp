@@ -44,7 +44,10 @@ TEST(BuildStations, SpacingsAndLists)
 
 TEST(BuildStations, RefusedTextsSayWhy)
 {
-    const std::array<std::pair<const char*, const char*>, 8> cases = {{
+    std::string longList = "30%";
+    for (int k = 0; k < MaxBuildStations; ++k)
+        longList += ",50%";
+    const std::array<std::pair<const char*, const char*>, 9> cases = {{
         {"3", "is not a station spacing"},
         {"", "is not a station spacing"},
         {"0%", "must be more than zero"},
@@ -53,6 +56,7 @@ TEST(BuildStations, RefusedTextsSayWhy)
         {"nan%", "is not a station spacing"},
         {"30%,abc", "'abc' in the station list"},
         {"30%,,40%", "'' in the station list"},
+        {longList.c_str(), "The station list has more than 500 stations"},
     }};
     for (const auto& [text, why] : cases) {
         StationSpacing spacing;

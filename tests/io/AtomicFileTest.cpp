@@ -117,15 +117,39 @@ TEST_F(AtomicFileTest, RemovesOnlyItsOwnStaleTemporaries)
             ASSERT_EQ(::utimes((dir_ / name).c_str(), times), 0);
         }
     };
-    make(".Tarvex.ini.tmp123-4", true);   // stale: goes
-    make(".Tarvex.ini.tmp999-1", false);  // another writer's, still fresh: stays
-    make(".Tarvex.ini.tmpnotes", true);   // not our pattern: stays
-    make(".Other.ini.tmp123-4", true);    // another file's: stays
+    make(".Tarvex.ini.tmp123-4", true);  // stale: goes
+    const std::string live = ".Tarvex.ini.tmp" + std::to_string(::getppid()) + "-1";
+    make(live, false);                          // a running writer's, still fresh: stays
+    make(".Tarvex.ini.tmp999999999-1", false);  // its writer is gone: goes, fresh or not
+    make(".Tarvex.ini.tmpnotes", true);         // not our pattern: stays
+    make(".Other.ini.tmp123-4", true);          // another file's: stays
     tarvex::RemoveStaleTemporaries(target);
     EXPECT_FALSE(fs::exists(dir_ / ".Tarvex.ini.tmp123-4"));
-    EXPECT_TRUE(fs::exists(dir_ / ".Tarvex.ini.tmp999-1"));
+    EXPECT_TRUE(fs::exists(dir_ / live));
+    EXPECT_FALSE(fs::exists(dir_ / ".Tarvex.ini.tmp999999999-1"));
     EXPECT_TRUE(fs::exists(dir_ / ".Tarvex.ini.tmpnotes"));
     EXPECT_TRUE(fs::exists(dir_ / ".Other.ini.tmp123-4"));
+}
+
+TEST_F(AtomicFileTest, TheNextWriteRemovesAKilledWritersTemporary)
+{
+    const fs::path target = dir_ / "blade.stl";
+    ASSERT_EQ(WriteFileAtomically(target, "old"), "");
+    std::ofstream(dir_ / ".blade.stl.tmp999999999-3") << "half a blade";
+    ASSERT_EQ(WriteFileAtomically(target, "new"), "");
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(EntryCount(dir_), 1);
+}
+
+// As cp: a file its owner made read-only is not replaced, by anyone.
+TEST_F(AtomicFileTest, RefusesAWriteProtectedTarget)
+{
+    const fs::path target = dir_ / "kept.tarvex";
+    ASSERT_EQ(WriteFileAtomically(target, "old"), "");
+    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    EXPECT_EQ(WriteFileAtomically(target, "new"), "it is write-protected");
+    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(EntryCount(dir_), 1);
 }
 
 }  // namespace

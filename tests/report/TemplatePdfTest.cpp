@@ -192,6 +192,7 @@ TEST(TemplatePdfTiles, WideSectionsTileWithMatchingMarks)
     ASSERT_EQ(WriteTemplatesPdf(pdf.string(), sheet, Paper::Letter), "");
     double width = 0, height = 0;
     ASSERT_EQ(PageCount(pdf, width, height), 3);  // two tiles for the hub end, one page at 90 %
+    EXPECT_EQ(TemplatePageCount(sheet, Paper::Letter), 3);
 
     const auto first = PagePaths(pdf, 1, dir), second = PagePaths(pdf, 2, dir);
     ASSERT_EQ(Outlines(first).size(), 1u);
@@ -220,6 +221,25 @@ TEST(TemplatePdfTiles, WideSectionsTileWithMatchingMarks)
         EXPECT_LT(right[i].X, layout.ContentLeft + layout.TileOverlap);
     }
     EXPECT_EQ(Outlines(PagePaths(pdf, 3, dir)).size(), 1u);
+}
+
+// A blade of absurd size in fine stations would draw for hours into a file of gigabytes.
+TEST(TemplatePdfTiles, TooManyPagesAreRefusedBeforeTheFileIsBegun)
+{
+    const testing::PlanformDesign d = testing::DesignWith(PlanformType::RectangularChord);
+    geometry::BuildSheet sheet = testing::SheetOf(d, "5%");
+    for (geometry::BuildStation& station : sheet.Stations)
+        station.ChordInches = 303;
+    ASSERT_GT(TemplatePageCount(sheet, Paper::A4), MaxTemplatePages);
+    TempDir dir;
+    const auto pdf = dir.Path() / "huge.pdf";
+    const std::string problem = WriteTemplatesPdf(pdf.string(), sheet, Paper::A4);
+    EXPECT_NE(problem.find("more than 1000; take fewer stations"), std::string::npos) << problem;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+
+    for (geometry::BuildStation& station : sheet.Stations)
+        station.ChordInches = 1e308;
+    EXPECT_FALSE(TemplatePageCount(sheet, Paper::A4) <= MaxTemplatePages);
 }
 
 TEST(TemplatePdfCommand, DesignerWritesTemplatesWholeOrNotAtAll)
