@@ -12,15 +12,17 @@ using namespace unit_definitions;
 // Every factor is the exact decimal its definitions give (products worked out by hand rather
 // than left to double arithmetic, which could round a factor one unit in the last place away
 // from its nearest double; the unit tests recompute each one from the definitions).
-constexpr double KilometresPerHourPerMPH = 1.609344;             // 5280 ft x 0.3048 m / 1000
-constexpr double MillimetresPerInch = 25.4;                      // 0.3048 m / 12 x 1000
-constexpr double KilowattsPerHorsepower = 0.74569987158227022;   // 550 x 0.3048 x 4.4482216152605 / 1000
+constexpr double KilometresPerHourPerMPH = 1.609344;                 // 5280 ft x 0.3048 m / 1000
+constexpr double MillimetresPerInch = 25.4;                          // 0.3048 m / 12 x 1000
+constexpr double KilowattsPerHorsepower = 0.74569987158227022;       // 550 x 0.3048 x 4.4482216152605 / 1000
 constexpr double NewtonsPerMetrePerPoundPerFoot = KilogramsPerSlug;  // the same quotient
 constexpr double KgPerCubicMetrePerSlugPerCubicFoot = KgPerM3PerSlugPerFt3;
 // The same for the coherent units of the analysis core.
-constexpr double MetresPerInch = 0.0254;  // 0.3048 / 12
+constexpr double MetresPerInch = 0.0254;                         // 0.3048 / 12
+constexpr double MegapascalsPerPsi = 0.006894757293168362;       // 4.4482216152605 / 0.0254^2 / 10^6
+constexpr double NewtonMetresPerInchPound = 0.1129848290276167;  // 0.0254 x 4.4482216152605
 
-const std::array<UnitRow, 13> UnitTable = {{
+const std::array<UnitRow, 18> UnitTable = {{
     {Quantity::None, "", "", 1},
     {Quantity::Airspeed, "MPH", "km/h", KilometresPerHourPerMPH},
     {Quantity::Altitude, "ft", "m", MetresPerFoot},
@@ -34,6 +36,11 @@ const std::array<UnitRow, 13> UnitTable = {{
     {Quantity::TorquePerLength, "ft·lbf/ft", "N·m/m", NewtonsPerPoundForce},
     {Quantity::MechanicalPower, "ft·lbf/s", "W", NewtonMetresPerFootPound},
     {Quantity::Density, "slug/ft³", "kg/m³", KgPerCubicMetrePerSlugPerCubicFoot},
+    {Quantity::Stress, "psi", "MPa", MegapascalsPerPsi},
+    {Quantity::Mass, "lb", "kg", KilogramsPerPound},
+    {Quantity::RotaryInertia, "slug·ft²", "kg·m²", NewtonMetresPerFootPound},
+    {Quantity::MaterialDensity, "lb/ft³", "kg/m³", KgPerM3PerPoundPerFt3},
+    {Quantity::BendingMoment, "in·lbf", "N·m", NewtonMetresPerInchPound},
 }};
 
 struct ScalarField {
@@ -137,6 +144,7 @@ double CoherentSIPerUS(Quantity quantity)
     case Quantity::Airspeed: return MetresPerSecondPerMph;
     case Quantity::Power: return WattsPerHorsepower;
     case Quantity::ShortLength: return MetresPerInch;
+    case Quantity::Stress: return PascalsPerPsi;
     default: return UnitOf(quantity).SIPerUS;
     }
 }

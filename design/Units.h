@@ -40,11 +40,13 @@ inline constexpr double WattsPerHorsepower = 745.69987158227022;
 // Factors worked out from the definitions, written as their exact decimals or, where there is
 // no finite one, their nearest doubles (a product left to double arithmetic could round one
 // unit in the last place away; the unit tests recompute each from the definitions).
-inline constexpr double MetresPerSecondPerMph = 0.44704;                   ///< 5280 x 0.3048 / 3600
-inline constexpr double NewtonMetresPerFootPound = 1.3558179483314004;     ///< 0.3048 x 4.4482216152605
-inline constexpr double KilogramsPerSlug = 14.593902937206365;             ///< 4.4482216152605 / 0.3048
-inline constexpr double KgPerM3PerSlugPerFt3 = 515.37881839319620;         ///< 4.4482216152605 / 0.3048^4
+inline constexpr double MetresPerSecondPerMph = 0.44704;                     ///< 5280 x 0.3048 / 3600
+inline constexpr double NewtonMetresPerFootPound = 1.3558179483314004;       ///< 0.3048 x 4.4482216152605
+inline constexpr double KilogramsPerSlug = 14.593902937206365;               ///< 4.4482216152605 / 0.3048
+inline constexpr double KgPerM3PerSlugPerFt3 = 515.37881839319620;           ///< 4.4482216152605 / 0.3048^4
 inline constexpr double PaSecondsPerSlugPerFootSecond = 47.880258980335846;  ///< 4.4482216152605 / 0.3048^2
+inline constexpr double PascalsPerPsi = 6894.757293168362;                   ///< 4.4482216152605 / 0.0254^2
+inline constexpr double KgPerM3PerPoundPerFt3 = 16.018463373960138;          ///< 0.45359237 / 0.3048^3
 }  // namespace unit_definitions
 
 /// What a number measures, as far as its unit is concerned. Quantities without a unit, or
@@ -63,6 +65,11 @@ enum class Quantity {
     TorquePerLength,  ///< foot-pounds per foot | newton-metres per metre
     MechanicalPower,  ///< foot-pounds per second | watts
     Density,          ///< slugs per cubic foot | kilograms per cubic metre
+    Stress,           ///< pounds per square inch | megapascals
+    Mass,             ///< pounds | kilograms
+    RotaryInertia,    ///< slug square feet | kilogram square metres
+    MaterialDensity,  ///< pounds per cubic foot | kilograms per cubic metre (wood, as tables give it)
+    BendingMoment,    ///< inch-pounds | newton-metres
 };
 
 /// One row of the conversion table.

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <utility>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace tarvex {
 namespace {
@@ -42,7 +42,7 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         Quantity What;
         long double Expected;
     };
-    const std::array<Row, 12> rows = {{
+    const std::array<Row, 17> rows = {{
         {Quantity::Airspeed, 5280 * ft / 1000},
         {Quantity::Altitude, ft},
         {Quantity::Power, 550 * ft * lbf / 1000},
@@ -55,6 +55,11 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         {Quantity::TorquePerLength, lbf},
         {Quantity::MechanicalPower, ft * lbf},
         {Quantity::Density, lbf / ft / (ft * ft * ft)},
+        {Quantity::Stress, lbf / (ft / 12 * ft / 12) / 1000000},
+        {Quantity::Mass, 0.45359237L},
+        {Quantity::RotaryInertia, ft * lbf},
+        {Quantity::MaterialDensity, 0.45359237L / (ft * ft * ft)},
+        {Quantity::BendingMoment, ft / 12 * lbf},
     }};
     for (const Row& row : rows) {
         const double factor = UnitOf(row.What).SIPerUS;
@@ -64,12 +69,14 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
     }
     // The factors the analysis and the command-line programs share, by the same rule.
     using namespace unit_definitions;
-    for (const auto& [factor, expected] : std::array<std::pair<double, long double>, 5>{{
+    for (const auto& [factor, expected] : std::array<std::pair<double, long double>, 7>{{
              {MetresPerSecondPerMph, 5280 * ft / 3600},
              {NewtonMetresPerFootPound, ft * lbf},
              {KilogramsPerSlug, lbf / ft},
              {KgPerM3PerSlugPerFt3, lbf / (ft * ft * ft * ft)},
              {PaSecondsPerSlugPerFootSecond, lbf / (ft * ft)},
+             {PascalsPerPsi, lbf / (ft / 12 * ft / 12)},
+             {KgPerM3PerPoundPerFt3, 0.45359237L / (ft * ft * ft)},
          }})
         EXPECT_TRUE(Near(factor, static_cast<double>(expected), 2e-16)) << factor;
     // Published: 1 hp = 745.69987158227022 W (NIST SP 811), 1 lbf = 4.4482216152605 N, and the
