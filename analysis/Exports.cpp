@@ -63,15 +63,29 @@ double SectionThicknessRatio(const std::string& name)
     return 0.12;
 }
 
+PropellerInertia EstimatedInertia(const Blade& blade, double thicknessRatio)
+{
+    return {BladeInertia(blade, thicknessRatio),
+            "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + Fixed(thicknessRatio * 100, 0) +
+                " %) in wood of " + Fixed(WoodDensity, 0) + " kg/m^3 (laminated birch or maple); hub not counted."};
+}
+
 JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOptions& options, double propRpm,
                              double thicknessRatio, double gearRatio, double deltaBetaRad, bool& complete)
+{
+    return JsbsimTables(blade, air, options, propRpm, EstimatedInertia(blade, thicknessRatio), gearRatio, deltaBetaRad,
+                        complete);
+}
+
+JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOptions& options, double propRpm,
+                             const PropellerInertia& inertia, double gearRatio, double deltaBetaRad, bool& complete)
 {
     JsbsimPropeller j;
     j.Name = blade.Name.empty() ? "tarvex" : blade.Name;
     j.DiameterInches = 2 * blade.TipRadius / 0.0254;
     j.BladeCount = blade.BladeCount;
     j.GearRatio = gearRatio;
-    j.IxxSlugFt2 = BladeInertia(blade, thicknessRatio) / KgM2PerSlugFt2;
+    j.IxxSlugFt2 = inertia.KgM2 / KgM2PerSlugFt2;
     const double jZero = ZeroThrustAdvanceRatio(blade, air, options, propRpm, 5, deltaBetaRad);
     const double jEnd = (jZero > 0 ? jZero : 2) * 1.1;
     const double nD = propRpm / 60 * 2 * blade.TipRadius;
@@ -91,9 +105,7 @@ JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOpti
     }
     j.Comment = {"Written by Tarvex: " + std::to_string(j.BladeCount) + " blades, thrust and power coefficients at " +
                      Fixed(propRpm, 0) + " propeller RPM, C_THRUST = T/(rho n^2 D^4), C_POWER = P/(rho n^3 D^5).",
-                 "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + Fixed(thicknessRatio * 100, 0) +
-                     " %) in wood of " + Fixed(WoodDensity, 0) +
-                     " kg/m^3 (laminated birch or maple); hub not counted."};
+                 inertia.Note};
     return j;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace tarvex::structure {
@@ -120,6 +121,27 @@ double SmallestSafetyFactor(const DesignInputs& inputs, const DesignResults& res
         return 0;
     return Assemble(BladeOfSheet(sheet, material.Density), material, DesignCases(inputs, results, false))
         .MinSafetyFactor;
+}
+
+analysis::PropellerInertia CarvedInertia(const BladeStructure& blade, const Material& material)
+{
+    char note[400];
+    std::snprintf(note, sizeof note,
+                  "Ixx of the carved propeller in %s (%.0f kg/m^3): %d blades integrated over their sections from "
+                  "the hub end to the tip, each root section carried into a hub cylinder of radius %.1f mm and "
+                  "height %.1f mm.",
+                  material.Name.c_str(), material.Density, blade.BladeCount, blade.Hub.Radius * 1000,
+                  blade.Hub.Height * 1000);
+    return {blade.PropellerInertia, note};
+}
+
+std::optional<analysis::PropellerInertia> DesignInertia(const DesignInputs& inputs, const DesignResults& results,
+                                                        const Material& material)
+{
+    geometry::BuildSheet sheet;
+    if (!geometry::MakeBuildSheet(inputs, results, {}, sheet).empty())
+        return std::nullopt;
+    return CarvedInertia(BladeOfSheet(sheet, material.Density), material);
 }
 
 }  // namespace tarvex::structure

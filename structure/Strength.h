@@ -2,8 +2,10 @@
 
 #include "BladeStructure.h"
 #include "DesignModel.h"
+#include "Exports.h"
 #include "Materials.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,5 +88,14 @@ StrengthReport DesignStrength(const DesignInputs& inputs, const DesignResults& r
 /// end, at brake release and the highest RPM: what a search that requires a safety factor asks.
 /// 0 when the blade has no build sheet or no case is found.
 double SmallestSafetyFactor(const DesignInputs& inputs, const DesignResults& results, const Material& material);
+
+/// The carved propeller's moment of inertia about its axis, blades and hub cylinder, with the
+/// comment line a JSBSim file carries about it.
+analysis::PropellerInertia CarvedInertia(const BladeStructure& blade, const Material& material);
+
+/// The same for a successful design, cut as its build sheet cuts it by default (hub end at the
+/// first shown station, the all-blades solid's hub); nothing when it has no build sheet.
+std::optional<analysis::PropellerInertia> DesignInertia(const DesignInputs& inputs, const DesignResults& results,
+                                                        const Material& material);
 
 }  // namespace tarvex::structure

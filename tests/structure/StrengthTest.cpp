@@ -177,5 +177,28 @@ TEST(Strength, StartUpDesignInBirchAndSpruce)
     EXPECT_GT(SmallestSafetyFactor(d.Inputs, d.Results, *FindWood("birch")), 0);
 }
 
+// The JSBSim file takes the carved propeller's inertia in place of the chord-only estimate, which
+// leaves the hub out and takes every section as 0.685 c t in a lighter wood.
+TEST(Strength, JsbsimFileCarriesTheCarvedInertia)
+{
+    const testing::PlanformDesign d = testing::DesignWith(PlanformType::RectangularChord);
+    const Material birch = *FindWood("birch");
+    const auto inertia = DesignInertia(d.Inputs, d.Results, birch);
+    ASSERT_TRUE(inertia);
+    const analysis::Air air = analysis::DesignAir(d.Inputs.CruiseAltitude);
+    const analysis::Blade blade = analysis::BladeFromDesign(d.Inputs, d.Results, analysis::DefaultCLmin,
+                                                            analysis::DefaultCLmax, air.Density, air.Viscosity);
+    bool complete = false;
+    const analysis::JsbsimPropeller j =
+        analysis::JsbsimTables(blade, air, {}, d.Inputs.CruiseRPM, *inertia, 1, 0, complete);
+    EXPECT_TRUE(complete);
+    EXPECT_NEAR(j.IxxSlugFt2 * unit_definitions::NewtonMetresPerFootPound, inertia->KgM2, 1e-12);
+    EXPECT_NE(j.Comment.back().find("birch (694 kg/m^3)"), std::string::npos) << j.Comment.back();
+    const double estimate = analysis::EstimatedInertia(blade, 0.15).KgM2;
+    EXPECT_GT(inertia->KgM2, estimate);
+    EXPECT_LT(inertia->KgM2, 1.5 * estimate);
+    std::cout << "carved " << inertia->KgM2 << " kg m^2 against the estimate's " << estimate << "\n";
+}
+
 }  // namespace
 }  // namespace tarvex::structure
