@@ -107,29 +107,31 @@ std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem 
     return {};
 }
 
+std::string SheetFromFlags(const BuildSheetFlags& flags, const DesignRun& run, geometry::BuildSheet& sheet,
+                           geometry::BladeMeshOptions& mesh)
+{
+    geometry::BuildSheetOptions options;
+    if (std::string problem = BuildSheetOptionsFromFlags(
+            flags, run.Units, run.Results.TipRadius * unit_definitions::InchesPerFoot, options);
+        !problem.empty())
+        return problem;
+    mesh = {};
+    mesh.AllBlades = flags.AllBlades;
+    if ((!flags.HubRadius.empty() && !ReadLengthMm(flags.HubRadius, mesh.HubRadiusMm)) ||
+        (!flags.HubHeight.empty() && !ReadLengthMm(flags.HubHeight, mesh.HubHeightMm)))
+        return "The hub radius and height are lengths above zero such as 1.5in or 40mm";
+    sheet = {};
+    return geometry::MakeBuildSheet(run.Inputs, run.Results, options, sheet);
+}
+
 int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, bool textOutput, std::ostream& out,
                            std::ostream& err)
 {
     if (!flags.Wanted())
         return ExitDesigned;
-    geometry::BuildSheetOptions options;
-    if (const std::string problem = BuildSheetOptionsFromFlags(
-            flags, run.Units, run.Results.TipRadius * unit_definitions::InchesPerFoot, options);
-        !problem.empty()) {
-        err << ErrorDisplayText(problem) << '\n';
-        return ExitBadInput;
-    }
-    geometry::BladeMeshOptions mesh;
-    mesh.AllBlades = flags.AllBlades;
-    if ((!flags.HubRadius.empty() && !ReadLengthMm(flags.HubRadius, mesh.HubRadiusMm)) ||
-        (!flags.HubHeight.empty() && !ReadLengthMm(flags.HubHeight, mesh.HubHeightMm))) {
-        err << ErrorDisplayText("The hub radius and height are lengths above zero such as 1.5in or 40mm") << '\n';
-        return ExitBadInput;
-    }
-
     geometry::BuildSheet sheet;
-    if (const std::string problem = geometry::MakeBuildSheet(run.Inputs, run.Results, options, sheet);
-        !problem.empty()) {
+    geometry::BladeMeshOptions mesh;
+    if (const std::string problem = SheetFromFlags(flags, run, sheet, mesh); !problem.empty()) {
         err << ErrorDisplayText(problem) << '\n';
         return ExitBadInput;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BladeMesh.h"
 #include "BuildSheet.h"
 #include "Units.h"
 
@@ -45,6 +46,12 @@ void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags);
 /// wrong with a flag.
 std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem units, double tipInches,
                                        geometry::BuildSheetOptions& options);
+
+/// The build sheet of a successful run as the flags cut it (--stations, --hub-end), and the
+/// solid's options (--all-blades, --hub-radius, --hub-height). Returns an empty text, or what is
+/// wrong with a flag or why the sheet does not fit the blade.
+std::string SheetFromFlags(const BuildSheetFlags& flags, const DesignRun& run, geometry::BuildSheet& sheet,
+                           geometry::BladeMeshOptions& mesh);
 
 /// Works out the build sheet of a successful run and writes what the flags ask for: the station
 /// table on `out` (text output only, when --stations is given) and each file whole or not at all.

@@ -68,8 +68,10 @@ CaseStrength StressesAt(const BladeStructure& blade, const OperatingCase& loads,
             high = std::max(high, sigma);
             low = std::min(low, sigma);
         }
-        out_k.MaxTension = std::max(high, 0.0);
-        out_k.MaxCompression = std::max(-low, 0.0);
+        // What is left of sums that cancel at the tip is rounding, not stress.
+        const double noise = 1e-9 * std::max(material.TensionParallel, material.CompressionParallel);
+        out_k.MaxTension = high > noise ? high : 0.0;
+        out_k.MaxCompression = -low > noise ? -low : 0.0;
         double factor = HUGE_VAL;
         if (out_k.MaxTension > 0)
             factor = std::min(factor, material.TensionParallel / out_k.MaxTension);

@@ -45,6 +45,8 @@ std::string StrengthNumber(double value)
     if (!std::isfinite(value))
         return "-";
     char text[64];
+    if (std::fabs(value) < 1e-9)  // rounding left over where loads cancel, at the tip
+        return "0";
     if (std::fabs(value) >= 1000)
         std::snprintf(text, sizeof text, "%.0f", value);
     else
