@@ -247,9 +247,9 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     try {
         if (const auto given = MaterialFromFlags(strength, flags.Units)) {
             material = *given;
-            WriteMaterialSetting(fileFlags.Loaded.BuildSheet, material, flags.Units);
+            WriteMaterialSetting(fileFlags.Loaded.BuildSheet, material);
         } else {
-            material = ReadMaterialSetting(fileFlags.Loaded.BuildSheet, flags.Units);
+            material = ReadMaterialSetting(fileFlags.Loaded.BuildSheet);
         }
     } catch (const std::invalid_argument& e) {
         err << ErrorDisplayText(e.what()) << '\n';

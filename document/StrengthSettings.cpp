@@ -4,6 +4,8 @@ namespace tarvex {
 
 namespace {
 
+constexpr double PascalsPerMegapascal = 1e6;  // SI prefix
+
 std::optional<double> Number(const nlohmann::ordered_json& object, const char* key)
 {
     const auto it = object.find(key);
@@ -14,7 +16,7 @@ std::optional<double> Number(const nlohmann::ordered_json& object, const char* k
 
 }  // namespace
 
-structure::Material ReadMaterialSetting(const nlohmann::ordered_json& buildSheet, UnitSystem units)
+structure::Material ReadMaterialSetting(const nlohmann::ordered_json& buildSheet)
 {
     const structure::Material fallback = *structure::FindWood(structure::DefaultWood);
     if (!buildSheet.is_object())
@@ -29,15 +31,13 @@ structure::Material ReadMaterialSetting(const nlohmann::ordered_json& buildSheet
         const auto compression = Number(buildSheet, MaterialCompressionKey);
         if (!density || !tension || !compression)
             return fallback;
-        const auto toSI = [&](Quantity q, double v) { return ToUS(q, v, units) * CoherentSIPerUS(q); };
-        return structure::UserMaterial(toSI(Quantity::MaterialDensity, *density), toSI(Quantity::Stress, *tension),
-                                       toSI(Quantity::Stress, *compression))
+        return structure::UserMaterial(*density, *tension * PascalsPerMegapascal, *compression * PascalsPerMegapascal)
             .value_or(fallback);
     }
     return structure::FindWood(name).value_or(fallback);
 }
 
-void WriteMaterialSetting(nlohmann::ordered_json& buildSheet, const structure::Material& material, UnitSystem units)
+void WriteMaterialSetting(nlohmann::ordered_json& buildSheet, const structure::Material& material)
 {
     if (!buildSheet.is_object())
         buildSheet = nlohmann::ordered_json::object();
@@ -46,9 +46,9 @@ void WriteMaterialSetting(nlohmann::ordered_json& buildSheet, const structure::M
         buildSheet.erase(key);
     if (material.Name != structure::UserMaterialName)
         return;
-    buildSheet[MaterialDensityKey] = FromCoherentSI(Quantity::MaterialDensity, material.Density, units);
-    buildSheet[MaterialTensionKey] = FromCoherentSI(Quantity::Stress, material.TensionParallel, units);
-    buildSheet[MaterialCompressionKey] = FromCoherentSI(Quantity::Stress, material.CompressionParallel, units);
+    buildSheet[MaterialDensityKey] = material.Density;
+    buildSheet[MaterialTensionKey] = material.TensionParallel / PascalsPerMegapascal;
+    buildSheet[MaterialCompressionKey] = material.CompressionParallel / PascalsPerMegapascal;
 }
 
 }  // namespace tarvex
