@@ -155,7 +155,7 @@ ReportContent MakeReportContent(const std::string& aircraftName, const DesignInp
     content.FirstTable = MakeDataTable(results, 0, decimalSeparator, units);
     content.SecondTable = MakeDataTable(results, 6, decimalSeparator, units);
     content.StationTableLines = StationTableLines(texts, results, units);
-    content.StrengthLines = StrengthPageLines(texts, results, units, material);
+    content.StrengthLines = StrengthPageLines(texts, results, units, material, decimalSeparator);
     content.GraphPicture = graphPicture;
     return content;
 }

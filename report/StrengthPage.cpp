@@ -25,11 +25,12 @@ std::string Row(const std::vector<std::string>& cells)
 }  // namespace
 
 std::vector<std::string> StrengthPageLines(const DesignInputTexts& texts, const DesignResults& results,
-                                           UnitSystem units, const structure::Material& material)
+                                           UnitSystem units, const structure::Material& material,
+                                           std::string_view decimalSeparator)
 {
     DesignInputs shown;
     try {
-        ReadDesignInputs(texts, shown);
+        ReadDesignInputs(texts, shown, decimalSeparator);
     } catch (...) {
         return {};
     }

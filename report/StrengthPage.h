@@ -8,6 +8,7 @@
 #include "Units.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvex::report {
@@ -17,6 +18,7 @@ namespace tarvex::report {
 /// and smallest safety factor, then each case's table every tenth of the blade from the hub end
 /// with its weakest station. `texts` are in `units`. Empty when the design has no build sheet.
 std::vector<std::string> StrengthPageLines(const DesignInputTexts& texts, const DesignResults& results,
-                                           UnitSystem units, const structure::Material& material);
+                                           UnitSystem units, const structure::Material& material,
+                                           std::string_view decimalSeparator = ".");
 
 }  // namespace tarvex::report
