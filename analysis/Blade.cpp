@@ -11,7 +11,7 @@ namespace tarvex::analysis {
 
 namespace {
 constexpr double RadiansPerDegree = 0.017453292519943295;
-constexpr double MetresPerInch = 0.0254;
+using unit_definitions::MetresPerInch;
 }  // namespace
 
 CubicSpline::CubicSpline(std::vector<double> x, std::vector<double> y)

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tarvex::analysis {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoOverPi = 0.6366197723675814;
+constexpr double Pi = std::numbers::pi;
+constexpr double TwoOverPi = 2 * std::numbers::inv_pi;
 
 /// What stays fixed while one element's psi is iterated.
 struct ElementSetup {

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
 namespace tarvex::analysis {
 
 namespace {
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 constexpr double RadiansPerSecondPerRpm = Pi / 30;
 }  // namespace
 

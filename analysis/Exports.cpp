@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numbers>
 
 namespace tarvex::analysis {
 
 namespace {
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 // A slug foot squared is a slug (lbf s^2/ft) times ft^2: lbf ft s^2, whose factor is the N m per ft lbf.
 constexpr double KgM2PerSlugFt2 = unit_definitions::NewtonMetresPerFootPound;
 
@@ -32,7 +33,7 @@ QpropPropeller DesignAsQprop(const DesignInputs& in, const DesignResults& r, con
     for (int j = 1; j < StationCount; ++j) {
         QpropPropeller::Station s;
         s.Radius = r.Radius[j] * MetresPerFoot;
-        s.Chord = r.Chord[j] * 0.0254;
+        s.Chord = r.Chord[j] * unit_definitions::MetresPerInch;
         s.BetaRad = r.Beta[j] * Pi / 180 + deltaBetaRad;
         if (!(s.Chord > 0))
             continue;  // an elliptical tip's zero chord is no station for QPROP
@@ -82,7 +83,7 @@ JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOpti
 {
     JsbsimPropeller j;
     j.Name = blade.Name.empty() ? "tarvex" : blade.Name;
-    j.DiameterInches = 2 * blade.TipRadius / 0.0254;
+    j.DiameterInches = 2 * blade.TipRadius / unit_definitions::MetresPerInch;
     j.BladeCount = blade.BladeCount;
     j.GearRatio = gearRatio;
     j.IxxSlugFt2 = inertia.KgM2 / KgM2PerSlugFt2;

@@ -1,16 +1,19 @@
 #include "PropFiles.h"
 
+#include "Units.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <sstream>
 
 namespace tarvex::analysis {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 constexpr std::size_t StationLimit = 1000;
 constexpr std::size_t RowLimit = 100000;
 
@@ -299,7 +302,7 @@ std::string WriteQpropPropeller(const QpropPropeller& prop, bool inches, const s
         out << "# " << OneLine(c) << '\n';
     const std::string name = OneLine(prop.Name);
     out << '\n' << (Trim(name).empty() || Trim(name).front() == '#' ? "Propeller" : name) << "\n\n";
-    const double scale = inches ? 0.0254 : 1.0;
+    const double scale = inches ? unit_definitions::MetresPerInch : 1.0;
     const QpropPolarData& p = prop.DefaultPolar;
     out << ' ' << prop.BladeCount << "  " << Number(prop.TipRadius / scale) << "   ! Nblades  R\n\n";
     out << ' ' << Number(p.CL0) << "  " << Number(p.CLa) << "   ! CL0  CL_a\n";

@@ -1,8 +1,11 @@
 // Speed of the off-design analysis on the designed start-up propeller: one operating point of
-// its 51-station blade, and the 41-point full-throttle sweep with the engine matched at each.
+// its 51-station blade, the 41-point full-throttle sweep with the engine matched at each, and
+// the whole study the performance window and tarvex-analyze show (top speed, sweep, design
+// point with and without compressibility).
 #include "BladeAnalysis.h"
 #include "DesignCalculation.h"
 #include "Engine.h"
+#include "PerformanceStudy.h"
 #include "TestInputs.h"
 
 #include <benchmark/benchmark.h>
@@ -58,13 +61,24 @@ BENCHMARK(BM_StaticPoint)->Unit(benchmark::kMicrosecond);
 void BM_FullThrottleSweep41(benchmark::State& state)
 {
     const StartUp& p = Prop();
-    const std::vector<double> speeds = Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph, 41);
+    const std::vector<double> speeds =
+        Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph, 41);
     for (auto _ : state) {
         std::vector<MatchedPoint> sweep = FullThrottleSweep(p.Prop, p.Cruise, {}, p.FullThrottle, speeds);
         benchmark::DoNotOptimize(sweep.back().Point.Rpm);
     }
 }
 BENCHMARK(BM_FullThrottleSweep41)->Unit(benchmark::kMillisecond);
+
+void BM_PerformanceStudy(benchmark::State& state)
+{
+    const StartUp& p = Prop();
+    for (auto _ : state) {
+        PerformanceStudy s = StudyDesign(p.Inputs, p.Results, {});
+        benchmark::DoNotOptimize(s.TopSpeed);
+    }
+}
+BENCHMARK(BM_PerformanceStudy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

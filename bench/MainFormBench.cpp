@@ -24,7 +24,7 @@ double PeakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
 }
 
-/// From creating the session and the five windows to the main window shown and its first paint
+/// From creating the session and the eight windows to the main window shown and its first paint
 /// done.
 void BM_StartUp(benchmark::State& state)
 {

@@ -1,30 +1,28 @@
 #include "AnalyzeCommand.h"
 
-#include "AirfoilData.h"
+#include "Strength.h"
+
 #include "AtomicFile.h"
-#include "BladeAnalysis.h"
 #include "CliText.h"
 #include "DesignCalculation.h"
 #include "DesignCommand.h"
 #include "DesignDocument.h"
 #include "DesignFileFlags.h"
 #include "DesignFlags.h"
-#include "Engine.h"
-#include "Exports.h"
+#include "GridText.h"
 #include "NumberFormat.h"
+#include "PerformanceSettings.h"
+#include "PerformanceStudy.h"
 #include "PropFiles.h"
+#include "SmallFile.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <filesystem>
-#include <functional>
 #include <cstdio>
-#include <fstream>
-#include <memory>
+#include <filesystem>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -35,37 +33,13 @@ namespace {
 
 using namespace tarvex::analysis;
 
-constexpr double Pi = 3.141592653589793;
-constexpr double WattsPerHp = unit_definitions::WattsPerHorsepower;
-constexpr double NewtonsPerPound = unit_definitions::NewtonsPerPoundForce;
-using unit_definitions::MetresPerSecondPerMph;
-using unit_definitions::NewtonMetresPerFootPound;
-constexpr int SweepPoints = 41;
+constexpr double DegreesPerRadian = 180 / std::numbers::pi;
+/// Operating points one run may ask for: each is a full solution of the blade.
+constexpr std::size_t PointLimit = 10000;
 
 /// Bad input: the message names the flag or the file line.
 struct BadInput {
     std::string Message;
-};
-
-/// What the user reads and writes: US (mph, lb, ft lb, hp, in, slug/ft^3) or SI.
-struct Units {
-    bool Us = true;
-    double Speed() const { return Us ? MetresPerSecondPerMph : 1; }
-    double Force() const { return Us ? NewtonsPerPound : 1; }
-    double Torque() const { return Us ? NewtonMetresPerFootPound : 1; }
-    double Power() const { return Us ? WattsPerHp : 1; }
-    double Length() const { return Us ? 0.0254 : 1; }
-    double Density() const { return Us ? KgPerM3PerSlugPerFt3 : 1; }
-    double Viscosity() const { return Us ? PaSecondsPerSlugPerFootSecond : 1; }
-    double SoundSpeed() const { return Us ? MetresPerFoot : 1; }
-    const char* SpeedName() const { return Us ? "mph" : "m/s"; }
-    const char* ForceName() const { return Us ? "lb" : "N"; }
-    const char* TorqueName() const { return Us ? "ft lb" : "N m"; }
-    const char* PowerName() const { return Us ? "hp" : "W"; }
-    const char* LengthName() const { return Us ? "in" : "m"; }
-    const char* DensityName() const { return Us ? "slug/ft^3" : "kg/m^3"; }
-    const char* ViscosityName() const { return Us ? "slug/(ft s)" : "kg/(m s)"; }
-    const char* SoundSpeedName() const { return Us ? "ft/s" : "m/s"; }
 };
 
 /// A text as a message can show it: control characters as \xNN.
@@ -102,110 +76,63 @@ double PositiveFlag(const std::string& flag, const std::string& text)
     return v;
 }
 
-/// A value, a list "0,60,120" or a range "first:last:step" (both ends included).
+/// A value, a list "0,60,120" or a range "first:last:step" (both ends included), as the
+/// explorer's grids are typed.
 std::vector<double> ValueList(const std::string& flag, const std::string& text)
 {
     std::vector<double> values;
-    if (text.find(':') != std::string::npos) {
-        std::vector<std::string> parts;
-        std::stringstream ss(text);
-        for (std::string part; std::getline(ss, part, ':');)
-            parts.push_back(part);
-        if (parts.size() != 3)
-            throw BadInput{flag + ": a range is first:last:step, as 0:200:10"};
-        const double first = FlagNumber(flag, parts[0]), last = FlagNumber(flag, parts[1]),
-                     step = FlagNumber(flag, parts[2]);
-        if (!(step > 0) || last < first)
-            throw BadInput{flag + ": a range needs a step above 0 and its last value at or above its first"};
-        const double count = std::floor((last - first) / step + 1e-9) + 1;
-        if (count > 10000)
-            throw BadInput{flag + ": more than 10000 values"};
-        for (int i = 0; i < static_cast<int>(count); ++i)
-            values.push_back(first + step * i);
-    } else {
-        std::stringstream ss(text);
-        for (std::string part; std::getline(ss, part, ',');)
-            values.push_back(FlagNumber(flag, part));
-        if (values.empty() || values.size() > 10000)
-            throw BadInput{flag + ": give one value, a list as 0,60,120 or a range as 0:200:10"};
+    try {
+        values = explore::ParseGridText(text);
+    } catch (const ConvertError& e) {
+        throw BadInput{flag + ": " + Printable(e.what())};
     }
+    if (values.size() > PointLimit)
+        throw BadInput{flag + ": more than " + std::to_string(PointLimit) + " values"};
     return values;
 }
 
-std::string ReadWholeFile(const std::string& path, const std::string& flag)
+std::string ReadInputFile(const std::string& path, const std::string& flag)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw BadInput{flag + ": cannot read '" + Printable(path) + "'"};
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad())
-        throw BadInput{flag + ": cannot read '" + Printable(path) + "'"};
-    std::string text = s.str();
-    if (text.size() > (8u << 20))
-        throw BadInput{flag + ": '" + Printable(path) + "' is larger than 8 MB"};
-    return text;
-}
-
-/// Engine RPM and power rows of a table file, power in the user's units.
-std::vector<std::pair<double, double>> EngineTableFile(const std::string& path, double wattsPerPowerUnit)
-{
-    const std::string text = ReadWholeFile(path, "--engine");
     try {
-        return ReadEngineTable(text, wattsPerPowerUnit);
-    } catch (const FileFormatError& e) {
-        throw BadInput{"--engine " + Printable(path) + ": " + Printable(e.what())};
+        return ReadSmallFile(path, SmallFileLimit);
+    } catch (const SmallFileError& e) {
+        throw BadInput{flag + ": '" + Printable(path) + "' " + e.what()};
     }
 }
 
-struct Run {
-    Units U;
-    bool Designed = false;
-    DesignInputTexts Texts;
-    DesignInputs Inputs;
-    DesignResults Results;
-    std::optional<QpropPropeller> Prop;
-    Blade Analysed;
-    Air Atmosphere;
-    ModelOptions Options;
-    Engine Motor;
-    bool HaveEngine = false;
-    double CLmin = DefaultCLmin, CLmax = DefaultCLmax;
-    double DeltaBeta = 0;
-    std::optional<RepitchResult> Repitched;
-    std::string RepitchKind;
-    double RepitchTarget = 0;
-    std::string Mode;  // "fixed", "engine", "sweep"
-    std::vector<PointResult> Points;
-    std::vector<bool> Matched;
-    double DesignSpeed = 0, DesignRpm = 0;  // SI, design runs only
-    PointResult AtDesign, AtDesignIncompressible;
-    double ZeroThrustSpeed = 0;
+/// A value of the analysis (coherent SI) in the run's units.
+struct Shown {
+    UnitSystem Units;
+    double operator()(Quantity q, double si) const { return FromCoherentSI(q, si, Units); }
+    const char* Name(Quantity q) const { return UnitSymbol(q, Units); }
 };
 
-nlohmann::ordered_json StationJson(const StationResult& s, const Units& u)
+nlohmann::ordered_json StationJson(const StationResult& s, const Shown& u)
 {
-    return {{"Radius", s.Radius / u.Length()},
-            {"AlphaDegrees", s.AlphaRad * 180 / Pi},
+    return {{"Radius", u(Quantity::ShortLength, s.Radius)},
+            {"AlphaDegrees", s.AlphaRad * DegreesPerRadian},
             {"CL", s.CL},
             {"CD", s.CD},
             {"Reynolds", s.Reynolds},
             {"Mach", s.Mach},
             {"Circulation", s.Circulation},
-            {"ThrustPerSpan", s.ThrustPerSpan / u.Force() * u.Length()},
-            {"TorquePerSpan", s.TorquePerSpan / u.Torque() * u.Length()},
+            {"ThrustPerSpan", u(Quantity::ForcePerLength, s.ThrustPerSpan)},
+            {"TorquePerSpan", u(Quantity::TorquePerLength, s.TorquePerSpan)},
             {"TipLossFactor", s.TipLossFactor},
             {"Stalled", s.Stalled}};
 }
 
-nlohmann::ordered_json PointJson(const PointResult& p, const Units& u, bool withStations)
+nlohmann::ordered_json PointJson(const PointResult& p, bool solved, const Shown& u, bool withStations,
+                                 double engineRpm = 0)
 {
-    nlohmann::ordered_json j = {{"Solved", p.Solved}, {"Airspeed", p.Airspeed / u.Speed()}, {"RPM", p.Rpm}};
-    if (!p.Solved)
+    nlohmann::ordered_json j = {{"Solved", solved}, {"Airspeed", u(Quantity::Airspeed, p.Airspeed)}, {"RPM", p.Rpm}};
+    if (!solved)
         return j;
-    j["Thrust"] = p.Thrust / u.Force();
-    j["Torque"] = p.Torque / u.Torque();
-    j["Power"] = p.Power / u.Power();
+    if (engineRpm > 0)
+        j["EngineRPM"] = engineRpm;
+    j["Thrust"] = u(Quantity::Force, p.Thrust);
+    j["Torque"] = u(Quantity::Torque, p.Torque);
+    j["Power"] = u(Quantity::Power, p.Power);
     j["Efficiency"] = p.Efficiency;
     j["AdvanceRatio"] = p.AdvanceRatio;
     j["CT"] = p.CT;
@@ -240,68 +167,74 @@ std::string Column(const std::string& s, std::size_t width)
     return s.size() >= width ? s + ' ' : std::string(width - s.size(), ' ') + s;
 }
 
-void WriteText(std::ostream& out, const Run& r)
+/// Width of a text in columns: a UTF-8 continuation byte takes none.
+std::size_t TextWidth(const std::string& s)
 {
-    const Units& u = r.U;
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string UnitColumn(const char* unit, std::size_t width)
+{
+    const std::string s = unit;
+    const std::size_t w = TextWidth(s);
+    return w >= width ? s + ' ' : std::string(width - w, ' ') + s;
+}
+
+const char* RepitchWord(RepitchAim aim) { return aim == RepitchAim::CruiseRpm ? "cruise-rpm" : "static-rpm"; }
+
+void WriteText(std::ostream& out, const PerformanceStudy& r, const Shown& u)
+{
     const Blade& b = r.Analysed;
+    const bool us = u.Units == UnitSystem::US;
     out << "Propeller      " << Printable(b.Name) << ", " << b.BladeCount << " blades, diameter "
-        << Fixed(2 * b.TipRadius / u.Length(), u.Us ? 1 : 4) << ' ' << u.LengthName() << '\n';
-    out << "Air            density " << FormatFloat("0.000000", r.Atmosphere.Density / u.Density()) << ' '
-        << u.DensityName() << ", viscosity " << Scientific(r.Atmosphere.Viscosity / u.Viscosity()) << ' '
-        << u.ViscosityName() << ", speed of sound " << Fixed(r.Atmosphere.SpeedOfSound / u.SoundSpeed(), 1) << ' '
-        << u.SoundSpeedName() << '\n';
+        << Fixed(u(Quantity::ShortLength, 2 * b.TipRadius), us ? 1 : 0) << ' ' << u.Name(Quantity::ShortLength) << '\n';
+    out << "Air            density " << FormatFloat("0.000000", u(Quantity::Density, r.Atmosphere.Density)) << ' '
+        << u.Name(Quantity::Density) << ", viscosity " << Scientific(u(Quantity::Viscosity, r.Atmosphere.Viscosity))
+        << ' ' << u.Name(Quantity::Viscosity) << ", speed of sound "
+        << Fixed(u(Quantity::Speed, r.Atmosphere.SpeedOfSound), 1) << ' ' << u.Name(Quantity::Speed) << '\n';
     out << "Model          compressibility " << (r.Options.Compressibility ? "on" : "off") << ", Reynolds correction "
         << (r.Options.ReynoldsCorrection ? "on" : "off") << '\n';
     if (r.Designed) {
-        const double hp = r.Results.PowerAbsorbed * NewtonMetresPerFootPound / u.Power();
-        out << "Design point   " << Fixed(u.Us ? r.Inputs.CruiseAirspeed : r.DesignSpeed, 1) << ' ' << u.SpeedName()
+        out << "Design point   " << Fixed(u(Quantity::Airspeed, r.DesignSpeed), 1) << ' ' << u.Name(Quantity::Airspeed)
             << ", " << Fixed(r.DesignRpm, 0) << " RPM: the design gives thrust "
-            << Fixed(r.Results.ThrustTotal * NewtonsPerPound / u.Force(), 1) << ' ' << u.ForceName() << ", power "
-            << Fixed(hp, 1) << ' ' << u.PowerName() << ", efficiency " << Fixed(r.Results.Efficiency * 100, 1)
-            << " %\n";
+            << Fixed(u(Quantity::Force, r.DesignThrust), 1) << ' ' << u.Name(Quantity::Force) << ", power "
+            << Fixed(u(Quantity::Power, r.DesignPower), 1) << ' ' << u.Name(Quantity::Power) << ", efficiency "
+            << Fixed(r.DesignEfficiency * 100, 1) << " %\n";
         const auto line = [&](const char* label, const PointResult& p) {
             out << "               " << label;
             if (!p.Solved) {
                 out << "no solution\n";
                 return;
             }
-            out << "thrust " << Fixed(p.Thrust / u.Force(), 1) << ' ' << u.ForceName() << ", power "
-                << Fixed(p.Power / u.Power(), 1) << ' ' << u.PowerName() << ", efficiency "
+            out << "thrust " << Fixed(u(Quantity::Force, p.Thrust), 1) << ' ' << u.Name(Quantity::Force) << ", power "
+                << Fixed(u(Quantity::Power, p.Power), 1) << ' ' << u.Name(Quantity::Power) << ", efficiency "
                 << Fixed(p.Efficiency * 100, 1) << " %, tip Mach " << Fixed(p.TipMach, 3) << '\n';
         };
-        line("analysis with compressibility:    ", r.AtDesign);
-        line("analysis without compressibility: ", r.AtDesignIncompressible);
+        line("analysis with compressibility:    ", r.DesignPoint);
+        line("analysis without compressibility: ", r.DesignPointIncompressible);
     }
     if (r.Repitched) {
-        out << "Re-pitch       " << r.RepitchKind << ' ' << Fixed(r.RepitchTarget, 0) << ": ";
+        out << "Re-pitch       " << RepitchWord(r.Aim) << ' ' << Fixed(r.RepitchRpm, 0) << ": ";
         if (r.Repitched->Found)
-            out << "every blade angle " << (r.DeltaBeta >= 0 ? "+" : "") << Fixed(r.DeltaBeta * 180 / Pi, 3)
+            out << "every blade angle " << (r.DeltaBeta >= 0 ? "+" : "") << Fixed(r.DeltaBeta * DegreesPerRadian, 3)
                 << " deg\n";
         else
             out << "no blade-angle change within 15 degrees reaches it\n";
     }
-    if (r.Mode == "sweep" && r.ZeroThrustSpeed > 0 && !r.Points.empty() && r.Matched.back()) {
-        const PointResult& top = r.Points.back();
-        out << "Top speed      " << Fixed(r.ZeroThrustSpeed / u.Speed(), 1) << ' ' << u.SpeedName() << " ("
-            << (top.Thrust <= 1e-6 * r.Points.front().Thrust ? "thrust falls to zero" : "tip Mach number limit")
+    if (r.TopSpeedPoint) {
+        const PointResult& top = r.TopSpeedPoint->Point;
+        out << "Top speed      " << Fixed(u(Quantity::Airspeed, r.TopSpeed), 1) << ' ' << u.Name(Quantity::Airspeed)
+            << " (" << (r.TopLimit == TopSpeedLimit::Thrust ? "thrust falls to zero" : "tip Mach number limit")
             << "), helical tip Mach " << Fixed(top.TipMach, 3)
             << (top.TipMach > 0.85 ? " - above 0.85: expect noise and a loss of efficiency" : "") << '\n';
     }
-    if (r.HaveEngine && r.Mode != "fixed") {
-        for (std::size_t i = 0; i < r.Points.size(); ++i) {
-            if (r.Points[i].Airspeed == 0 && r.Matched[i]) {
-                out << "Static         thrust " << Fixed(r.Points[i].Thrust / u.Force(), 1) << ' ' << u.ForceName()
-                    << " at " << Fixed(r.Points[i].Rpm, 0) << " RPM\n";
-                break;
-            }
-        }
-        double overspeed = 0;
-        for (std::size_t i = 0; i < r.Points.size(); ++i) {
-            if (r.Matched[i])
-                overspeed = std::max(overspeed, r.Points[i].Rpm * r.Motor.GearRatio - r.Motor.RatedRpm);
-        }
-        if (overspeed > 0)
-            out << "Over-speed     up to " << Fixed(overspeed, 0) << " RPM beyond the rated "
+    if (r.EngineUsed && r.Mode != StudyMode::Fixed) {
+        if (r.StaticPoint)
+            out << "Static         thrust " << Fixed(u(Quantity::Force, r.StaticPoint->Point.Thrust), 1) << ' '
+                << u.Name(Quantity::Force) << " at " << Fixed(r.StaticPoint->Point.Rpm, 0) << " RPM\n";
+        if (r.OverSpeed > 0)
+            out << "Over-speed     up to " << Fixed(r.OverSpeed, 0) << " engine RPM beyond the rated "
                 << Fixed(r.Motor.RatedRpm, 0) << " RPM\n";
     }
     out << '\n';
@@ -309,134 +242,100 @@ void WriteText(std::ostream& out, const Run& r)
     out << Column("Airspeed", w) << Column("RPM", w) << Column("Thrust", w) << Column("Torque", w) << Column("Power", w)
         << Column("Eff", w) << Column("J", w) << Column("CT", w) << Column("CP", w) << Column("TipMach", w)
         << Column("Stalled", w) << '\n';
-    out << Column(u.SpeedName(), w) << Column("", w) << Column(u.ForceName(), w) << Column(u.TorqueName(), w)
-        << Column(u.PowerName(), w) << Column("%", w) << '\n';
-    for (std::size_t i = 0; i < r.Points.size(); ++i) {
-        const PointResult& p = r.Points[i];
-        out << Column(Fixed(p.Airspeed / u.Speed(), 1), w);
-        if (!p.Solved || !r.Matched[i]) {
+    out << UnitColumn(u.Name(Quantity::Airspeed), w) << Column("", w) << UnitColumn(u.Name(Quantity::Force), w)
+        << UnitColumn(u.Name(Quantity::Torque), w) << UnitColumn(u.Name(Quantity::Power), w) << Column("%", w) << '\n';
+    for (const MatchedPoint& m : r.Points) {
+        const PointResult& p = m.Point;
+        out << Column(Fixed(u(Quantity::Airspeed, p.Airspeed), 1), w);
+        if (!m.Matched) {
             out << "   no solution at this point\n";
             continue;
         }
-        out << Column(Fixed(p.Rpm, 0), w) << Column(Fixed(p.Thrust / u.Force(), 1), w)
-            << Column(Fixed(p.Torque / u.Torque(), 1), w) << Column(Fixed(p.Power / u.Power(), 1), w)
+        out << Column(Fixed(p.Rpm, 0), w) << Column(Fixed(u(Quantity::Force, p.Thrust), 1), w)
+            << Column(Fixed(u(Quantity::Torque, p.Torque), 1), w) << Column(Fixed(u(Quantity::Power, p.Power), 1), w)
             << Column(Fixed(p.Efficiency * 100, 1), w) << Column(Fixed(p.AdvanceRatio, 4), w)
             << Column(Fixed(p.CT, 5), w) << Column(Fixed(p.CP, 5), w) << Column(Fixed(p.TipMach, 3), w)
             << Column(std::to_string(p.StalledElements), w) << '\n';
     }
-    if (r.Points.size() == 1 && r.Points[0].Solved) {
+    if (r.Points.size() == 1 && r.Points[0].Matched) {
         out << '\n'
             << Column("Radius", w) << Column("Alpha", w) << Column("CL", w) << Column("CD", w) << Column("Re", w)
             << Column("Mach", w) << Column("Thrust/span", 13) << Column("Torque/span", 13) << Column("Stalled", w)
             << '\n';
-        out << Column(u.LengthName(), w) << Column("deg", w) << Column("", w * 4)
-            << Column(std::string(u.ForceName()) + "/" + u.LengthName(), 13)
-            << Column(std::string(u.TorqueName()) + "/" + u.LengthName(), 13) << '\n';
-        for (const StationResult& s : r.Points[0].Stations) {
-            out << Column(Fixed(s.Radius / u.Length(), u.Us ? 2 : 4), w) << Column(Fixed(s.AlphaRad * 180 / Pi, 2), w)
-                << Column(Fixed(s.CL, 4), w) << Column(Fixed(s.CD, 5), w) << Column(Fixed(s.Reynolds, 0), w)
-                << Column(Fixed(s.Mach, 3), w) << Column(Fixed(s.ThrustPerSpan / u.Force() * u.Length(), 3), 13)
-                << Column(Fixed(s.TorquePerSpan / u.Torque() * u.Length(), 3), 13) << Column(s.Stalled ? "yes" : "", w)
-                << '\n';
+        out << UnitColumn(u.Name(Quantity::ShortLength), w) << Column("deg", w) << Column("", w * 4)
+            << UnitColumn(u.Name(Quantity::ForcePerLength), 13) << UnitColumn(u.Name(Quantity::TorquePerLength), 13)
+            << '\n';
+        for (const StationResult& s : r.Points[0].Point.Stations) {
+            out << Column(Fixed(u(Quantity::ShortLength, s.Radius), us ? 2 : 1), w)
+                << Column(Fixed(s.AlphaRad * DegreesPerRadian, 2), w) << Column(Fixed(s.CL, 4), w)
+                << Column(Fixed(s.CD, 5), w) << Column(Fixed(s.Reynolds, 0), w) << Column(Fixed(s.Mach, 3), w)
+                << Column(Fixed(u(Quantity::ForcePerLength, s.ThrustPerSpan), 3), 13)
+                << Column(Fixed(u(Quantity::TorquePerLength, s.TorquePerSpan), 3), 13)
+                << Column(s.Stalled ? "yes" : "", w) << '\n';
         }
     }
 }
 
-std::string CsvText(const Run& r)
+nlohmann::ordered_json JsonDocument(const PerformanceStudy& r, const Shown& u)
 {
-    const Units& u = r.U;
-    std::ostringstream out;
-    out << "Solved,Airspeed_" << u.SpeedName() << ",RPM,Thrust_" << u.ForceName() << ",Torque_" << u.TorqueName()
-        << ",Power_" << u.PowerName() << ",Efficiency,AdvanceRatio,CT,CP,TipMach,StalledElements\n";
-    for (std::size_t i = 0; i < r.Points.size(); ++i) {
-        const PointResult& p = r.Points[i];
-        const bool ok = p.Solved && r.Matched[i];
-        out << (ok ? "true" : "false") << ',' << ExactNumber(p.Airspeed / u.Speed());
-        if (!ok) {
-            out << ",,,,,,,,,,\n";
-            continue;
-        }
-        out << ',' << ExactNumber(p.Rpm) << ',' << ExactNumber(p.Thrust / u.Force()) << ','
-            << ExactNumber(p.Torque / u.Torque()) << ',' << ExactNumber(p.Power / u.Power()) << ','
-            << ExactNumber(p.Efficiency) << ',' << ExactNumber(p.AdvanceRatio) << ',' << ExactNumber(p.CT) << ','
-            << ExactNumber(p.CP) << ',' << ExactNumber(p.TipMach) << ',' << p.StalledElements << '\n';
-    }
-    std::string text = out.str();
-    for (char& c : text) {
-        if (c == ' ')
-            c = '_';  // "ft lb" as one word in a header
-    }
-    return text;
-}
-
-nlohmann::ordered_json JsonDocument(const Run& r)
-{
-    const Units& u = r.U;
     nlohmann::ordered_json doc;
-    doc["units"] = {{"Airspeed", u.SpeedName()},
+    doc["units"] = {{"Airspeed", u.Name(Quantity::Airspeed)},
                     {"RPM", "1/min"},
-                    {"Thrust", u.ForceName()},
-                    {"Torque", u.TorqueName()},
-                    {"Power", u.PowerName()},
-                    {"Length", u.LengthName()},
-                    {"Density", u.DensityName()},
-                    {"Viscosity", u.ViscosityName()},
-                    {"SpeedOfSound", u.SoundSpeedName()},
+                    {"Thrust", u.Name(Quantity::Force)},
+                    {"Torque", u.Name(Quantity::Torque)},
+                    {"Power", u.Name(Quantity::Power)},
+                    {"Length", u.Name(Quantity::ShortLength)},
+                    {"ThrustPerSpan", u.Name(Quantity::ForcePerLength)},
+                    {"TorquePerSpan", u.Name(Quantity::TorquePerLength)},
+                    {"Density", u.Name(Quantity::Density)},
+                    {"Viscosity", u.Name(Quantity::Viscosity)},
+                    {"SpeedOfSound", u.Name(Quantity::Speed)},
                     {"Angles", "deg"}};
     doc["propeller"] = {{"Name", r.Analysed.Name},
                         {"Blades", r.Analysed.BladeCount},
-                        {"Diameter", 2 * r.Analysed.TipRadius / u.Length()},
+                        {"Diameter", u(Quantity::ShortLength, 2 * r.Analysed.TipRadius)},
                         {"Elements", r.Analysed.Elements.size()}};
-    doc["air"] = {{"Density", r.Atmosphere.Density / u.Density()},
-                  {"Viscosity", r.Atmosphere.Viscosity / u.Viscosity()},
-                  {"SpeedOfSound", r.Atmosphere.SpeedOfSound / u.SoundSpeed()}};
+    doc["air"] = {{"Density", u(Quantity::Density, r.Atmosphere.Density)},
+                  {"Viscosity", u(Quantity::Viscosity, r.Atmosphere.Viscosity)},
+                  {"SpeedOfSound", u(Quantity::Speed, r.Atmosphere.SpeedOfSound)}};
     doc["model"] = {{"Compressibility", r.Options.Compressibility},
                     {"ReynoldsCorrection", r.Options.ReynoldsCorrection}};
     if (r.Designed) {
         doc["designPoint"] = {
-            {"Airspeed", u.Us ? r.Inputs.CruiseAirspeed : r.DesignSpeed},
+            {"Airspeed", u(Quantity::Airspeed, r.DesignSpeed)},
             {"RPM", r.DesignRpm},
-            {"DesignThrust", r.Results.ThrustTotal * NewtonsPerPound / u.Force()},
-            {"DesignPower", r.Results.PowerAbsorbed * NewtonMetresPerFootPound / u.Power()},
-            {"DesignEfficiency", r.Results.Efficiency},
-            {"Analysis", PointJson(r.AtDesign, u, false)},
-            {"AnalysisWithoutCompressibility", PointJson(r.AtDesignIncompressible, u, false)},
+            {"DesignThrust", u(Quantity::Force, r.DesignThrust)},
+            {"DesignPower", u(Quantity::Power, r.DesignPower)},
+            {"DesignEfficiency", r.DesignEfficiency},
+            {"Analysis", PointJson(r.DesignPoint, r.DesignPoint.Solved, u, false)},
+            {"AnalysisWithoutCompressibility",
+             PointJson(r.DesignPointIncompressible, r.DesignPointIncompressible.Solved, u, false)},
         };
     }
-    if (r.HaveEngine) {
-        doc["engine"] = {{"RatedPower", r.Motor.RatedPower / u.Power()},
+    if (r.EngineUsed) {
+        doc["engine"] = {{"RatedPower", u(Quantity::Power, r.Motor.RatedPower)},
                          {"RatedRPM", r.Motor.RatedRpm},
                          {"GearRatio", r.Motor.GearRatio}};
+        if (r.Mode != StudyMode::Fixed) {
+            if (r.StaticPoint)
+                doc["staticThrust"] = u(Quantity::Force, r.StaticPoint->Point.Thrust);
+            doc["overSpeed"] = r.OverSpeed;
+        }
     }
     if (r.Repitched) {
-        doc["repitch"] = {{"Target", r.RepitchKind},
-                          {"RPM", r.RepitchTarget},
+        doc["repitch"] = {{"Target", RepitchWord(r.Aim)},
+                          {"RPM", r.RepitchRpm},
                           {"Found", r.Repitched->Found},
-                          {"DeltaBeta", r.DeltaBeta * 180 / Pi}};
+                          {"DeltaBeta", r.DeltaBeta * DegreesPerRadian}};
     }
-    doc["mode"] = r.Mode;
-    if (r.Mode == "sweep")
-        doc["topSpeed"] = r.ZeroThrustSpeed / u.Speed();
+    doc["mode"] = r.Mode == StudyMode::Sweep ? "sweep" : r.Mode == StudyMode::Engine ? "engine" : "fixed";
+    if (r.Mode == StudyMode::Sweep)
+        doc["topSpeed"] = u(Quantity::Airspeed, r.TopSpeed);
     nlohmann::ordered_json points = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < r.Points.size(); ++i) {
-        nlohmann::ordered_json p = PointJson(r.Points[i], u, true);
-        if (!r.Matched[i])
-            p["Solved"] = false;
-        points.push_back(std::move(p));
-    }
+    for (const MatchedPoint& m : r.Points)
+        points.push_back(PointJson(m.Point, m.Matched, u, true, m.EngineRpm));
     doc["points"] = std::move(points);
     return doc;
-}
-
-/// The blade as a QPROP propeller file describes it: stations with their own polars.
-QpropPropeller BladeAsQprop(const Run& r)
-{
-    if (!r.Prop)
-        return DesignAsQprop(r.Inputs, r.Results, r.Atmosphere, r.CLmin, r.CLmax, r.DeltaBeta);
-    QpropPropeller q = *r.Prop;
-    for (QpropPropeller::Station& s : q.Stations)
-        s.BetaRad += r.DeltaBeta;
-    return q;
 }
 
 int WriteOut(const std::string& flag, const std::string& path, const std::string& data, std::ostream& err)
@@ -448,93 +347,8 @@ int WriteOut(const std::string& flag, const std::string& path, const std::string
     return ExitCalculationFailed;
 }
 
-/// The performance settings a design file keeps, each standing for the flag it is written from.
-struct PerformanceKey {
-    const char* Key;
-    const char* Flag;
-    bool Number;
-};
-constexpr std::array<PerformanceKey, 5> PerformanceKeys = {{
-    {"engineModel", "--engine", false},
-    {"ratedRPM", "--rated-rpm", true},
-    {"gearRatio", "--gear-ratio", true},
-    {"clMax", "--clmax", true},
-    {"repitchTarget", "--repitch", false},
-}};
-
-std::string JsonKindName(const nlohmann::ordered_json& value)
-{
-    return value.is_string() ? "a text" : value.is_number() ? "a number" : std::string(value.type_name());
-}
-
-/// The text of each performance setting of a design file whose flag was not given, for that
-/// flag to read as if it had been typed. The engine model "table" stands for its file.
-void TakePerformanceSettings(const DesignFileFlags& fileFlags, const std::function<bool(const char*)>& given,
-                             const std::function<std::string&(const char*)>& flagText, bool& tableInHp)
-{
-    const nlohmann::ordered_json& settings = fileFlags.Loaded.Performance;
-    const auto problem = [&](const std::string& key, const std::string& what) {
-        return BadInput{Printable(fileFlags.InputPath) + ": key \"performance." + key + "\": " + what};
-    };
-    for (const PerformanceKey& k : PerformanceKeys) {
-        const auto found = settings.find(k.Key);
-        if (found == settings.end() || given(k.Flag))
-            continue;
-        if (k.Number) {
-            if (!found->is_number())
-                throw problem(k.Key, "expected a number, found " + JsonKindName(*found) + ".");
-            flagText(k.Flag) = ExactNumber(found->get<double>());
-            continue;
-        }
-        if (!found->is_string())
-            throw problem(k.Key, "expected a text, found " + JsonKindName(*found) + ".");
-        std::string text = found->get<std::string>();
-        if (k.Key == std::string_view("engineModel") && text == "table") {
-            const auto table = settings.find("engineTable");
-            if (table == settings.end() || !table->is_string())
-                throw problem("engineTable", "the table engine needs the text of its file.");
-            text = table->get<std::string>();
-            // The unit its power column was chosen in, which need not be this run's.
-            const auto power = settings.find("engineTablePower");
-            if (power != settings.end()) {
-                if (!power->is_string() || (*power != "hp" && *power != "W"))
-                    throw problem("engineTablePower", "expected \"hp\" or \"W\".");
-                tableInHp = *power == "hp";
-            }
-        }
-        flagText(k.Flag) = text;
-    }
-}
-
-/// The design file --save writes: the design's inputs, and the performance settings the
-/// command line gave over those the --input file had.
-DesignDocument SavedDocument(const DesignFileFlags& fileFlags, const DesignInputTexts& texts, UnitSystem units,
-                             const std::function<bool(const char*)>& given,
-                             const std::function<std::string&(const char*)>& flagText, bool tableInHp)
-{
-    DesignDocument doc = fileFlags.Loaded;
-    doc.Texts = texts;
-    doc.Units = units;
-    for (const PerformanceKey& k : PerformanceKeys) {
-        if (!given(k.Flag))
-            continue;
-        const std::string& text = flagText(k.Flag);
-        if (k.Number) {
-            doc.Performance[k.Key] = FlagNumber(k.Flag, text);
-        } else if (k.Key == std::string_view("engineModel") && text != "torque" && text != "power") {
-            doc.Performance[k.Key] = "table";
-            doc.Performance["engineTable"] = std::filesystem::absolute(text).string();
-            doc.Performance["engineTablePower"] = tableInHp ? "hp" : "W";
-        } else {
-            doc.Performance[k.Key] = text;
-            if (k.Key == std::string_view("engineModel")) {
-                doc.Performance.erase("engineTable");
-                doc.Performance.erase("engineTablePower");
-            }
-        }
-    }
-    return doc;
-}
+/// The flags a design file's performance settings stand for.
+constexpr const char* PerformanceFlags[] = {"--engine", "--rated-rpm", "--gear-ratio", "--clmax", "--repitch"};
 
 }  // namespace
 
@@ -577,9 +391,10 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
     app.add_option("--format", format, "output: text, json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
-    app.add_option("--units", units,
-                   "us or si, for what is read and written (default: the --input file's, else us); the design "
-                   "flags take tarvex-design's units, the analysis mph, lb, ft lb, hp, in or m/s, N, N m, W, m")
+    app.add_option(
+           "--units", units,
+           "us or si, for what is read and written (default: the --input file's, else us); the design "
+           "flags take tarvex-design's units, the analysis mph, lbf, ft\u00b7lbf, HP, in or km/h, N, N\u00b7m, kW, mm")
         ->check(CLI::IsMember({"us", "si"}))
         ->capture_default_str();
     app.add_option("--jsbsim", jsbsimPath, "also write a JSBSim propeller file");
@@ -595,15 +410,7 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         return ExitBadInput;
     }
 
-    Run r;
     const auto given = [&](const char* name) { return app.get_option(name)->count() > 0; };
-    // The texts of the flags a design file may stand in for.
-    const auto flagText = [&](const char* flag) -> std::string& {
-        const std::string_view f = flag;
-        return f == "--engine" ? engineText : f == "--rated-rpm" ? ratedRpm : f == "--gear-ratio" ? gearRatio
-                                          : f == "--clmax"       ? clmaxText
-                                                                 : repitch;
-    };
     if (given("--units"))
         fileFlags.Units = units;
     if (propPath.empty()) {
@@ -612,219 +419,168 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
     } else {
         flags.Units = units == "si" ? UnitSystem::SI : UnitSystem::US;
     }
-    r.U.Us = flags.Units == UnitSystem::US;
-    const Units& u = r.U;
-    // A table engine's power column is in the run's units unless its design file says otherwise.
-    bool tableInHp = u.Us;
+    const Shown u{flags.Units};
+    // A value typed in the run's units, in the analysis' SI units.
+    const auto typed = [&](Quantity q, double value) { return ToCoherentSI(q, value, flags.Units); };
+
+    PerformanceStudy study;
     try {
-        if (!fileFlags.InputPath.empty())
-            TakePerformanceSettings(fileFlags, given, flagText, tableInHp);
-        // The propeller.
-        if (!propPath.empty()) {
-            for (const char* f : {"--blades", "--airfoil", "--planform", "--ratio", "--alpha", "--tip-speed",
-                                  "--airspeed", "--power", "--rpm", "--tip-loss", "--no-tip-loss", "--name",
-                                  "--input", "--save"}) {
-                if (given(f))
-                    throw BadInput{std::string("--prop: a propeller file cannot be combined with the design flag ") +
-                                   f};
-            }
-            const std::string text = ReadWholeFile(propPath, "--prop");
+        // The performance settings: the design file's, each replaced by its flag when given.
+        PerformanceSettings settings;
+        if (!fileFlags.InputPath.empty()) {
             try {
-                r.Prop = ReadQpropPropeller(text);
-            } catch (const FileFormatError& e) {
-                throw BadInput{"--prop " + Printable(propPath) + ": " + e.what()};
+                settings = ReadPerformanceSettingsStrictly(fileFlags.Loaded.Performance);
+            } catch (const PerformanceSettingsError& e) {
+                throw BadInput{Printable(fileFlags.InputPath) + ": " + e.what()};
             }
-        } else {
-            std::ostringstream messages;
-            if (!ReadDesignFlags(flags, r.Texts, r.Inputs, messages))
-                throw BadInput{messages.str().substr(0, messages.str().size() - 1)};
-            // Kept before the design is tried, as tarvex-design keeps it: a design that fails
-            // is worth keeping to mend.
-            if (!fileFlags.SavePath.empty()) {
-                const std::string problem = WriteDesignFile(
-                    fileFlags.SavePath, SavedDocument(fileFlags, r.Texts, flags.Units, given, flagText, tableInHp));
-                if (!problem.empty())
-                    throw BadInput{problem};
+        }
+        if (given("--engine")) {
+            if (engineText == "torque" || engineText == "power") {
+                settings.EngineModel = engineText == "torque" ? EngineKind::ConstantTorque : EngineKind::ConstantPower;
+                settings.EngineTable.clear();
+            } else {
+                // A table's power is in the run's units; kept with its folder, so that the
+                // design file still finds it from elsewhere.
+                settings.EngineModel = EngineKind::Table;
+                std::error_code ec;
+                const std::filesystem::path absolute = std::filesystem::absolute(engineText, ec);
+                settings.EngineTable = ec ? engineText : absolute.string();
+                settings.EngineTablePower = flags.Units;
             }
-            const DesignOutcome outcome = ComputeDesign(r.Inputs, r.Results);
-            if (outcome != DesignOutcome::Success) {
-                err << TerminalText(OutcomeMessage(outcome)) << '\n';
-                return ExitCalculationFailed;
-            }
-            r.Designed = true;
+        }
+        if (given("--rated-rpm"))
+            settings.RatedRpm = PositiveFlag("--rated-rpm", ratedRpm);
+        if (given("--gear-ratio"))
+            settings.GearRatio = PositiveFlag("--gear-ratio", gearRatio);
+        if (given("--clmax"))
+            settings.ClMax = FlagNumber("--clmax", clmaxText);
+        if (given("--repitch")) {
+            const auto target = ParseRepitchTarget(repitch);
+            if (!target)
+                throw BadInput{"--repitch: static-rpm=N or cruise-rpm=N"};
+            if (!(target->second > 0))
+                throw BadInput{"--repitch: '" + Printable(repitch) + "' must be above 0"};
+            settings.Aim = target->first;
+            settings.RepitchRpm = target->second;
         }
 
-        // The air: the design's at its altitude (sea level for a propeller file unless an
-        // altitude is given), each property replaceable.
-        double altitude = 0;
-        if (r.Designed) {
-            altitude = r.Inputs.CruiseAltitude;
-        } else if (given("--altitude")) {
-            altitude = ToUS(Quantity::Altitude, FlagNumber("--altitude", flags.Texts.CruiseAltitude), flags.Units);
-            if (altitude < 0 || altitude > 40000)
-                throw BadInput{u.Us ? "--altitude: from 0 to 40000 feet" : "--altitude: from 0 to 12192 m"};
+        StudySettings st;
+        try {
+            ApplyPerformanceSettings(settings, EngineTableRows(settings, flags.Units), st);
+        } catch (const FileFormatError& e) {
+            throw BadInput{"--engine " + Printable(settings.EngineTable) + ": " + Printable(e.what())};
         }
-        r.Atmosphere = DesignAir(altitude);
-        if (!density.empty())
-            r.Atmosphere.Density = PositiveFlag("--density", density) * u.Density();
-        if (!viscosity.empty())
-            r.Atmosphere.Viscosity = PositiveFlag("--viscosity", viscosity) * u.Viscosity();
-        if (!soundSpeed.empty())
-            r.Atmosphere.SpeedOfSound = PositiveFlag("--speed-of-sound", soundSpeed) * u.SoundSpeed();
-        if (!(r.Atmosphere.Density > 0))
-            throw BadInput{"--altitude: the design's density law gives no air there"};
-        r.Options.Compressibility = !noCompressibility;
-        r.Options.ReynoldsCorrection = !noReynolds;
-
-        const double clmax = clmaxText.empty() ? DefaultCLmax : FlagNumber("--clmax", clmaxText);
-        const double clmin = clminText.empty() ? DefaultCLmin : FlagNumber("--clmin", clminText);
-        if (!(clmin < clmax) || clmax <= 0 || clmin >= 0 || clmax > 4 || clmin < -4)
+        st.CLmin = clminText.empty() ? DefaultCLmin : FlagNumber("--clmin", clminText);
+        st.StallLimitsGiven = given("--clmax") || given("--clmin");
+        if (!(st.CLmin < st.CLmax) || st.CLmax <= 0 || st.CLmin >= 0 || st.CLmax > 4 || st.CLmin < -4)
             throw BadInput{"--clmax/--clmin: CLmax from 0 to 4, CLmin from -4 to 0"};
-        r.CLmin = clmin;
-        r.CLmax = clmax;
-        const double hub = hubText.empty() ? 0 : FlagNumber("--hub-radius", hubText) * u.Length();
-        if (hub < 0)
-            throw BadInput{"--hub-radius: must not be negative"};
-
-        if (r.Designed) {
-            r.Analysed =
-                BladeFromDesign(r.Inputs, r.Results, clmin, clmax, r.Atmosphere.Density, r.Atmosphere.Viscosity, hub);
-        } else {
-            if (!clmaxText.empty() || !clminText.empty()) {
-                for (QpropPropeller::Station& s : r.Prop->Stations) {
-                    s.Polar.CLmax = clmax;
-                    s.Polar.CLmin = clmin;
-                }
-            }
-            r.Analysed = QpropBlade(*r.Prop, hub);
+        st.Options.Compressibility = !noCompressibility;
+        st.Options.ReynoldsCorrection = !noReynolds;
+        if (!hubText.empty()) {
+            st.HubRadius = typed(Quantity::ShortLength, FlagNumber("--hub-radius", hubText));
+            if (st.HubRadius < 0)
+                throw BadInput{"--hub-radius: must not be negative"};
         }
-        if (r.Analysed.Elements.empty())
-            throw BadInput{"--hub-radius: nothing of the blade lies outside it"};
-        if (!polarPaths.empty()) {
-            std::vector<PolarTable> tables;
-            for (const std::string& path : polarPaths) {
-                try {
-                    tables.push_back(ReadPolarFile(ReadWholeFile(path, "--polar")));
-                } catch (const FileFormatError& e) {
-                    throw BadInput{"--polar " + Printable(path) + ": " + e.what()};
-                }
-            }
-            const auto tabulated = std::make_shared<TabulatedPolar>(std::move(tables));
-            for (BladeElement& e : r.Analysed.Elements)
-                e.Polar = tabulated;
-        }
-
-        // The engine.
-        r.Motor.GearRatio = PositiveFlag("--gear-ratio", gearRatio);
-        const bool engineRated = !ratedPower.empty() || r.Designed;
+        if (!density.empty())
+            st.Density = typed(Quantity::Density, PositiveFlag("--density", density));
+        if (!viscosity.empty())
+            st.Viscosity = typed(Quantity::Viscosity, PositiveFlag("--viscosity", viscosity));
+        if (!soundSpeed.empty())
+            st.SpeedOfSound = typed(Quantity::Speed, PositiveFlag("--speed-of-sound", soundSpeed));
         if (!ratedPower.empty())
-            r.Motor.RatedPower = PositiveFlag("--rated-power", ratedPower) * u.Power();
-        else if (r.Designed)
-            r.Motor.RatedPower = r.Inputs.CruisePower * WattsPerHp;
-        if (!ratedRpm.empty())
-            r.Motor.RatedRpm = PositiveFlag("--rated-rpm", ratedRpm);
-        else if (r.Designed)
-            r.Motor.RatedRpm = r.Inputs.CruiseRPM;
-        if (engineText.empty() || engineText == "torque") {
-            r.Motor.Kind = EngineKind::ConstantTorque;
-        } else if (engineText == "power") {
-            r.Motor.Kind = EngineKind::ConstantPower;
-        } else {
-            r.Motor.Kind = EngineKind::Table;
-            r.Motor.Table = EngineTableFile(engineText, tableInHp ? WattsPerHp : 1.0);
-            if (r.Motor.RatedRpm <= 0)
-                r.Motor.RatedRpm = r.Motor.Table.back().first;
-            if (r.Motor.RatedPower <= 0)
-                r.Motor.RatedPower = r.Motor.Table.back().second;
+            st.RatedPower = typed(Quantity::Power, PositiveFlag("--rated-power", ratedPower));
+        for (const std::string& path : polarPaths) {
+            try {
+                st.Polars.push_back(ReadPolarFile(ReadInputFile(path, "--polar")));
+            } catch (const FileFormatError& e) {
+                throw BadInput{"--polar " + Printable(path) + ": " + e.what()};
+            }
         }
-        const bool engineReady = r.Motor.Kind == EngineKind::Table || (engineRated && r.Motor.RatedRpm > 0);
-
-        if (r.Designed) {
-            // The design's own airspeed factor, so that the design point is the design's.
-            r.DesignSpeed = 1.466 * r.Inputs.CruiseAirspeed * MetresPerFoot;
-            r.DesignRpm = r.Inputs.CruiseRPM;
-        }
-
-        // The operating points.
-        std::vector<double> speeds, rpms;
         if (!atAirspeed.empty()) {
             for (double v : ValueList("--at-airspeed", atAirspeed)) {
-                if (v < 0 || v > 2000)
-                    throw BadInput{"--at-airspeed: airspeeds from 0 to 2000"};
-                speeds.push_back(v * u.Speed());
+                if (!(v >= 0 && v <= 2000))
+                    throw BadInput{std::string("--at-airspeed: airspeeds from 0 to 2000 ") +
+                                   u.Name(Quantity::Airspeed)};
+                st.Airspeeds.push_back(typed(Quantity::Airspeed, v));
             }
         }
         if (!atRpm.empty()) {
             for (double n : ValueList("--at-rpm", atRpm)) {
                 if (!(n > 0) || n > 1e6)
                     throw BadInput{"--at-rpm: RPM above 0"};
-                rpms.push_back(n);
+                st.Rpms.push_back(n);
             }
         }
-        if (!rpms.empty() && !engineText.empty())
+        if (!st.Rpms.empty() && given("--engine"))
             throw BadInput{"--engine: fixed points (--at-rpm) take no engine"};
-        if (rpms.empty() && !engineReady)
-            throw BadInput{"--rated-power and --rated-rpm: a propeller file needs them for the engine-matched points"};
-        r.HaveEngine = rpms.empty() || !repitch.empty();
+        if (st.Airspeeds.size() * std::max<std::size_t>(st.Rpms.size(), 1) > PointLimit)
+            throw BadInput{"--at-airspeed/--at-rpm: more than " + std::to_string(PointLimit) + " points"};
 
-        // A re-pitch comes first: every point after it is of the re-pitched blade.
-        if (!repitch.empty()) {
-            const std::size_t eq = repitch.find('=');
-            const std::string kind = repitch.substr(0, eq);
-            if (eq == std::string::npos || (kind != "static-rpm" && kind != "cruise-rpm"))
-                throw BadInput{"--repitch: static-rpm=N or cruise-rpm=N"};
-            r.RepitchKind = kind;
-            r.RepitchTarget = PositiveFlag("--repitch", repitch.substr(eq + 1));
-            if (!engineReady)
-                throw BadInput{"--repitch: needs --rated-power and --rated-rpm with a propeller file"};
-            double at = 0;
-            if (kind == "cruise-rpm") {
-                if (r.Designed)
-                    at = r.DesignSpeed;
-                else if (speeds.size() == 1)
-                    at = speeds[0];
-                else
-                    throw BadInput{"--repitch cruise-rpm: give the cruise airspeed as one --at-airspeed value"};
-            }
-            r.Repitched =
-                Repitch(r.Analysed, r.Atmosphere, r.Options, r.Motor, at, r.RepitchTarget / r.Motor.GearRatio);
-            r.DeltaBeta = r.Repitched->Found ? r.Repitched->DeltaBetaRad : 0;
-        }
-
-        if (!rpms.empty()) {
-            r.Mode = "fixed";
-            if (speeds.empty())
-                speeds.push_back(r.Designed ? r.DesignSpeed : 0);
-            for (double v : speeds) {
-                for (double n : rpms) {
-                    r.Points.push_back(AnalyzePoint(r.Analysed, r.Atmosphere, r.Options, v, n, r.DeltaBeta));
-                    r.Matched.push_back(true);
+        try {
+            if (!propPath.empty()) {
+                for (const char* f :
+                     {"--blades", "--airfoil", "--planform", "--ratio", "--alpha", "--tip-speed", "--airspeed",
+                      "--power", "--rpm", "--tip-loss", "--no-tip-loss", "--name", "--input", "--save"}) {
+                    if (given(f))
+                        throw BadInput{
+                            std::string("--prop: a propeller file cannot be combined with the design flag ") + f};
                 }
+                QpropPropeller prop;
+                try {
+                    prop = ReadQpropPropeller(ReadInputFile(propPath, "--prop"));
+                } catch (const FileFormatError& e) {
+                    throw BadInput{"--prop " + Printable(propPath) + ": " + e.what()};
+                }
+                // The air of a propeller file: sea level unless an altitude is given.
+                if (given("--altitude")) {
+                    st.AltitudeFeet =
+                        ToUS(Quantity::Altitude, FlagNumber("--altitude", flags.Texts.CruiseAltitude), flags.Units);
+                    if (st.AltitudeFeet < 0 || st.AltitudeFeet > 40000)
+                        throw BadInput{flags.Units == UnitSystem::US ? "--altitude: from 0 to 40000 feet"
+                                                                     : "--altitude: from 0 to 12192 m"};
+                }
+                study = StudyPropeller(prop, st);
+            } else {
+                DesignInputTexts texts;
+                DesignInputs inputs;
+                std::ostringstream messages;
+                if (!ReadDesignFlags(flags, texts, inputs, messages))
+                    throw BadInput{messages.str().substr(0, messages.str().size() - 1)};
+                // Kept before the design is tried, as tarvex-design keeps it: a design that fails
+                // is worth keeping to mend.
+                if (!fileFlags.SavePath.empty()) {
+                    DesignDocument doc = fileFlags.Loaded;
+                    doc.Texts = texts;
+                    doc.Units = flags.Units;
+                    if (std::any_of(std::begin(PerformanceFlags), std::end(PerformanceFlags), given))
+                        WritePerformanceSettings(settings, doc.Performance);
+                    const std::string problem = WriteDesignFile(fileFlags.SavePath, doc);
+                    if (!problem.empty())
+                        throw BadInput{problem};
+                }
+                DesignResults results;
+                const DesignOutcome outcome = ComputeDesign(inputs, results);
+                if (outcome != DesignOutcome::Success) {
+                    err << TerminalText(OutcomeMessage(outcome)) << '\n';
+                    return ExitCalculationFailed;
+                }
+                study = StudyDesign(inputs, results, st);
             }
-        } else {
-            r.Mode = speeds.empty() ? "sweep" : "engine";
-            if (speeds.empty()) {
-                // From brake release to the top speed: where the thrust at full throttle falls to
-                // zero, or the tip's helical Mach number reaches the model's limit.
-                const double limit = 400;  // m/s
-                r.ZeroThrustSpeed = SweepTopSpeed(r.Analysed, r.Atmosphere, r.Options, r.Motor, limit, r.DeltaBeta);
-                speeds = Spaced(0, r.ZeroThrustSpeed > 0 ? r.ZeroThrustSpeed : limit, SweepPoints);
+        } catch (const StudyError& e) {
+            switch (e.Why) {
+            case StudyError::Reason::NoAir: throw BadInput{"--altitude: the design's density law gives no air there"};
+            case StudyError::Reason::NothingOutsideHub:
+                throw BadInput{"--hub-radius: nothing of the blade lies outside it"};
+            case StudyError::Reason::EngineNotRated:
+                throw BadInput{st.Rpms.empty()
+                                   ? "--rated-power and --rated-rpm: a propeller file needs them for the "
+                                     "engine-matched points"
+                                   : "--repitch: needs --rated-power and --rated-rpm with a propeller file"};
+            case StudyError::Reason::CruiseAirspeedNeeded:
+                throw BadInput{"--repitch cruise-rpm: give the cruise airspeed as one --at-airspeed value"};
+            case StudyError::Reason::EmptyEngineTable: throw BadInput{"--engine: the table has no rows"};
             }
-            for (MatchedPoint& m :
-                 FullThrottleSweep(r.Analysed, r.Atmosphere, r.Options, r.Motor, speeds, r.DeltaBeta)) {
-                r.Matched.push_back(m.Matched);
-                r.Points.push_back(std::move(m.Point));
-            }
-        }
-
-        if (r.Designed) {
-            ModelOptions off = r.Options;
-            off.Compressibility = false;
-            ModelOptions on = r.Options;
-            on.Compressibility = true;
-            r.AtDesign = AnalyzePoint(r.Analysed, r.Atmosphere, on, r.DesignSpeed, r.DesignRpm, r.DeltaBeta);
-            r.AtDesignIncompressible =
-                AnalyzePoint(r.Analysed, r.Atmosphere, off, r.DesignSpeed, r.DesignRpm, r.DeltaBeta);
+            throw BadInput{e.what()};
         }
     } catch (const BadInput& bad) {
         err << ErrorDisplayText(bad.Message) << '\n';
@@ -833,11 +589,11 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
 
     // The results, then the files.
     if (format == "json")
-        out << JsonDocument(r).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out << JsonDocument(study, u).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     else if (format == "csv")
-        out << CsvText(r);
+        out << StudyCsv(study, flags.Units);
     else
-        WriteText(out, r);
+        WriteText(out, study, u);
     out.flush();
     if (!out) {
         err << "write error\n";
@@ -846,40 +602,29 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
 
     int status = ExitDesigned;
     if (!csvPath.empty())
-        status = std::max(status, WriteOut("--csv", csvPath, CsvText(r), err));
-    if (!writePropPath.empty()) {
-        std::vector<std::string> comment = {"Written by tarvex-analyze."};
-        if (r.Designed)
-            comment.push_back(DesignQpropComment(r.Inputs));
-        if (r.DeltaBeta != 0)
-            comment.push_back("Blade angles re-pitched by " + Fixed(r.DeltaBeta * 180 / Pi, 3) + " degrees.");
-        status = std::max(
-            status, WriteOut("--write-prop", writePropPath, WriteQpropPropeller(BladeAsQprop(r), u.Us, comment), err));
-    }
+        status = std::max(status, WriteOut("--csv", csvPath, StudyCsv(study, flags.Units), err));
+    if (!writePropPath.empty())
+        status = std::max(status, WriteOut("--write-prop", writePropPath, StudyQprop(study, flags.Units), err));
     if (!jsbsimPath.empty()) {
-        const double thickness =
-            r.Designed ? SectionThicknessRatio(AirfoilTable[static_cast<std::size_t>(r.Inputs.Airfoil)].Name) : 0.12;
-        const double rpm = r.Motor.RatedRpm > 0 ? r.Motor.RatedRpm / r.Motor.GearRatio : r.DesignRpm;
         bool complete = true;
-        JsbsimPropeller j =
-            JsbsimTables(r.Analysed, r.Atmosphere, r.Options, rpm, thickness, r.Motor.GearRatio, r.DeltaBeta, complete);
-        j.Comment.front().replace(0, std::string("Written by Tarvex").size(), "Written by tarvex-analyze");
-        status = std::max(status, WriteOut("--jsbsim", jsbsimPath, WriteJsbsimPropeller(j), err));
+        // A designed propeller's inertia from its carved sections, in birch.
+        const auto carved = study.Designed ? structure::DesignInertia(study.Inputs, study.Results,
+                                                                      *structure::FindWood(structure::DefaultWood))
+                                           : std::nullopt;
+        status = std::max(
+            status, WriteOut("--jsbsim", jsbsimPath, StudyJsbsim(study, &complete, carved ? &*carved : nullptr), err));
         if (!complete) {
             err << "--jsbsim: some advance ratios had no solution and are left out of the tables\n";
             status = ExitCalculationFailed;
         }
     }
 
-    const bool allSolved =
-        std::all_of(r.Points.begin(), r.Points.end(), [](const PointResult& p) { return p.Solved; }) &&
-        std::all_of(r.Matched.begin(), r.Matched.end(), [](bool m) { return m; });
-    if (!allSolved) {
+    if (!std::all_of(study.Points.begin(), study.Points.end(), [](const MatchedPoint& m) { return m.Matched; })) {
         err << "no solution at some operating points\n";
         status = ExitCalculationFailed;
     }
-    if (r.Repitched && !r.Repitched->Found) {
-        err << "--repitch: no blade-angle change within 15 degrees gives " << Fixed(r.RepitchTarget, 0) << " RPM\n";
+    if (study.Repitched && !study.Repitched->Found) {
+        err << "--repitch: no blade-angle change within 15 degrees gives " << Fixed(study.RepitchRpm, 0) << " RPM\n";
         status = ExitCalculationFailed;
     }
     return status;

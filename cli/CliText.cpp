@@ -165,11 +165,4 @@ std::string ReportPathProblem(const std::string& path)
     return {};
 }
 
-std::string ExactNumber(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
-}
-
 }  // namespace tarvex::cli

@@ -37,7 +37,4 @@ PlanformType ParsePlanform(const std::string& text);
 /// names as UTF-8 text, so a name that is not UTF-8 would be written under another name.
 std::string ReportPathProblem(const std::string& path);
 
-/// Shortest text that reads back to the same double.
-std::string ExactNumber(double value);
-
 }  // namespace tarvex::cli

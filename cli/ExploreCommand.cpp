@@ -101,16 +101,14 @@ std::vector<double> ReadSearchFlags(const SearchFlags& f, UnitSystem units, Sear
     const std::vector<double> tipSpeeds = read("--tip-speed", [&] { return explore::ParseGridText(f.TipSpeeds); });
     s.TipSpeeds = explore::ValuesToUS(Quantity::Speed, tipSpeeds, units);
     explore::SearchConstraints& c = request.Constraints;
-    c.MaxDiameterInches =
-        EqualsIgnoringCase(f.MaxDiameter, "none")
-            ? HUGE_VAL
-            : explore::UpperBoundToUS(Quantity::ShortLength,
-                                      read("--max-diameter", [&] { return StrToFloat(f.MaxDiameter); }), units);
+    // "none": no maximum, and no minimum (0: no chord is below it).
+    c.MaxDiameterInches = explore::UpperBoundToUS(
+        Quantity::ShortLength, read("--max-diameter", [&] { return explore::ParseBoundText(f.MaxDiameter, HUGE_VAL); }),
+        units);
     c.MinHubChordInches = explore::LowerBoundToUS(
-        Quantity::ShortLength, read("--min-hub-chord", [&] { return StrToFloat(f.MinHubChord); }), units);
-    c.MaxTipMach = EqualsIgnoringCase(f.MaxTipMach, "none")
-                       ? HUGE_VAL
-                       : read("--max-tip-mach", [&] { return StrToFloat(f.MaxTipMach); });
+        Quantity::ShortLength, read("--min-hub-chord", [&] { return explore::ParseBoundText(f.MinHubChord, 0); }),
+        units);
+    c.MaxTipMach = read("--max-tip-mach", [&] { return explore::ParseBoundText(f.MaxTipMach, HUGE_VAL); });
     return tipSpeeds;
 }
 
@@ -425,7 +423,8 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
         ->capture_default_str();
     app.add_option("--max-diameter", search.MaxDiameter, "largest diameter, inches (mm), or none")
         ->capture_default_str();
-    app.add_option("--min-hub-chord", search.MinHubChord, "smallest hub chord, inches (mm)")->capture_default_str();
+    app.add_option("--min-hub-chord", search.MinHubChord, "smallest hub chord, inches (mm), or none")
+        ->capture_default_str();
     app.add_option("--max-tip-mach", search.MaxTipMach,
                    "largest helical tip Mach number (speed of sound of the standard atmosphere), or none")
         ->capture_default_str();
@@ -484,8 +483,8 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
         err << ErrorDisplayText(e.what()) << '\n';
         return ExitBadInput;
     }
-    run.MaxDiameterGiven = EqualsIgnoringCase(search.MaxDiameter, "none") ? HUGE_VAL : StrToFloat(search.MaxDiameter);
-    run.MinHubChordGiven = StrToFloat(search.MinHubChord);
+    run.MaxDiameterGiven = explore::ParseBoundText(search.MaxDiameter, HUGE_VAL);
+    run.MinHubChordGiven = explore::ParseBoundText(search.MinHubChord, 0);
     if (const auto problem = explore::ValidateSearch(request, run.Units)) {
         err << TerminalText(*problem) << '\n';
         return ExitBadInput;

@@ -1,17 +1,19 @@
 #include "DesignCalculation.h"
 
 #include "AirfoilData.h"
+#include "Units.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tarvex {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 6.283185307179586;
+constexpr double Pi = std::numbers::pi;
+constexpr double TwoPi = 2 * std::numbers::pi;
 constexpr double DegreesPerRadian = 57.29577951308232;
-constexpr double FeetPerSecondPerMph = 1.466;
+constexpr double FeetPerSecondPerMph = unit_definitions::DesignFeetPerSecondPerMph;
 constexpr double FootPoundsPerSecondPerHp = 550;
 constexpr double InitialHubChord = 0.5;  // feet
 constexpr double PowerBandLow = 0.99;

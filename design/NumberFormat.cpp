@@ -1,6 +1,7 @@
 #include "NumberFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -513,6 +514,13 @@ int StrToInt(std::string_view text)
     if (!negative && magnitude == Limit)
         ThrowNotInt(text);
     return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+std::string ExactNumber(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
 }
 
 }  // namespace tarvex

@@ -27,6 +27,9 @@ std::string FloatToStr(double value, std::string_view decimalSeparator = ".");
 /// zero than the smallest subnormal, with a message saying so.
 double StrToFloat(std::string_view text, std::string_view decimalSeparator = ".");
 
+/// The shortest text that reads back as the same double, for machine-read files.
+std::string ExactNumber(double value);
+
 /// Parses a decimal 32-bit integer; throws ConvertError otherwise.
 int StrToInt(std::string_view text);
 

@@ -17,12 +17,12 @@ constexpr double MillimetresPerInch = 25.4;                          // 0.3048 m
 constexpr double KilowattsPerHorsepower = 0.74569987158227022;       // 550 x 0.3048 x 4.4482216152605 / 1000
 constexpr double NewtonsPerMetrePerPoundPerFoot = KilogramsPerSlug;  // the same quotient
 constexpr double KgPerCubicMetrePerSlugPerCubicFoot = KgPerM3PerSlugPerFt3;
+
 // The same for the coherent units of the analysis core.
-constexpr double MetresPerInch = 0.0254;                         // 0.3048 / 12
 constexpr double MegapascalsPerPsi = 0.006894757293168362;       // 4.4482216152605 / 0.0254^2 / 10^6
 constexpr double NewtonMetresPerInchPound = 0.1129848290276167;  // 0.0254 x 4.4482216152605
 
-const std::array<UnitRow, 18> UnitTable = {{
+const std::array<UnitRow, 19> UnitTable = {{
     {Quantity::None, "", "", 1},
     {Quantity::Airspeed, "MPH", "km/h", KilometresPerHourPerMPH},
     {Quantity::Altitude, "ft", "m", MetresPerFoot},
@@ -36,6 +36,7 @@ const std::array<UnitRow, 18> UnitTable = {{
     {Quantity::TorquePerLength, "ft·lbf/ft", "N·m/m", NewtonsPerPoundForce},
     {Quantity::MechanicalPower, "ft·lbf/s", "W", NewtonMetresPerFootPound},
     {Quantity::Density, "slug/ft³", "kg/m³", KgPerCubicMetrePerSlugPerCubicFoot},
+    {Quantity::Viscosity, "slug/(ft·s)", "Pa·s", PaSecondsPerSlugPerFootSecond},
     {Quantity::Stress, "psi", "MPa", MegapascalsPerPsi},
     {Quantity::Mass, "lb", "kg", KilogramsPerPound},
     {Quantity::RotaryInertia, "slug·ft²", "kg·m²", NewtonMetresPerFootPound},
@@ -152,6 +153,11 @@ double CoherentSIPerUS(Quantity quantity)
 double FromCoherentSI(Quantity quantity, double siValue, UnitSystem units)
 {
     return FromUS(quantity, siValue / CoherentSIPerUS(quantity), units);
+}
+
+double ToCoherentSI(Quantity quantity, double value, UnitSystem units)
+{
+    return ToUS(quantity, value, units) * CoherentSIPerUS(quantity);
 }
 
 Quantity InputQuantity(double DesignInputs::*field)

@@ -45,8 +45,16 @@ inline constexpr double NewtonMetresPerFootPound = 1.3558179483314004;       ///
 inline constexpr double KilogramsPerSlug = 14.593902937206365;               ///< 4.4482216152605 / 0.3048
 inline constexpr double KgPerM3PerSlugPerFt3 = 515.37881839319620;           ///< 4.4482216152605 / 0.3048^4
 inline constexpr double PaSecondsPerSlugPerFootSecond = 47.880258980335846;  ///< 4.4482216152605 / 0.3048^2
-inline constexpr double PascalsPerPsi = 6894.757293168362;                   ///< 4.4482216152605 / 0.0254^2
-inline constexpr double KgPerM3PerPoundPerFt3 = 16.018463373960138;          ///< 0.45359237 / 0.3048^3
+inline constexpr double MetresPerInch = 0.0254;                              ///< 0.3048 / 12
+
+/// The design calculation's own airspeed factor: 5280 ft / 3600 s = 22/15 = 1.4666... ft/s per
+/// mph, rounded to three decimals as the hand method the design follows tabulates it. Its
+/// results (and the published figures they are checked against) rest on it, so it stays; it
+/// is 0.045 % below the exact factor, and the design point of an off-design analysis is put
+/// at the airspeed the design really used, this factor times the cruise airspeed.
+inline constexpr double DesignFeetPerSecondPerMph = 1.466;
+inline constexpr double PascalsPerPsi = 6894.757293168362;           ///< 4.4482216152605 / 0.0254^2
+inline constexpr double KgPerM3PerPoundPerFt3 = 16.018463373960138;  ///< 0.45359237 / 0.3048^3
 }  // namespace unit_definitions
 
 /// What a number measures, as far as its unit is concerned. Quantities without a unit, or
@@ -65,6 +73,7 @@ enum class Quantity {
     TorquePerLength,  ///< foot-pounds per foot | newton-metres per metre
     MechanicalPower,  ///< foot-pounds per second | watts
     Density,          ///< slugs per cubic foot | kilograms per cubic metre
+    Viscosity,        ///< slugs per foot-second | pascal-seconds
     Stress,           ///< pounds per square inch | megapascals
     Mass,             ///< pounds | kilograms
     RotaryInertia,    ///< slug square feet | kilogram square metres
@@ -99,6 +108,9 @@ double CoherentSIPerUS(Quantity quantity);
 
 /// A value in coherent SI units (see CoherentSIPerUS) as shown in `units`.
 double FromCoherentSI(Quantity quantity, double siValue, UnitSystem units);
+
+/// A value as shown in `units` in coherent SI units: the inverse of FromCoherentSI.
+double ToCoherentSI(Quantity quantity, double value, UnitSystem units);
 
 /// The inputs that have a unit, with their quantities.
 Quantity InputQuantity(double DesignInputs::*field);

@@ -4,10 +4,8 @@
 
 namespace tarvex::explore {
 
-/// Speed of sound in the International Standard Atmosphere's troposphere, feet per second:
-/// temperature 518.67 degrees Rankine (15 C) at sea level falling 0.00356616 degrees per foot
-/// (6.5 K per km), a = sqrt(gamma R T) with gamma 1.4 and R 1716.49 ft lbf / (slug R)
-/// (287.05287 J / (kg K)). 1116.4 ft/s at sea level, 1077.4 at 10,000 feet.
+/// Speed of sound in the International Standard Atmosphere (StandardSpeedOfSound), feet per
+/// second: 1116.4 ft/s at sea level, 1077.4 at 10,000 feet.
 double SpeedOfSound(double altitudeFeet);
 
 /// The helical tip Mach number of a successful design: the relative speed at the tip station

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <numbers>
 #include <thread>
 
 namespace tarvex::explore {
@@ -146,7 +147,7 @@ struct Tally {
 /// range holds every design's diameter.
 double GridDiameter(double tipSpeed, double rpm)
 {
-    constexpr double Pi = 3.141592653589793;
+    constexpr double Pi = std::numbers::pi;
     return tipSpeed / (rpm * Pi) * 60;
 }
 

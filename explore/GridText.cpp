@@ -3,6 +3,8 @@
 #include "NumberFormat.h"
 #include "SearchSpace.h"
 
+#include <cctype>
+
 namespace tarvex::explore {
 
 std::vector<std::string> SplitGridItems(const std::string& text)
@@ -44,6 +46,14 @@ std::vector<double> ParseGridText(const std::string& text)
             throw ConvertError("'" + text + "' has more than " + std::to_string(MaxAxisValues) + " values");
     }
     return values;
+}
+
+double ParseBoundText(const std::string& text, double none)
+{
+    std::string word = text;
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "none" ? none : StrToFloat(text);
 }
 
 std::vector<int> ParseWholeNumbersText(const std::string& text)

@@ -14,6 +14,10 @@ std::vector<std::string> SplitGridItems(const std::string& text);
 /// message for the user.
 std::vector<double> ParseGridText(const std::string& text);
 
+/// A bound as typed: a number, or "none" (in any case) for no bound, which is `none`: infinity
+/// for a maximum, 0 for a minimum of a quantity that is never negative. Throws ConvertError.
+double ParseBoundText(const std::string& text, double none);
+
 /// Whole numbers: a value, a list or a range first:last ("2:6"). Throws ConvertError.
 std::vector<int> ParseWholeNumbersText(const std::string& text);
 

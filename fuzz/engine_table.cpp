@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.Kind = EngineKind::Table;
     engine.GearRatio = 2;
     try {
-        engine.Table = ReadEngineTable(text, 745.69987158227022);
+        engine.Table = ReadEngineTable(text, tarvex::unit_definitions::WattsPerHorsepower);
     } catch (const FileFormatError& e) {
         const std::string_view what = e.what();
         if (what.substr(0, 5) != "line " && what != "the table has no rows of RPM and power")

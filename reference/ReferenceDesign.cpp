@@ -3,12 +3,13 @@
 #include "AirfoilData.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tarvex::testing {
 
 namespace {
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 6.283185307179586;
+constexpr double Pi = std::numbers::pi;
+constexpr double TwoPi = 2 * std::numbers::pi;
 
 double Integral(const StationArray& f, double dr)
 {

@@ -8,13 +8,14 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 #include <tuple>
 
 namespace tarvex::report {
 
 namespace {
 
-constexpr double RadiansPerDegree = 3.14159265358979323846 / 180;
+constexpr double RadiansPerDegree = std::numbers::pi / 180;
 /// Room kept free at the top of the section drawing for its two label lines, and at the
 /// bottom for the key, pixels.
 constexpr double SectionLabelBand = 36;

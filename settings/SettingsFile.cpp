@@ -568,52 +568,27 @@ void WriteSettingString(const std::string& path, const std::string& section, con
     WriteResolved(path, target, section, key, value);
 }
 
-MainPlace ReadMainPlace(const std::string& path)
+WindowPlace ReadWindowPlace(const std::string& path, const WindowSection& window)
 {
     const ParsedText file(LoadForReading(path));
-    MainPlace place;
-    place.Top = ClampWindowCoordinate(ReadInt(file, "Main", "Top", place.Top));
-    place.Left = ClampWindowCoordinate(ReadInt(file, "Main", "Left", place.Left));
+    WindowPlace place = window.Default;
+    place.Top = ClampWindowCoordinate(ReadInt(file, window.Name, "Top", place.Top));
+    place.Left = ClampWindowCoordinate(ReadInt(file, window.Name, "Left", place.Left));
+    if (window.Default.Height > 0) {
+        place.Height = ClampWindowSize(ReadInt(file, window.Name, "Height", place.Height));
+        place.Width = ClampWindowSize(ReadInt(file, window.Name, "Width", place.Width));
+    }
     return place;
 }
 
-GraphPlace ReadGraphPlace(const std::string& path)
+void WriteWindowPlace(const std::string& path, const WindowSection& window, const WindowPlace& place)
 {
-    const ParsedText file(LoadForReading(path));
-    GraphPlace place;
-    place.Top = ClampWindowCoordinate(ReadInt(file, "Graph", "Top", place.Top));
-    place.Left = ClampWindowCoordinate(ReadInt(file, "Graph", "Left", place.Left));
-    place.Height = ClampWindowSize(ReadInt(file, "Graph", "Height", place.Height));
-    place.Width = ClampWindowSize(ReadInt(file, "Graph", "Width", place.Width));
-    return place;
-}
-
-TablePlace ReadTablePlace(const std::string& path)
-{
-    const ParsedText file(LoadForReading(path));
-    TablePlace place;
-    place.Top = ClampWindowCoordinate(ReadInt(file, "Table", "Top", place.Top));
-    place.Left = ClampWindowCoordinate(ReadInt(file, "Table", "Left", place.Left));
-    return place;
-}
-
-ExplorePlace ReadExplorePlace(const std::string& path)
-{
-    const ParsedText file(LoadForReading(path));
-    ExplorePlace place;
-    place.Top = ReadInt(file, "Explore", "Top", place.Top);
-    place.Left = ReadInt(file, "Explore", "Left", place.Left);
-    place.Height = ReadInt(file, "Explore", "Height", place.Height);
-    place.Width = ReadInt(file, "Explore", "Width", place.Width);
-    return place;
-}
-
-void WriteExplorePlace(const std::string& path, const ExplorePlace& place)
-{
-    WriteSettingString(path, "Explore", "Top", std::to_string(place.Top));
-    WriteSettingString(path, "Explore", "Left", std::to_string(place.Left));
-    WriteSettingString(path, "Explore", "Height", std::to_string(place.Height));
-    WriteSettingString(path, "Explore", "Width", std::to_string(place.Width));
+    WriteSettingString(path, window.Name, "Top", std::to_string(place.Top));
+    WriteSettingString(path, window.Name, "Left", std::to_string(place.Left));
+    if (window.Default.Height > 0) {
+        WriteSettingString(path, window.Name, "Height", std::to_string(place.Height));
+        WriteSettingString(path, window.Name, "Width", std::to_string(place.Width));
+    }
 }
 
 void WriteAllSettings(const std::string& path, const WindowPlaces& places, const std::string& versionText)

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-// The settings file keeps the places of the main, graph and table windows from one run to the
-// next. Every call opens the file, reads or writes, and lets it go again: nothing is cached, so
-// each read sees what is on disk at that moment and each write is on disk when it returns.
+// The settings file keeps the places of the windows from one run to the next, and the sections
+// of their own that some windows keep (recent files, units, folders). Every call opens the file, reads or writes, and
+// lets it go again: nothing is cached, so each read sees what is on disk at that moment and each write is on disk when
+// it returns.
 
 namespace tarvex {
 
@@ -30,38 +31,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Window places in screen pixels: outer top-left corner, and for the graph window its outer
-/// size. The member defaults are the places used when the file has no value for a key.
-struct MainPlace {
-    int Top = 10;
-    int Left = 10;
+/// A window's place in screen pixels: outer top-left corner and outer size. A window whose size
+/// is not kept (the main and table windows) has 0 for both.
+struct WindowPlace {
+    int Top = 0;
+    int Left = 0;
+    int Height = 0;
+    int Width = 0;
+    bool operator==(const WindowPlace&) const = default;
 };
 
-struct GraphPlace {
-    int Top = 30;
-    int Left = 30;
-    int Height = 300;
-    int Width = 437;
+/// A window's section of the settings file and its place when the file has none.
+struct WindowSection {
+    const char* Name;
+    WindowPlace Default;
 };
+inline constexpr WindowSection MainWindow{"Main", {10, 10, 0, 0}};
+inline constexpr WindowSection GraphWindow{"Graph", {30, 30, 300, 437}};
+inline constexpr WindowSection TableWindow{"Table", {50, 50, 0, 0}};
+inline constexpr WindowSection ExploreWindow{"Explore", {40, 40, 680, 1150}};
+inline constexpr WindowSection PerformanceWindow{"Performance", {70, 70, 620, 760}};
+inline constexpr WindowSection BuildSheetWindow{"Build Sheet", {90, 90, 680, 1000}};
 
-struct TablePlace {
-    int Top = 50;
-    int Left = 50;
-};
-
-/// The design explorer's place, outer top-left corner and outer size. Kept in a section of its
-/// own, written by the explorer as it closes, apart from the eleven keys WriteAllSettings writes.
-struct ExplorePlace {
-    int Top = 40;
-    int Left = 40;
-    int Height = 680;
-    int Width = 1150;
-};
-
+/// The places WriteAllSettings writes.
 struct WindowPlaces {
-    MainPlace Main;
-    GraphPlace Graph;
-    TablePlace Table;
+    WindowPlace Main = MainWindow.Default;
+    WindowPlace Graph = GraphWindow.Default;
+    WindowPlace Table = TableWindow.Default;
 };
 
 /// Parses a stored integer. A text longer than two characters that begins with "0x" or "0X" is
@@ -111,20 +107,15 @@ std::optional<std::string> ReadSettingString(const std::string& path, const std:
 void WriteSettingString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value);
 
-/// The places stored in sections "Main", "Graph" and "Table", each key read as by
-/// ReadSettingInt with the member defaults of the returned struct, then brought into the range
-/// that a window system can hold (ClampWindowCoordinate, ClampWindowSize): a value copied from
-/// elsewhere or edited by hand never overflows the window arithmetic. Each opens the file once.
-MainPlace ReadMainPlace(const std::string& path);
-GraphPlace ReadGraphPlace(const std::string& path);
-TablePlace ReadTablePlace(const std::string& path);
+/// The place of `window` in its section (Top, Left, and Height and Width when its default has a
+/// size), each key read as by ReadSettingInt with the default's value, then brought into the
+/// range that a window system can hold (ClampWindowCoordinate, ClampWindowSize): a value copied
+/// from elsewhere or edited by hand never overflows the window arithmetic. Opens the file once.
+WindowPlace ReadWindowPlace(const std::string& path, const WindowSection& window);
 
-/// The place stored in section "Explore" (Top, Left, Height, Width), each key as by
-/// ReadSettingInt with the member defaults.
-ExplorePlace ReadExplorePlace(const std::string& path);
-
-/// Writes the four keys of section "Explore", in that order, as WriteSettingString does.
-void WriteExplorePlace(const std::string& path, const ExplorePlace& place);
+/// Writes the keys of `window`'s section that ReadWindowPlace reads, in that order, as
+/// WriteSettingString does.
+void WriteWindowPlace(const std::string& path, const WindowSection& window, const WindowPlace& place);
 
 /// Writes the whole file as the main window does when it closes: the two notes and
 /// `versionText` in "Version", then "Main" Top, Left; "Graph" Top, Left, Height, Width;

@@ -1,5 +1,7 @@
 #include "BladeStructure.h"
 
+#include "Units.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,7 +10,7 @@ namespace tarvex::structure {
 
 namespace {
 
-constexpr double MetresPerInch = 0.0254;
+using unit_definitions::MetresPerInch;
 constexpr double RadiansPerDegree = std::numbers::pi / 180;
 
 /// Simpson's weights over `n` evenly spaced points h apart (n odd); the trapezoidal rule for an

@@ -1,18 +1,8 @@
 #include "OperatingCases.h"
 
-#include "Air.h"
-#include "Engine.h"
-#include "SectionPolar.h"
-#include "Units.h"
-
 #include <algorithm>
 
 namespace tarvex::structure {
-
-namespace {
-// The sweep's search for its top speed stops here, m/s, far beyond any propeller's.
-constexpr double TopSpeedLimit = 400;
-}  // namespace
 
 OperatingCase CaseFromPoint(const std::string& name, const analysis::Blade& blade, const analysis::PointResult& point,
                             bool found)
@@ -38,28 +28,31 @@ OperatingCase CaseFromPoint(const std::string& name, const analysis::Blade& blad
     return c;
 }
 
+std::vector<OperatingCase> StudyCases(const analysis::PerformanceStudy& study, bool withDesignPoint)
+{
+    const auto matched = [&](const char* name, const std::optional<analysis::MatchedPoint>& p) {
+        return p ? CaseFromPoint(name, study.Analysed, p->Point, p->Matched)
+                 : CaseFromPoint(name, study.Analysed, {}, false);
+    };
+    std::vector<OperatingCase> cases;
+    cases.push_back(matched(BrakeReleaseCase, study.StaticPoint));
+    if (withDesignPoint)
+        cases.push_back(CaseFromPoint(DesignPointCase, study.Analysed, study.DesignPoint, study.Designed));
+    cases.push_back(matched(HighestRpmCase, study.HighestRpmPoint));
+    return cases;
+}
+
 std::vector<OperatingCase> DesignCases(const DesignInputs& inputs, const DesignResults& results, bool withDesignPoint)
 {
-    using namespace analysis;
-    const Air air = DesignAir(inputs.CruiseAltitude);
-    const Blade blade = BladeFromDesign(inputs, results, DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity);
-    Engine engine;
-    engine.RatedPower = inputs.CruisePower * unit_definitions::WattsPerHorsepower;
-    engine.RatedRpm = inputs.CruiseRPM;
-    const ModelOptions options;
-
-    std::vector<OperatingCase> cases;
-    const MatchedPoint stand = MatchEngine(blade, air, options, engine, 0.0);
-    cases.push_back(CaseFromPoint(BrakeReleaseCase, blade, stand.Point, stand.Matched));
-    if (withDesignPoint) {
-        const PointResult cruise = AnalyzePoint(
-            blade, air, options, inputs.CruiseAirspeed * unit_definitions::MetresPerSecondPerMph, inputs.CruiseRPM);
-        cases.push_back(CaseFromPoint(DesignPointCase, blade, cruise, true));
+    try {
+        return StudyCases(analysis::StudyDesign(inputs, results, {}), withDesignPoint);
+    } catch (const analysis::StudyError&) {
+        std::vector<OperatingCase> none;
+        for (const char* name : {BrakeReleaseCase, DesignPointCase, HighestRpmCase})
+            if (withDesignPoint || name != DesignPointCase)
+                none.push_back(CaseFromPoint(name, {}, {}, false));
+        return none;
     }
-    const double top = SweepTopSpeed(blade, air, options, engine, TopSpeedLimit);
-    const MatchedPoint fastest = MatchEngine(blade, air, options, engine, top, 0, stand.Matched ? &stand : nullptr);
-    cases.push_back(CaseFromPoint(HighestRpmCase, blade, fastest.Point, fastest.Matched));
-    return cases;
 }
 
 }  // namespace tarvex::structure

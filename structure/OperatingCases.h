@@ -3,6 +3,7 @@
 #include "Blade.h"
 #include "BladeAnalysis.h"
 #include "DesignModel.h"
+#include "PerformanceStudy.h"
 #include "Strength.h"
 
 #include <vector>
@@ -19,13 +20,16 @@ inline constexpr const char* BrakeReleaseCase = "Brake release";
 inline constexpr const char* DesignPointCase = "Design point";
 inline constexpr const char* HighestRpmCase = "Highest RPM";
 
-/// The design's three cases, worked out as the Performance window does by default: the designed
-/// blade with the default stall limits in the design's air, turned by the constant-torque engine
-/// rated at the cruise power and RPM; brake release is the engine-matched static point (the
-/// largest thrust), the design point the cruise airspeed and RPM, and the highest RPM the
-/// engine-matched point at the top speed of the full-throttle sweep (RPM rises with airspeed).
-/// `withDesignPoint` false leaves the design point out (a search needs only the other two).
+/// The design's three cases from its performance study with the Performance window's defaults
+/// (the designed blade with the default stall limits in the design's air, the constant-torque
+/// engine rated at the cruise power and RPM): brake release is the study's static point (the
+/// largest thrust), the design point its analysis at the cruise airspeed and RPM, and the
+/// highest RPM its engine-matched point of the highest RPM. `withDesignPoint` false leaves the
+/// design point out (a search needs only the other two).
 std::vector<OperatingCase> DesignCases(const DesignInputs& inputs, const DesignResults& results,
                                        bool withDesignPoint = true);
+
+/// The same cases of a study already made.
+std::vector<OperatingCase> StudyCases(const analysis::PerformanceStudy& study, bool withDesignPoint = true);
 
 }  // namespace tarvex::structure

@@ -27,16 +27,6 @@ void ShowInFront(QWidget& window)
     window.activateWindow();
 }
 
-// A window with a section of its own in the settings file writes its place there, beside the
-// others', when the main window writes the file.
-template <typename Place>
-void WritePlace(const std::string& settingsPath, const char* section, const Place& place)
-{
-    for (const auto& [key, value] : {std::pair{"Top", place.Top}, std::pair{"Left", place.Left},
-                                     std::pair{"Height", place.Height}, std::pair{"Width", place.Width}})
-        tarvex::WriteSettingString(settingsPath, section, key, std::to_string(value));
-}
-
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -89,18 +79,18 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
     QObject::connect(&MainForm, &TMainForm::readMeWindowRequested, &ReadMeForm, [this] { ShowInFront(ReadMeForm); });
     QObject::connect(&MainForm, &TMainForm::performanceWindowRequested, &PerformanceForm,
                      [this] { ShowInFront(PerformanceForm); });
-    QObject::connect(&MainForm, &TMainForm::settingsWritten, &PerformanceForm,
-                     [this, settingsPath] { WritePlace(settingsPath, "Performance", PerformanceForm.SavedPlace()); });
+    QObject::connect(&MainForm, &TMainForm::settingsWritten, &PerformanceForm, [this, settingsPath] {
+        tarvex::WriteWindowPlace(settingsPath, tarvex::PerformanceWindow, PerformanceForm.SavedPlace());
+    });
     QObject::connect(&MainForm, &TMainForm::buildSheetWindowRequested, &BuildSheetForm,
                      [this] { ShowInFront(BuildSheetForm); });
-    QObject::connect(&MainForm, &TMainForm::settingsWritten, &BuildSheetForm,
-                     [this, settingsPath] { WritePlace(settingsPath, "Build Sheet", BuildSheetForm.SavedPlace()); });
+    QObject::connect(&MainForm, &TMainForm::settingsWritten, &BuildSheetForm, [this, settingsPath] {
+        tarvex::WriteWindowPlace(settingsPath, tarvex::BuildSheetWindow, BuildSheetForm.SavedPlace());
+    });
     QObject::connect(&MainForm, &TMainForm::settingsWanted, &GraphForm,
                      [this](tarvex::WindowPlaces& places, std::string& versionText) {
-                         const GraphWindowPlace graph = GraphForm.SavedPlace();
-                         places.Graph = {graph.Top, graph.Left, graph.Height, graph.Width};
-                         const TableWindowPlace table = TableForm.SavedPlace();
-                         places.Table = {table.Top, table.Left};
+                         places.Graph = GraphForm.SavedPlace();
+                         places.Table = TableForm.SavedPlace();
                          versionText = AboutForm.GetVersionText().toStdString();
                      });
     ConnectTable(GraphForm, TableForm);

@@ -36,9 +36,10 @@ void SetUpApplication(QApplication& application);
 /// A click on a graph of `graph` shows its table in `table`.
 void ConnectTable(TGraphForm& graph, TTableForm& table);
 
-/// The program's six windows over one session, each made completely before the next, all
-/// hidden, and connected: the main window's commands show the graph and ReadMe windows, a graph
-/// click shows the table, and the main window's close writes every place. They are destroyed in
+/// The program's eight windows over one session, each made completely before the next, all
+/// hidden, and connected: the main window's commands show the graph, ReadMe, explorer,
+/// performance and build sheet windows, a graph click shows the table, and the main window's
+/// close writes every place. They are destroyed in
 /// the reverse order, and none refers to another, so that order does not matter either. If one
 /// of them throws, the ones already made are destroyed and the error propagates.
 struct TForms {

@@ -38,7 +38,7 @@ using namespace tarvex;
 
 namespace {
 
-const char* const PlaceSection = "Build Sheet";
+const char* const PlaceSection = BuildSheetWindow.Name;
 const QString Caption = QStringLiteral("Build Sheet");
 const QString DefaultSpacing = QStringLiteral("10%");
 
@@ -84,11 +84,10 @@ TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPat
     : QWidget(parent, Qt::Window), session_(session), settingsPath_(std::move(settingsPath))
 {
     setWindowTitle(Caption);
-    const BuildSheetWindowPlace unset;
-    readPlace_.Top = ReadSettingInt(settingsPath_, PlaceSection, "Top", unset.Top);
-    readPlace_.Left = ReadSettingInt(settingsPath_, PlaceSection, "Left", unset.Left);
-    readPlace_.Height = std::clamp(ReadSettingInt(settingsPath_, PlaceSection, "Height", unset.Height), 300, 4000);
-    readPlace_.Width = std::clamp(ReadSettingInt(settingsPath_, PlaceSection, "Width", unset.Width), 480, 8000);
+    const tarvex::WindowPlace unset = tarvex::BuildSheetWindow.Default;
+    readPlace_ = tarvex::ReadWindowPlace(settingsPath_, tarvex::BuildSheetWindow);
+    readPlace_.Height = std::clamp(readPlace_.Height, 300, 4000);
+    readPlace_.Width = std::clamp(readPlace_.Width, 480, 8000);
     BuildControls();
     const QPoint at =
         ReachablePlace(*this, {readPlace_.Left, readPlace_.Top}, readPlace_.Width, {unset.Left, unset.Top});
@@ -709,7 +708,7 @@ void TBuildSheetForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-BuildSheetWindowPlace TBuildSheetForm::SavedPlace() const
+tarvex::WindowPlace TBuildSheetForm::SavedPlace() const
 {
     if (!everShown_)
         return readPlace_;

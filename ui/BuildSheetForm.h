@@ -2,6 +2,7 @@
 
 #include "BuildSheet.h"
 #include "BuildSheetTable.h"
+#include "SettingsFile.h"
 #include "Strength.h"
 #include "TemplatePdf.h"
 
@@ -18,14 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-
-/// Place of the build sheet window at start-up, screen pixels: outer top-left corner and size.
-struct BuildSheetWindowPlace {
-    int Top = 90;
-    int Left = 90;
-    int Height = 680;
-    int Width = 1000;
-};
 
 /// The build sheet window: what a builder needs to make the blade of the session's design. The
 /// station table, the planform seen from the face with the stations across it, the section at
@@ -92,9 +85,9 @@ public:
     /// Folder the file dialogs start in: the one last written to from this window.
     QString LastFolder() const;
 
-    BuildSheetWindowPlace ReadPlace() const { return readPlace_; }
+    tarvex::WindowPlace ReadPlace() const { return readPlace_; }
     /// Place to keep for the next run: as read, while the window has never been shown.
-    BuildSheetWindowPlace SavedPlace() const;
+    tarvex::WindowPlace SavedPlace() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -123,7 +116,7 @@ private:
 
     DesignSession& session_;
     std::string settingsPath_;
-    BuildSheetWindowPlace readPlace_;
+    tarvex::WindowPlace readPlace_;
     bool everShown_ = false;
 
     tarvex::geometry::BuildSheet sheet_;

@@ -13,6 +13,7 @@
 #include "SearchUnits.h"
 #include "SettingsFile.h"
 #include "Units.h"
+#include "WindowPlacement.h"
 
 #include <QChart>
 #include <QChartView>
@@ -74,8 +75,9 @@ TExploreForm::TExploreForm(DesignSession& session, std::string settingsPath, QWi
 {
     setWindowTitle(QStringLiteral("Explore Designs"));
     BuildControls();
-    const tarvex::ExplorePlace place = tarvex::ReadExplorePlace(settingsPath_);
-    move(place.Left, place.Top);
+    const tarvex::WindowPlace place = tarvex::ReadWindowPlace(settingsPath_, tarvex::ExploreWindow);
+    const tarvex::WindowPlace unset = tarvex::ExploreWindow.Default;
+    move(ReachablePlace(*this, {place.Left, place.Top}, place.Width, {unset.Left, unset.Top}));
     resize(place.Width, place.Height);
     connect(&session_, &DesignSession::inputsChanged, this, [this] { ShowFixedInputs(); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
@@ -374,9 +376,10 @@ SearchRequest TExploreForm::ReadRequest() const
             throw tarvex::ConvertError(label.toStdString() + ": " + e.what());
         }
     };
-    const auto limit = [&](const QLineEdit* edit, const QString& label) {
+    // "none": no maximum, and no minimum (0: no chord is below it).
+    const auto limit = [&](const QLineEdit* edit, const QString& label, double none) {
         return read(edit, label,
-                    [](const std::string& text) { return text == "none" ? HUGE_VAL : tarvex::StrToFloat(text); });
+                    [none](const std::string& text) { return tarvex::explore::ParseBoundText(text, none); });
     };
     if (planforms_[1]->isChecked())
         s.TaperRatios = read(ratios_, QStringLiteral("Tapered ratios"), tarvex::explore::ParseGridText);
@@ -386,10 +389,10 @@ SearchRequest TExploreForm::ReadRequest() const
     // Bounds that keep exactly the designs whose values, converted as the table shows them,
     // the typed bounds keep.
     request.Constraints.MaxDiameterInches = tarvex::explore::UpperBoundToUS(
-        tarvex::Quantity::ShortLength, limit(maxDiameter_, maxDiameterLabel_->text()), units);
+        tarvex::Quantity::ShortLength, limit(maxDiameter_, maxDiameterLabel_->text(), HUGE_VAL), units);
     request.Constraints.MinHubChordInches = tarvex::explore::LowerBoundToUS(
-        tarvex::Quantity::ShortLength, limit(minHubChord_, minHubChordLabel_->text()), units);
-    request.Constraints.MaxTipMach = limit(maxTipMach_, QStringLiteral("Max helical tip Mach"));
+        tarvex::Quantity::ShortLength, limit(minHubChord_, minHubChordLabel_->text(), 0), units);
+    request.Constraints.MaxTipMach = limit(maxTipMach_, QStringLiteral("Max helical tip Mach"), HUGE_VAL);
     return request;
 }
 
@@ -663,6 +666,8 @@ void TExploreForm::closeEvent(QCloseEvent* event)
         stop_.request_stop();
     // Its place for the next run; a refused write is shown and the window closes all the same.
     if (shown_)
-        RunHandler([this] { tarvex::WriteExplorePlace(settingsPath_, {pos().y(), pos().x(), height(), width()}); });
+        RunHandler([this] {
+            tarvex::WriteWindowPlace(settingsPath_, tarvex::ExploreWindow, {pos().y(), pos().x(), height(), width()});
+        });
     QWidget::closeEvent(event);
 }

@@ -169,8 +169,8 @@ void TGraphForm::FormCreate()
 
     // Outer size, as stored; the frame is only known once the window system has framed the window.
     const QSize frameExtra = frameGeometry().size() - geometry().size();
-    GraphWindowPlace place = ReadGraphPlace();
-    const tarvex::GraphPlace unset;
+    tarvex::WindowPlace place = ReadGraphPlace();
+    const tarvex::WindowPlace unset = tarvex::GraphWindow.Default;
     const QPoint at = ReachablePlace(*this, {place.Left, place.Top}, place.Width, {unset.Left, unset.Top});
     place.Left = at.x();
     place.Top = at.y();
@@ -181,13 +181,12 @@ void TGraphForm::FormCreate()
     resize(place.Width - frameExtra.width(), height());
 }
 
-GraphWindowPlace TGraphForm::ReadGraphPlace() const
+tarvex::WindowPlace TGraphForm::ReadGraphPlace() const
 {
-    const tarvex::GraphPlace place = tarvex::ReadGraphPlace(settingsPath_);
-    return {place.Top, place.Left, place.Height, place.Width};
+    return tarvex::ReadWindowPlace(settingsPath_, tarvex::GraphWindow);
 }
 
-GraphWindowPlace TGraphForm::SavedPlace() const
+tarvex::WindowPlace TGraphForm::SavedPlace() const
 {
     // The size is applied before the window system frames the window, so it is kept as applied:
     // a window framed by a window manager then keeps its size from run to run instead of

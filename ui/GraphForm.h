@@ -2,6 +2,7 @@
 
 #include "CGraph.h"
 #include "DesignModel.h"
+#include "SettingsFile.h"
 
 #include <QImage>
 #include <QString>
@@ -37,14 +38,6 @@ private:
     QString text_;
 };
 
-/// Place and outer size of the graph window at start-up, screen pixels.
-struct GraphWindowPlace {
-    int Top = 30;
-    int Left = 30;
-    int Height = 300;
-    int Width = 437;
-};
-
 /// The graph window: the twelve graphs of the session's results against prop radius on one
 /// 411 x 620 bitmap, with a read-out under the pointer and a click that asks for the table of
 /// the graph under it. Created once, hidden; closing it only hides it.
@@ -68,9 +61,9 @@ public:
     TReadoutHint* ReadoutHint() const { return readoutHint_; }
 
     /// Place and size read from the settings file at creation.
-    GraphWindowPlace ReadGraphPlace() const;
+    tarvex::WindowPlace ReadGraphPlace() const;
     /// Place and size to keep for the next run: as read, while the window has never been shown.
-    GraphWindowPlace SavedPlace() const;
+    tarvex::WindowPlace SavedPlace() const;
 
     /// Where the read-out goes: below-right of `anchor` (screen pixels, one pointer height below
     /// the pointer), or with its right edge at the anchor's x when it would pass `screenRight`.
@@ -117,6 +110,6 @@ private:
     /// Image point where the popup menu was last opened: its Table command belongs there, not
     /// wherever the pointer is once it has travelled to the menu item.
     QPoint menuPoint_{-1, -1};
-    GraphWindowPlace readPlace_;
+    tarvex::WindowPlace readPlace_;
     bool everShown_ = false;
 };

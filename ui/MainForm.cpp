@@ -285,8 +285,8 @@ void TMainForm::ShowUnits()
 
 void TMainForm::FormCreate()
 {
-    const tarvex::MainPlace place = tarvex::ReadMainPlace(settingsPath_);
-    const tarvex::MainPlace unset;
+    const tarvex::WindowPlace place = tarvex::ReadWindowPlace(settingsPath_, tarvex::MainWindow);
+    const tarvex::WindowPlace unset = tarvex::MainWindow.Default;
     move(ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top}));
     const tarvex::DesignInputTexts defaults;
     ui_->NumberBladesComboBox->setCurrentIndex(ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
@@ -301,8 +301,8 @@ void TMainForm::FormClose()
 {
     tarvex::WindowPlaces places;
     places.Main = {pos().y(), pos().x()};
-    places.Graph = tarvex::ReadGraphPlace(settingsPath_);
-    places.Table = tarvex::ReadTablePlace(settingsPath_);
+    places.Graph = tarvex::ReadWindowPlace(settingsPath_, tarvex::GraphWindow);
+    places.Table = tarvex::ReadWindowPlace(settingsPath_, tarvex::TableWindow);
     std::string version;
     emit settingsWanted(places, version);
     // A refused write reaches the default error display through RunHandler; the close goes on

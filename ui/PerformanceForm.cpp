@@ -1,21 +1,22 @@
 #include "PerformanceForm.h"
 
-#include "AirfoilData.h"
+#include "Strength.h"
+#include "StrengthSettings.h"
+
 #include "AtomicFile.h"
 #include "DesignSession.h"
-#include "Exports.h"
 #include "MessageSeam.h"
-#include "NumberFormat.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
 #include "Units.h"
+#include "WindowPlacement.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFile>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -31,10 +32,8 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <sstream>
+#include <numbers>
 
 using namespace tarvex;
 using namespace tarvex::analysis;
@@ -43,26 +42,10 @@ namespace {
 
 /// Above this helical tip Mach number a propeller grows loud and loses efficiency.
 constexpr double TipMachWarning = 0.85;
-constexpr double Pi = 3.141592653589793;
 
-// The settings this window keeps in the design, their ranges (a value outside falls back to the
-// control's default) and the controls' defaults.
-constexpr const char* KeyEngineModel = "engineModel";
-constexpr const char* KeyEngineTable = "engineTable";
-constexpr const char* KeyEngineTablePower = "engineTablePower";
-constexpr const char* KeyRatedRpm = "ratedRPM";
-constexpr const char* KeyGearRatio = "gearRatio";
-constexpr const char* KeyClmax = "clMax";
-constexpr const char* KeyRepitchTarget = "repitchTarget";
-constexpr const char* EngineModels[] = {"torque", "power", "table"};
-constexpr int TableEngine = 2;
-constexpr int RpmLow = 500, RpmHigh = 10000;
-constexpr double GearLow = 0.1, GearHigh = 10, DefaultGear = 1;
-constexpr double ClmaxLow = 0.6, ClmaxHigh = 2.5;
-constexpr int DefaultRatedRpm = 2700, DefaultRepitchRpm = 2300;
-constexpr const char* RepitchKinds[] = {"", "static-rpm", "cruise-rpm"};
-/// A power table is a few dozen lines; anything near this is not one.
-constexpr qint64 TableFileLimit = 8 << 20;
+// The controls' ranges are those a design file's values must lie in.
+constexpr int TableEngine = 2;  ///< the item of EngineKind::Table in the engine box
+constexpr int DefaultRatedRpm = 2700;
 
 QString Number(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
@@ -112,42 +95,20 @@ std::pair<double, double> Range(const std::vector<QPointF>& points)
     return {low, high};
 }
 
-/// A number of the settings when it is one and lies in [low, high].
-std::optional<double> NumberIn(const nlohmann::ordered_json& settings, const char* key, double low, double high)
-{
-    const auto found = settings.find(key);
-    if (found == settings.end() || !found->is_number())
-        return std::nullopt;
-    const double v = found->get<double>();
-    if (!(v >= low && v <= high))
-        return std::nullopt;
-    return v;
-}
-
-std::string TextOf(const nlohmann::ordered_json& settings, const char* key)
-{
-    const auto found = settings.find(key);
-    return found != settings.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-/// The shortest text that reads back as the same double, for the CSV file.
-std::string Exact(double v)
-{
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-    return std::string(buffer, end);
-}
-
 }  // namespace
 
 TPerformanceForm::TPerformanceForm(DesignSession& session, std::string settingsPath, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session), settingsPath_(std::move(settingsPath))
 {
     setWindowTitle(QStringLiteral("Performance"));
-    readPlace_.Top = ReadSettingInt(settingsPath_, "Performance", "Top", readPlace_.Top);
-    readPlace_.Left = ReadSettingInt(settingsPath_, "Performance", "Left", readPlace_.Left);
-    readPlace_.Height = std::max(200, ReadSettingInt(settingsPath_, "Performance", "Height", readPlace_.Height));
-    readPlace_.Width = std::max(300, ReadSettingInt(settingsPath_, "Performance", "Width", readPlace_.Width));
+    readPlace_ = ReadWindowPlace(settingsPath_, PerformanceWindow);
+    readPlace_.Height = std::max(200, readPlace_.Height);
+    readPlace_.Width = std::max(300, readPlace_.Width);
+    const WindowPlace unset = PerformanceWindow.Default;
+    const QPoint at =
+        ReachablePlace(*this, {readPlace_.Left, readPlace_.Top}, readPlace_.Width, {unset.Left, unset.Top});
+    readPlace_.Left = at.x();
+    readPlace_.Top = at.y();
     move(readPlace_.Left, readPlace_.Top);
     resize(readPlace_.Width, readPlace_.Height);
     BuildControls();
@@ -155,7 +116,7 @@ TPerformanceForm::TPerformanceForm(DesignSession& session, std::string settingsP
         RunHandler([this] {
             // Unless the user or the design file set it, the rated RPM is the cruise RPM the
             // design was made for.
-            if (!ratedRpmSet_) {
+            if (!settings_.RatedRpm) {
                 showingSettings_ = true;
                 ratedRpmBox_->setValue(static_cast<int>(std::lround(session_.Inputs().CruiseRPM)));
                 showingSettings_ = false;
@@ -193,13 +154,13 @@ void TPerformanceForm::BuildControls()
     tableButton_->setToolTip(QStringLiteral("Lines of engine RPM and full-throttle power"));
     tableButton_->setVisible(false);
     gearBox_ = new QDoubleSpinBox;
-    gearBox_->setRange(GearLow, GearHigh);
+    gearBox_->setRange(SettingsGearLow, SettingsGearHigh);
     gearBox_->setDecimals(3);
     gearBox_->setSingleStep(0.05);
-    gearBox_->setValue(DefaultGear);
+    gearBox_->setValue(PerformanceSettings{}.GearRatio);
     gearBox_->setToolTip(QStringLiteral("Engine RPM per propeller RPM"));
     ratedRpmBox_ = new QSpinBox;
-    ratedRpmBox_->setRange(RpmLow, RpmHigh);
+    ratedRpmBox_->setRange(static_cast<int>(SettingsRpmLow), static_cast<int>(SettingsRpmHigh));
     ratedRpmBox_->setSingleStep(50);
     ratedRpmBox_->setValue(DefaultRatedRpm);
     ratedRpmBox_->setToolTip(QStringLiteral("Engine RPM at the rated power; the design's cruise RPM unless set"));
@@ -217,7 +178,7 @@ void TPerformanceForm::BuildControls()
 
     auto* bladeRow = new QHBoxLayout;
     clmaxBox_ = new QDoubleSpinBox;
-    clmaxBox_->setRange(ClmaxLow, ClmaxHigh);
+    clmaxBox_->setRange(SettingsClMaxLow, SettingsClMaxHigh);
     clmaxBox_->setSingleStep(0.05);
     clmaxBox_->setValue(DefaultCLmax);
     repitchBox_ = new QComboBox;
@@ -226,9 +187,9 @@ void TPerformanceForm::BuildControls()
     repitchBox_->setToolTip(QStringLiteral("One change of every blade angle that gives this engine RPM at full "
                                            "throttle, at brake release or at the cruise airspeed"));
     repitchRpmBox_ = new QSpinBox;
-    repitchRpmBox_->setRange(RpmLow, RpmHigh);
+    repitchRpmBox_->setRange(static_cast<int>(SettingsRpmLow), static_cast<int>(SettingsRpmHigh));
     repitchRpmBox_->setSingleStep(50);
-    repitchRpmBox_->setValue(DefaultRepitchRpm);
+    repitchRpmBox_->setValue(static_cast<int>(PerformanceSettings{}.RepitchRpm));
     repitchRpmBox_->setEnabled(false);
     bladeRow->addWidget(new QLabel(QStringLiteral("CLmax")));
     bladeRow->addWidget(clmaxBox_);
@@ -295,7 +256,7 @@ void TPerformanceForm::BuildControls()
     });
     connect(ratedRpmBox_, &QSpinBox::valueChanged, this, [this, changed] {
         if (!showingSettings_)
-            ratedRpmSet_ = true;
+            settings_.RatedRpm = ratedRpmBox_->value();
         changed();
     });
     connect(gearBox_, &QDoubleSpinBox::valueChanged, this, changed);
@@ -320,100 +281,46 @@ void TPerformanceForm::BuildControls()
 
 void TPerformanceForm::ShowDesignSettings()
 {
-    nlohmann::ordered_json settings = session_.DesignSettings(PerformanceSettingsKey);
-    if (!settings.is_object())
-        settings = nlohmann::ordered_json::object();
-
-    // Every key on its own: what is missing, of the wrong kind or out of range takes the default.
-    int engine = 0;
-    const std::string model = TextOf(settings, KeyEngineModel);
-    for (int i = 0; i < 3; ++i) {
-        if (model == EngineModels[i])
-            engine = i;
-    }
-    tablePath_.clear();
+    settings_ = ReadPerformanceSettings(session_.DesignSettings(PerformanceSettingsKey));
     tableRows_.clear();
-    if (engine == TableEngine) {
-        // A table's power is in the unit it was chosen in; without one, as tarvex-analyze reads
-        // it in the design's units.
-        std::string unit = TextOf(settings, KeyEngineTablePower);
-        if (unit != "hp" && unit != "W")
-            unit = Units() == UnitSystem::US ? "hp" : "W";
-        const QString path = QString::fromStdString(TextOf(settings, KeyEngineTable));
-        std::optional<std::vector<std::pair<double, double>>> rows;
-        if (!path.isEmpty())
-            rows = ReadTableFile(path, unit == "hp" ? CoherentSIPerUS(Quantity::Power) : 1,
-                                 QStringLiteral("The constant-torque engine is used instead."));
+    if (settings_.EngineModel == EngineKind::Table) {
+        auto rows = ReadTableFile(settings_, QStringLiteral("The constant-torque engine is used instead."));
         if (rows) {
             tableRows_ = std::move(*rows);
-            tablePath_ = path;
-            tablePowerUnit_ = unit;
         } else {
-            engine = 0;
-        }
-    }
-    const std::optional<double> rated = NumberIn(settings, KeyRatedRpm, RpmLow, RpmHigh);
-    const double gear = NumberIn(settings, KeyGearRatio, GearLow, GearHigh).value_or(DefaultGear);
-    const double clmax = NumberIn(settings, KeyClmax, ClmaxLow, ClmaxHigh).value_or(DefaultCLmax);
-    int aim = 0;
-    int repitchRpm = DefaultRepitchRpm;
-    const std::string target = TextOf(settings, KeyRepitchTarget);
-    const std::size_t eq = target.find('=');
-    for (int i = 1; i < 3 && eq != std::string::npos; ++i) {
-        if (target.compare(0, eq, RepitchKinds[i]) != 0)
-            continue;
-        try {
-            const double rpm = StrToFloat(std::string_view(target).substr(eq + 1), ".");
-            if (rpm >= RpmLow && rpm <= RpmHigh) {
-                aim = i;
-                repitchRpm = static_cast<int>(std::lround(rpm));
-            }
-        } catch (const ConvertError&) {
+            settings_.EngineModel = EngineKind::ConstantTorque;
+            settings_.EngineTable.clear();
         }
     }
 
     showingSettings_ = true;
-    engineIndex_ = engine;
+    const int engine = static_cast<int>(settings_.EngineModel);
     engineBox_->setCurrentIndex(engine);
     tableButton_->setVisible(engine == TableEngine);
-    tableButton_->setToolTip(tablePath_);
-    ratedRpmSet_ = rated.has_value();
+    tableButton_->setToolTip(EngineTablePath());
     const double cruiseRpm = session_.HasResults() ? session_.Inputs().CruiseRPM : DefaultRatedRpm;
-    ratedRpmBox_->setValue(static_cast<int>(std::lround(rated.value_or(cruiseRpm))));
-    gearBox_->setValue(gear);
-    clmaxBox_->setValue(clmax);
-    repitchBox_->setCurrentIndex(aim);
-    repitchRpmBox_->setValue(repitchRpm);
-    repitchRpmBox_->setEnabled(aim != 0);
+    ratedRpmBox_->setValue(static_cast<int>(std::lround(settings_.RatedRpm.value_or(cruiseRpm))));
+    gearBox_->setValue(settings_.GearRatio);
+    clmaxBox_->setValue(settings_.ClMax);
+    repitchBox_->setCurrentIndex(static_cast<int>(settings_.Aim));
+    repitchRpmBox_->setValue(static_cast<int>(std::lround(settings_.RepitchRpm)));
+    repitchRpmBox_->setEnabled(settings_.Aim != RepitchAim::None);
     showingSettings_ = false;
     Refresh();
 }
 
 void TPerformanceForm::ControlsChanged()
 {
-    nlohmann::ordered_json settings = session_.DesignSettings(PerformanceSettingsKey);
-    if (!settings.is_object())
-        settings = nlohmann::ordered_json::object();
-    settings[KeyEngineModel] = EngineModels[engineIndex_];
-    if (engineIndex_ == TableEngine) {
-        settings[KeyEngineTable] = tablePath_.toStdString();
-        settings[KeyEngineTablePower] = tablePowerUnit_;
-    } else {
-        settings.erase(KeyEngineTable);
-        settings.erase(KeyEngineTablePower);
-    }
-    if (ratedRpmSet_)
-        settings[KeyRatedRpm] = ratedRpmBox_->value();
-    else
-        settings.erase(KeyRatedRpm);
-    settings[KeyGearRatio] = gearBox_->value();
-    settings[KeyClmax] = clmaxBox_->value();
-    const int aim = repitchBox_->currentIndex();
-    if (aim > 0)
-        settings[KeyRepitchTarget] = std::string(RepitchKinds[aim]) + "=" + std::to_string(repitchRpmBox_->value());
-    else
-        settings.erase(KeyRepitchTarget);
-    session_.SetDesignSettings(PerformanceSettingsKey, settings);
+    // The boxes round what they are given: the settings take what they show.
+    if (settings_.RatedRpm)
+        settings_.RatedRpm = ratedRpmBox_->value();
+    settings_.GearRatio = gearBox_->value();
+    settings_.ClMax = clmaxBox_->value();
+    settings_.Aim = static_cast<RepitchAim>(repitchBox_->currentIndex());
+    settings_.RepitchRpm = repitchRpmBox_->value();
+    nlohmann::ordered_json section = session_.DesignSettings(PerformanceSettingsKey);
+    WritePerformanceSettings(settings_, section);
+    session_.SetDesignSettings(PerformanceSettingsKey, section);
     Refresh();
 }
 
@@ -421,14 +328,15 @@ void TPerformanceForm::EngineChosen(int index)
 {
     if (index == TableEngine && !ChooseEngineTable()) {
         showingSettings_ = true;
-        engineBox_->setCurrentIndex(engineIndex_);
+        engineBox_->setCurrentIndex(static_cast<int>(settings_.EngineModel));
         showingSettings_ = false;
         return;
     }
-    engineIndex_ = index;
+    settings_.EngineModel = static_cast<EngineKind>(index);
     tableButton_->setVisible(index == TableEngine);
     if (index != TableEngine) {
-        tablePath_.clear();
+        settings_.EngineTable.clear();
+        settings_.EngineTablePower.reset();
         tableRows_.clear();
     }
     ControlsChanged();
@@ -436,123 +344,66 @@ void TPerformanceForm::EngineChosen(int index)
 
 bool TPerformanceForm::ChooseEngineTable()
 {
-    const QString path = AskFileName(this, FileDialogKind::Open, QStringLiteral("Engine Power Table"), tablePath_,
-                                     QStringLiteral("Engine power tables (*.txt *.dat);;All files (*)"));
+    const QString path =
+        AskFileName(this, FileDialogKind::Open, QStringLiteral("Engine Power Table"), EngineTablePath(),
+                    QStringLiteral("Engine power tables (*.txt *.dat);;All files (*)"));
     if (path.isEmpty())
         return false;
     // The power column in the units the user works in, as tarvex-analyze --units reads it.
-    const bool hp = Units() == UnitSystem::US;
-    auto rows =
-        ReadTableFile(path, hp ? CoherentSIPerUS(Quantity::Power) : 1, QStringLiteral("The engine stays as it was."));
+    PerformanceSettings chosen = settings_;
+    chosen.EngineModel = EngineKind::Table;
+    chosen.EngineTable = path.toStdString();
+    chosen.EngineTablePower = Units();
+    auto rows = ReadTableFile(chosen, QStringLiteral("The engine stays as it was."));
     if (!rows)
         return false;
     tableRows_ = std::move(*rows);
-    tablePath_ = path;
-    tablePowerUnit_ = hp ? "hp" : "W";
-    tableButton_->setToolTip(tablePath_);
+    settings_.EngineTable = chosen.EngineTable;
+    settings_.EngineTablePower = chosen.EngineTablePower;
+    tableButton_->setToolTip(path);
     return true;
 }
 
 std::optional<std::vector<std::pair<double, double>>>
-TPerformanceForm::ReadTableFile(const QString& path, double wattsPerUnit, const QString& consequence)
+TPerformanceForm::ReadTableFile(const PerformanceSettings& settings, const QString& consequence)
 {
-    QString problem;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = QStringLiteral("cannot be read (%1)").arg(file.errorString());
-    } else if (file.size() > TableFileLimit) {
-        problem = QStringLiteral("is larger than 8 MB");
-    } else {
-        try {
-            return ReadEngineTable(file.readAll().toStdString(), wattsPerUnit);
-        } catch (const FileFormatError& e) {
-            problem = QString::fromUtf8(e.what());
-        }
+    try {
+        return EngineTableRows(settings, Units());
+    } catch (const FileFormatError& e) {
+        ShowMessage(this, QStringLiteral("Engine Power Table"),
+                    QStringLiteral("%1: %2. %3")
+                        .arg(QDir::toNativeSeparators(QString::fromStdString(settings.EngineTable)),
+                             QString::fromUtf8(e.what()), consequence),
+                    MessageIcon::Error);
+        return std::nullopt;
     }
-    ShowMessage(this, QStringLiteral("Engine Power Table"),
-                QStringLiteral("%1: %2. %3").arg(QDir::toNativeSeparators(path), problem, consequence),
-                MessageIcon::Error);
-    return std::nullopt;
 }
 
 void TPerformanceForm::Refresh()
 {
     ready_ = session_.HasResults();
-    if (!ready_) {
-        sweep_.clear();
-        advance_.clear();
-        advanceStale_ = false;
-        Draw();
-        return;
-    }
-    Compute();
-    Draw();
-}
-
-void TPerformanceForm::Compute()
-{
-    const DesignInputs& in = session_.Inputs();
-    const DesignResults& r = session_.Results();
-    air_ = DesignAir(in.CruiseAltitude);
-    blade_ = BladeFromDesign(in, r, DefaultCLmin, clmaxBox_->value(), air_.Density, air_.Viscosity);
-    engine_ = Engine{};
-    engine_.Kind = engineIndex_ == 1             ? EngineKind::ConstantPower
-                   : engineIndex_ == TableEngine ? EngineKind::Table
-                                                 : EngineKind::ConstantTorque;
-    if (engine_.Kind == EngineKind::Table)
-        engine_.Table = tableRows_;
-    engine_.RatedPower = in.CruisePower * CoherentSIPerUS(Quantity::Power);
-    engine_.RatedRpm = ratedRpmBox_->value();
-    engine_.GearRatio = gearBox_->value();
-    designSpeed_ = 1.466 * in.CruiseAirspeed * unit_definitions::MetresPerFoot;  // the design's own factor
-
-    numbers_ = {};
-    deltaBeta_ = 0;
-    const auto aim = static_cast<RepitchAim>(repitchBox_->currentIndex());
-    if (aim != RepitchAim::None) {
-        // The target is an engine RPM; the blade sees the propeller's.
-        const RepitchResult re = Repitch(blade_, air_, {}, engine_, aim == RepitchAim::CruiseRpm ? designSpeed_ : 0,
-                                         repitchRpmBox_->value() / engine_.GearRatio);
-        numbers_.RepitchFound = re.Found;
-        deltaBeta_ = re.Found ? re.DeltaBetaRad : 0;
-    }
-    numbers_.DeltaBetaDegrees = deltaBeta_ * 180 / Pi;
-    const double top = SweepTopSpeed(blade_, air_, {}, engine_, 400, deltaBeta_);
-    sweep_ = FullThrottleSweep(blade_, air_, {}, engine_, Spaced(0, top > 0 ? top : designSpeed_, 41), deltaBeta_);
-    designPoint_ = AnalyzePoint(blade_, air_, {}, designSpeed_, in.CruiseRPM, deltaBeta_);
-
-    // The curves against advance ratio are worked out when they are first wanted: most
-    // changes are made looking at the airspeed tab.
     advance_.clear();
-    advanceStale_ = true;
-
-    if (!sweep_.empty() && sweep_.front().Matched) {
-        numbers_.StaticThrust = sweep_.front().Point.Thrust;
-        numbers_.StaticRpm = sweep_.front().Point.Rpm;
+    advanceStale_ = ready_;
+    study_ = {};
+    if (ready_) {
+        StudySettings st;
+        ApplyPerformanceSettings(settings_, tableRows_, st);
+        try {
+            study_ = StudyDesign(session_.Inputs(), session_.Results(), st);
+        } catch (const StudyError&) {
+            ready_ = false;  // a design always has air, a blade and a rated engine
+        }
     }
-    if (!sweep_.empty() && sweep_.back().Matched) {
-        numbers_.TopSpeed = sweep_.back().Point.Airspeed;
-        numbers_.TopTipMach = sweep_.back().Point.TipMach;
-    }
-    for (const MatchedPoint& m : sweep_) {
-        if (m.Matched)
-            numbers_.OverSpeed = std::max(numbers_.OverSpeed, m.EngineRpm - engine_.RatedRpm);
-    }
+    Draw();
 }
 
 const std::vector<PointResult>& TPerformanceForm::AdvanceSweep() const
 {
-    if (!advanceStale_)
-        return advance_;
-    advanceStale_ = false;
-    const double rpm = engine_.RatedRpm / engine_.GearRatio;  // the propeller's at the rated point
-    const double jZero = ZeroThrustAdvanceRatio(blade_, air_, {}, rpm, 5, deltaBeta_);
-    const double nD = rpm / 60 * 2 * blade_.TipRadius;
-    advance_.clear();
-    const PointResult* previous = nullptr;
-    for (double j : Spaced(0, 1.05 * (jZero > 0 ? jZero : 1.5), 41)) {
-        advance_.push_back(AnalyzePoint(blade_, air_, {}, j * nD, rpm, deltaBeta_, previous));
-        previous = advance_.back().Solved ? &advance_.back() : nullptr;
+    // The curves against advance ratio are worked out when they are first wanted: most
+    // changes are made looking at the airspeed tab.
+    if (advanceStale_) {
+        advanceStale_ = false;
+        advance_ = AdvanceRatioSweep(study_);
     }
     return advance_;
 }
@@ -561,52 +412,57 @@ QString TPerformanceForm::NumbersText() const
 {
     if (!ready_)
         return QStringLiteral("Calculate a design first.");
+    const Engine& engine = study_.Motor;
     QString text;
-    if (engine_.Kind == EngineKind::Table) {
+    if (engine.Kind == EngineKind::Table) {
         text = QStringLiteral("Engine: power table %1, rated %2 RPM")
-                   .arg(QFileInfo(tablePath_).fileName(), Number(engine_.RatedRpm, 0));
+                   .arg(QFileInfo(EngineTablePath()).fileName(), Number(engine.RatedRpm, 0));
     } else {
         text = QStringLiteral("Engine: %1 at %2 RPM, %3")
-                   .arg(Shown(Quantity::Power, engine_.RatedPower), Number(engine_.RatedRpm, 0),
-                        engine_.Kind == EngineKind::ConstantPower ? QStringLiteral("constant power")
-                                                                  : QStringLiteral("constant torque"));
+                   .arg(Shown(Quantity::Power, engine.RatedPower), Number(engine.RatedRpm, 0),
+                        engine.Kind == EngineKind::ConstantPower ? QStringLiteral("constant power")
+                                                                 : QStringLiteral("constant torque"));
     }
-    if (engine_.GearRatio != 1)
-        text += QStringLiteral(", gear ratio %1").arg(Number(engine_.GearRatio, 3));
+    if (engine.GearRatio != 1)
+        text += QStringLiteral(", gear ratio %1").arg(Number(engine.GearRatio, 3));
     text += QStringLiteral(".\n");
-    const QString engineRpm =
-        engine_.GearRatio != 1
-            ? QStringLiteral(" (engine %1 RPM)").arg(Number(numbers_.StaticRpm * engine_.GearRatio, 0))
-            : QString();
-    text += QStringLiteral("Static: %1 at %2 RPM%3.   Top speed: %4, helical tip Mach %5%6.")
-                .arg(Shown(Quantity::Force, numbers_.StaticThrust), Number(numbers_.StaticRpm, 0), engineRpm,
-                     Shown(Quantity::Airspeed, numbers_.TopSpeed), Number(numbers_.TopTipMach, 3),
-                     numbers_.TopTipMach > TipMachWarning ? QStringLiteral(" (above 0.85: noise, lost efficiency)")
-                                                          : QString());
-    if (numbers_.OverSpeed > 0)
-        text += QStringLiteral("   Over-speed: %1 RPM beyond the rated RPM.").arg(Number(numbers_.OverSpeed, 0));
-    const auto aim = static_cast<RepitchAim>(repitchBox_->currentIndex());
-    if (aim != RepitchAim::None) {
-        // Behind a gear the target is the engine's RPM, not the propeller's the curves show.
-        QString what = aim == RepitchAim::StaticRpm ? QStringLiteral("static") : QStringLiteral("cruise");
-        if (engine_.GearRatio != 1)
-            what += QStringLiteral(" engine");
-        text += numbers_.RepitchFound
-                    ? QStringLiteral("\nRe-pitch for %1 RPM %2: every blade angle %3%4 deg.")
-                          .arg(what, QString::number(repitchRpmBox_->value()),
-                               numbers_.DeltaBetaDegrees >= 0 ? QStringLiteral("+") : QString(),
-                               Number(numbers_.DeltaBetaDegrees, 2))
-                    : QStringLiteral("\nRe-pitch: no change within 15 degrees gives that %1 RPM.").arg(what);
+    if (const auto& s = study_.StaticPoint) {
+        const QString engineRpm =
+            engine.GearRatio != 1 ? QStringLiteral(" (engine %1 RPM)").arg(Number(s->EngineRpm, 0)) : QString();
+        text += QStringLiteral("Static: %1 at %2 RPM%3.   ")
+                    .arg(Shown(Quantity::Force, s->Point.Thrust), Number(s->Point.Rpm, 0), engineRpm);
+    } else {
+        text += QStringLiteral("Static: no solution.   ");
     }
-    if (designPoint_.Solved) {
-        const DesignInputs& in = session_.Inputs();
-        const auto us = [](Quantity q, double v) { return v * CoherentSIPerUS(q); };
+    if (const auto& top = study_.TopSpeedPoint) {
+        const double mach = top->Point.TipMach;
+        text += QStringLiteral("Top speed: %1, helical tip Mach %2%3.")
+                    .arg(Shown(Quantity::Airspeed, study_.TopSpeed), Number(mach, 3),
+                         mach > TipMachWarning ? QStringLiteral(" (above 0.85: noise, lost efficiency)") : QString());
+    } else {
+        text += QStringLiteral("Top speed: none found.");
+    }
+    if (study_.OverSpeed > 0)
+        text += QStringLiteral("   Over-speed: %1 engine RPM beyond the rated RPM.").arg(Number(study_.OverSpeed, 0));
+    if (study_.Aim != RepitchAim::None) {
+        // Behind a gear the target is the engine's RPM, not the propeller's the curves show.
+        QString what = study_.Aim == RepitchAim::StaticRpm ? QStringLiteral("static") : QStringLiteral("cruise");
+        if (engine.GearRatio != 1)
+            what += QStringLiteral(" engine");
+        const bool found = study_.Repitched && study_.Repitched->Found;
+        const double degrees = study_.DeltaBeta * 180 / std::numbers::pi;
+        text += found ? QStringLiteral("\nRe-pitch for %1 RPM %2: every blade angle %3%4 deg.")
+                            .arg(what, Number(study_.RepitchRpm, 0), degrees >= 0 ? QStringLiteral("+") : QString(),
+                                 Number(degrees, 2))
+                      : QStringLiteral("\nRe-pitch: no change within 15 degrees gives that %1 RPM.").arg(what);
+    }
+    if (study_.DesignPoint.Solved) {
         text += QStringLiteral("\nDesign point (%1, %2 RPM): the design gives %3 at %4; the analysis finds "
                                "%5 at %6.")
-                    .arg(Shown(Quantity::Airspeed, us(Quantity::Airspeed, in.CruiseAirspeed)), Number(in.CruiseRPM, 0),
-                         Shown(Quantity::Force, us(Quantity::Force, session_.Results().ThrustTotal)),
-                         Shown(Quantity::Power, us(Quantity::Power, in.CruisePower)),
-                         Shown(Quantity::Force, designPoint_.Thrust), Shown(Quantity::Power, designPoint_.Power));
+                    .arg(Shown(Quantity::Airspeed, study_.DesignSpeed), Number(study_.DesignRpm, 0),
+                         Shown(Quantity::Force, study_.DesignThrust), Shown(Quantity::Power, study_.DesignPower),
+                         Shown(Quantity::Force, study_.DesignPoint.Thrust),
+                         Shown(Quantity::Power, study_.DesignPoint.Power));
     }
     return text;
 }
@@ -617,7 +473,7 @@ QString TPerformanceForm::AirspeedReadout(double shownSpeed) const
         return FromCoherentSI(Quantity::Airspeed, m.Point.Airspeed, Units());
     };
     const MatchedPoint* best = nullptr;
-    for (const MatchedPoint& m : sweep_) {
+    for (const MatchedPoint& m : study_.Points) {
         if (m.Matched && (!best || std::fabs(shown(m) - shownSpeed) < std::fabs(shown(*best) - shownSpeed)))
             best = &m;
     }
@@ -658,7 +514,7 @@ void TPerformanceForm::Draw()
 {
     numbersLabel_->setText(NumbersText());
     const UnitSystem units = Units();
-    const double designSpeed = ready_ ? FromUS(Quantity::Airspeed, session_.Inputs().CruiseAirspeed, units) : 0;
+    const double designSpeed = FromCoherentSI(Quantity::Airspeed, study_.DesignSpeed, units);
     const auto value = [units](const Curve& c, const PointResult& p) {
         return c.What == Quantity::None ? c.Value(p) : FromCoherentSI(c.What, c.Value(p), units);
     };
@@ -669,13 +525,13 @@ void TPerformanceForm::Draw()
             chart->removeAxis(axis);  // hands the axis back to us
             delete axis;
         }
-        chart->setTitle(c == 1 && ready_ && engine_.GearRatio != 1 ? QStringLiteral("Propeller RPM")
-                                                                   : QString::fromLatin1(AirspeedCurves[c].Title));
+        chart->setTitle(c == 1 && ready_ && study_.Motor.GearRatio != 1 ? QStringLiteral("Propeller RPM")
+                                                                        : QString::fromLatin1(AirspeedCurves[c].Title));
         chart->legend()->hide();
         if (!ready_)
             continue;
         std::vector<QPointF> points;
-        for (const MatchedPoint& m : sweep_) {
+        for (const MatchedPoint& m : study_.Points) {
             if (m.Matched)
                 points.emplace_back(FromCoherentSI(Quantity::Airspeed, m.Point.Airspeed, units),
                                     value(AirspeedCurves[c], m.Point));
@@ -687,8 +543,8 @@ void TPerformanceForm::Draw()
         marks->setMarkerSize(9);
         if (!points.empty())
             marks->append(points.front());  // static
-        if (designPoint_.Solved)
-            marks->append(designSpeed, value(AirspeedCurves[c], designPoint_));
+        if (study_.DesignPoint.Solved)
+            marks->append(designSpeed, value(AirspeedCurves[c], study_.DesignPoint));
         chart->addSeries(curve);
         chart->addSeries(marks);
         const auto [low, high] = Range(points);
@@ -720,7 +576,7 @@ void TPerformanceForm::DrawAdvance()
         delete axis;
     }
     chart->setTitle(QStringLiteral("CT, CP and efficiency at the rated RPM (propeller %1 RPM)")
-                        .arg(Number(engine_.RatedRpm / engine_.GearRatio, 0)));
+                        .arg(Number(study_.ReferencePropRpm(), 0)));
     if (!ready_)
         return;
     const std::vector<PointResult>& advance = AdvanceSweep();
@@ -745,12 +601,12 @@ void TPerformanceForm::DrawAdvance()
     }
     y->setRange(0, std::max(0.1, high * 1.05));
     y->applyNiceNumbers();
-    if (designPoint_.Solved) {
+    if (study_.DesignPoint.Solved) {
         auto* marks = new QScatterSeries;
         marks->setName(QStringLiteral("Design point"));
         marks->setMarkerSize(9);
         for (const Curve& c : AdvanceCurves)
-            marks->append(designPoint_.AdvanceRatio, c.Value(designPoint_));
+            marks->append(study_.DesignPoint.AdvanceRatio, c.Value(study_.DesignPoint));
         chart->addSeries(marks);
         marks->attachAxis(x);
         marks->attachAxis(y);
@@ -783,7 +639,7 @@ void TPerformanceForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-PerformanceWindowPlace TPerformanceForm::SavedPlace() const
+WindowPlace TPerformanceForm::SavedPlace() const
 {
     if (!everShown_)
         return readPlace_;
@@ -801,56 +657,24 @@ bool TPerformanceForm::WriteFile(const QString& path, const std::string& data)
     return false;
 }
 
-bool TPerformanceForm::ExportCsv(const QString& path)
-{
-    if (!ready_)
-        return false;
-    const UnitSystem units = Units();
-    // Column names carry their units as tarvex-analyze's do, one word each ("Torque_N_m").
-    const auto name = [units](const char* column, Quantity q) {
-        std::string text = std::string(column) + "_" + UnitSymbol(q, units);
-        for (const std::string_view dot : {"\u00b7", " "}) {
-            for (std::size_t at; (at = text.find(dot)) != std::string::npos;)
-                text.replace(at, dot.size(), "_");
-        }
-        return text;
-    };
-    std::ostringstream out;
-    out << name("Airspeed", Quantity::Airspeed) << ",RPM,EngineRPM," << name("Thrust", Quantity::Force) << ','
-        << name("Torque", Quantity::Torque) << ',' << name("Power", Quantity::Power)
-        << ",Efficiency,AdvanceRatio,CT,CP,TipMach\n";
-    for (const MatchedPoint& m : sweep_) {
-        const PointResult& p = m.Point;
-        if (!m.Matched)
-            continue;
-        out << Exact(FromCoherentSI(Quantity::Airspeed, p.Airspeed, units)) << ',' << Exact(p.Rpm) << ','
-            << Exact(m.EngineRpm) << ',' << Exact(FromCoherentSI(Quantity::Force, p.Thrust, units)) << ','
-            << Exact(FromCoherentSI(Quantity::Torque, p.Torque, units)) << ','
-            << Exact(FromCoherentSI(Quantity::Power, p.Power, units)) << ',' << Exact(p.Efficiency) << ','
-            << Exact(p.AdvanceRatio) << ',' << Exact(p.CT) << ',' << Exact(p.CP) << ',' << Exact(p.TipMach) << '\n';
-    }
-    return WriteFile(path, out.str());
-}
+bool TPerformanceForm::ExportCsv(const QString& path) { return ready_ && WriteFile(path, StudyCsv(study_, Units())); }
 
 bool TPerformanceForm::ExportJsbsim(const QString& path)
 {
     if (!ready_)
         return false;
-    bool complete = true;
-    const std::string airfoil = AirfoilTable[static_cast<std::size_t>(session_.Inputs().Airfoil)].Name;
-    const JsbsimPropeller j = JsbsimTables(blade_, air_, {}, engine_.RatedRpm / engine_.GearRatio,
-                                           SectionThicknessRatio(airfoil), engine_.GearRatio, deltaBeta_, complete);
-    return WriteFile(path, WriteJsbsimPropeller(j));
+    // A designed propeller's inertia from its carved sections, in the Build Sheet window's wood.
+    const auto carved = study_.Designed
+                            ? tarvex::structure::DesignInertia(
+                                  study_.Inputs, study_.Results,
+                                  tarvex::ReadMaterialSetting(session_.DesignSettings(BuildSheetSettingsKey)))
+                            : std::nullopt;
+    return WriteFile(path, StudyJsbsim(study_, nullptr, carved ? &*carved : nullptr));
 }
 
 bool TPerformanceForm::ExportQprop(const QString& path)
 {
-    if (!ready_)
-        return false;
-    std::vector<std::string> comment = {"Written by Tarvex.", DesignQpropComment(session_.Inputs())};
-    const QpropPropeller q =
-        DesignAsQprop(session_.Inputs(), session_.Results(), air_, DefaultCLmin, clmaxBox_->value(), deltaBeta_);
-    return WriteFile(path, WriteQpropPropeller(q, true, comment));
+    return ready_ && WriteFile(path, StudyQprop(study_, Units()));
 }
 
 void TPerformanceForm::AskAndExport(const QString& caption, const QString& filter,

@@ -2,6 +2,9 @@
 
 #include "BladeAnalysis.h"
 #include "Engine.h"
+#include "PerformanceSettings.h"
+#include "PerformanceStudy.h"
+#include "SettingsFile.h"
 #include "Units.h"
 
 #include <QString>
@@ -25,34 +28,10 @@ class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
 
-/// Place of the performance window at start-up, screen pixels: outer top-left corner and size.
-struct PerformanceWindowPlace {
-    int Top = 70;
-    int Left = 70;
-    int Height = 620;
-    int Width = 760;
-};
+using RepitchAim = tarvex::analysis::RepitchAim;
 
-/// What the window shows besides its curves, worked out from one sweep; in the analysis' SI
-/// units, converted only where they are shown.
-struct PerformanceNumbers {
-    double StaticThrust = 0;  ///< N
-    double StaticRpm = 0;     ///< propeller RPM
-    double TopSpeed = 0;      ///< m/s
-    double TopTipMach = 0;
-    double OverSpeed = 0;  ///< engine RPM beyond the rated RPM; 0 if none
-    double DeltaBetaDegrees = 0;
-    bool RepitchFound = true;
-};
-
-/// Which full-throttle RPM a re-pitch aims at, if any.
-enum class RepitchAim {
-    None,
-    StaticRpm,  ///< engine RPM at brake release
-    CruiseRpm,  ///< engine RPM at the design's cruise airspeed
-};
-
-/// The performance window: what the designed fixed-pitch propeller does from brake release to
+/// The performance window over the off-design study (analysis/PerformanceStudy) that
+/// tarvex-analyze shows too: what the designed fixed-pitch propeller does from brake release to
 /// top speed at full throttle (thrust, RPM, shaft power and efficiency against airspeed), and
 /// its thrust and power coefficients and efficiency against advance ratio, with the design and
 /// static points marked, a read-out under the pointer, the key numbers, the engine model, rated
@@ -66,15 +45,16 @@ public:
     TPerformanceForm(DesignSession& session, std::string settingsPath, QWidget* parent = nullptr);
     ~TPerformanceForm() override;
 
-    /// Works the sweeps out again from the session's results and the window's settings, and
+    /// Makes the study again from the session's results and the window's settings, and
     /// redraws; runs after every new design and every change of a setting.
     void Refresh();
 
-    const std::vector<tarvex::analysis::MatchedPoint>& Sweep() const { return sweep_; }
+    /// The study shown; empty before the session has a design.
+    const tarvex::analysis::PerformanceStudy& Study() const { return study_; }
+    const std::vector<tarvex::analysis::MatchedPoint>& Sweep() const { return study_.Points; }
     /// CT, CP and efficiency against advance ratio at the rated RPM; worked out when first
     /// asked for after a change (on showing its tab, at the latest).
     const std::vector<tarvex::analysis::PointResult>& AdvanceSweep() const;
-    const PerformanceNumbers& Numbers() const { return numbers_; }
     /// The numbers as the window shows them.
     QString NumbersText() const;
     /// The read-out for the airspeed nearest `shownSpeed` (in the units shown) on the airspeed
@@ -83,9 +63,9 @@ public:
     QString AdvanceReadout(double j) const;
 
     /// The engine of the curves shown, as the analysis takes it.
-    const tarvex::analysis::Engine& CurrentEngine() const { return engine_; }
+    const tarvex::analysis::Engine& CurrentEngine() const { return study_.Motor; }
     /// The power table's file while the engine is the table engine; empty otherwise.
-    const QString& EngineTablePath() const { return tablePath_; }
+    QString EngineTablePath() const { return QString::fromStdString(settings_.EngineTable); }
 
     /// Combo items: constant torque, constant power, power table from a file (choosing it asks
     /// for the file).
@@ -109,9 +89,9 @@ public:
     bool ExportJsbsim(const QString& path);
     bool ExportQprop(const QString& path);
 
-    PerformanceWindowPlace ReadPlace() const { return readPlace_; }
+    tarvex::WindowPlace ReadPlace() const { return readPlace_; }
     /// Place to keep for the next run: as read, while the window has never been shown.
-    PerformanceWindowPlace SavedPlace() const;
+    tarvex::WindowPlace SavedPlace() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -129,16 +109,14 @@ private:
     /// Asks for a power table file and reads it; false, with the engine as it was, when the
     /// user cancels or the file cannot be used (the user is told why).
     bool ChooseEngineTable();
-    /// The rows of a power table file, power in W, `wattsPerUnit` watts to its unit of power;
-    /// nothing when the file cannot be used, and a message naming the file and the line, ending
-    /// with `consequence`.
-    std::optional<std::vector<std::pair<double, double>>> ReadTableFile(const QString& path, double wattsPerUnit,
+    /// The rows of the power table of `settings`; nothing when the file cannot be used, and a
+    /// message naming the file and the line, ending with `consequence`.
+    std::optional<std::vector<std::pair<double, double>>> ReadTableFile(const tarvex::PerformanceSettings& settings,
                                                                         const QString& consequence);
     tarvex::UnitSystem Units() const;
     /// A value of the analysis (coherent SI) as shown: number and unit symbol.
     QString Shown(tarvex::Quantity quantity, double siValue) const;
     QString Symbol(tarvex::Quantity quantity) const;
-    void Compute();
     void Draw();
     void DrawAdvance();
     void AskAndExport(const QString& caption, const QString& filter, bool (TPerformanceForm::*write)(const QString&));
@@ -148,28 +126,18 @@ private:
     std::string settingsPath_;
     /// Set while the code itself sets the controls: no change of the user's.
     bool showingSettings_ = false;
-    /// The rated RPM was set by the user or the design file; otherwise it follows the design's
-    /// cruise RPM.
-    bool ratedRpmSet_ = false;
-    int engineIndex_ = 0;  ///< the engine in use, its item in engineBox_
-    QString tablePath_;
-    std::string tablePowerUnit_;  ///< "hp" or "W"
+    /// The settings shown (a rated RPM only when the user or the design file set it; the rated
+    /// RPM then follows the design's cruise RPM), and the rows of the engine table they name.
+    tarvex::PerformanceSettings settings_;
     std::vector<std::pair<double, double>> tableRows_;
-    PerformanceWindowPlace readPlace_;
+    tarvex::WindowPlace readPlace_;
     bool everShown_ = false;
     bool ready_ = false;
 
-    tarvex::analysis::Blade blade_;
-    tarvex::analysis::Air air_;
-    tarvex::analysis::Engine engine_;
-    double designSpeed_ = 0;  ///< m/s
-    double deltaBeta_ = 0;
-    std::vector<tarvex::analysis::MatchedPoint> sweep_;
+    tarvex::analysis::PerformanceStudy study_;
     mutable std::vector<tarvex::analysis::PointResult> advance_;
     mutable bool advanceStale_ = false;
     bool advanceDrawn_ = false;
-    tarvex::analysis::PointResult designPoint_;
-    PerformanceNumbers numbers_;
 
     QComboBox* engineBox_ = nullptr;
     QPushButton* tableButton_ = nullptr;

@@ -168,17 +168,16 @@ void TTableForm::FormCreate()
     OKButton->setGeometry((clientWidth - ButtonWidth) / 2, buttonTop, ButtonWidth, ButtonHeight);
     setFixedSize(clientWidth, buttonTop + ButtonHeight + 10);
 
-    const TableWindowPlace place = ReadTablePlace();
-    const tarvex::TablePlace unset;
+    const tarvex::WindowPlace place = ReadTablePlace();
+    const tarvex::WindowPlace unset = tarvex::TableWindow.Default;
     const QPoint at = ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top});
     move(x(), at.y());
     move(at.x(), y());
 }
 
-TableWindowPlace TTableForm::ReadTablePlace() const
+tarvex::WindowPlace TTableForm::ReadTablePlace() const
 {
-    const tarvex::TablePlace place = tarvex::ReadTablePlace(settingsPath_);
-    return {place.Top, place.Left};
+    return tarvex::ReadWindowPlace(settingsPath_, tarvex::TableWindow);
 }
 
 QPoint TTableForm::StationCell(int station)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignModel.h"
+#include "SettingsFile.h"
 
 #include <QString>
 #include <QWidget>
@@ -12,12 +13,6 @@ class QAction;
 class QMenu;
 class QPushButton;
 class QTableWidget;
-
-/// Position of the table window at start-up, screen pixels.
-struct TableWindowPlace {
-    int Top = 50;
-    int Left = 50;
-};
 
 /// The table window: one graph's values at stations 11 to 50 in four pairs of columns (percent
 /// of radius, value), the station under the pointer at the click selected. Created once, hidden;
@@ -51,9 +46,9 @@ public:
     static QPoint StationCell(int station);
 
     /// Position read from the settings file at creation.
-    TableWindowPlace ReadTablePlace() const;
+    tarvex::WindowPlace ReadTablePlace() const;
     /// Position to keep for the next run.
-    TableWindowPlace SavedPlace() const { return {pos().y(), pos().x()}; }
+    tarvex::WindowPlace SavedPlace() const { return {pos().y(), pos().x()}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

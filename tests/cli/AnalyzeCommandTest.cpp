@@ -60,19 +60,21 @@ TEST_F(AnalyzeCommand, FullThrottleSweepOfTheStartUpDesign)
     ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
     const nlohmann::json doc = nlohmann::json::parse(run.Out);
     EXPECT_EQ(doc["mode"], "sweep");
-    EXPECT_EQ(doc["units"]["Thrust"], "lb");
+    EXPECT_EQ(doc["units"]["Thrust"], "lbf");
     ASSERT_EQ(doc["points"].size(), 41u);
     EXPECT_EQ(doc["points"][0]["Airspeed"], 0.0);
     EXPECT_GT(doc["points"][0]["Thrust"].get<double>(), 0);
-    // The design point, both ways: without compressibility the design's 120 hp within 1 %.
+    // The design point, both ways: without compressibility the design's 120 hp within 1 %. It
+    // lies where the design put it, at its own 1.466 ft/s per mph (200 mph: 199.9 mph).
     const nlohmann::json& dp = doc["designPoint"];
     EXPECT_NEAR(dp["AnalysisWithoutCompressibility"]["Power"].get<double>() / 120, 1, 0.01);
     EXPECT_GT(dp["Analysis"]["Power"].get<double>(), dp["AnalysisWithoutCompressibility"]["Power"].get<double>());
     EXPECT_NEAR(dp["DesignThrust"].get<double>(), 200.4, 0.1);
+    EXPECT_EQ(dp["Airspeed"].get<double>(), 200 * 1.466 * 0.3048 / 0.44704);
 
     const CommandRun text = RunWith({});
     ASSERT_EQ(text.Status, ExitDesigned);
-    for (const char* part : {"Design point   200.0 mph, 2700 RPM", "analysis without compressibility", "Static ",
+    for (const char* part : {"Design point   199.9 MPH, 2700 RPM", "analysis without compressibility", "Static ",
                              "Top speed ", "   Airspeed        RPM"})
         EXPECT_NE(text.Out.find(part), std::string::npos) << part;
 }
@@ -81,8 +83,8 @@ TEST_F(AnalyzeCommand, QpropFileAtFixedPointsInSi)
 {
     const std::string prop = Write("cam6x3", testing::Cam6x3File());
     const CommandRun run =
-        RunWith({"--prop", prop, "--at-airspeed", "0.01,5", "--at-rpm", "14020", "--units", "si", "--density", "1.225",
-                 "--viscosity", "1.81e-5", "--speed-of-sound", "340", "--format", "json"});
+        RunWith({"--prop", prop, "--at-airspeed", "0.036,18", "--at-rpm", "14020", "--units", "si", "--density",
+                 "1.225", "--viscosity", "1.81e-5", "--speed-of-sound", "340", "--format", "json"});
     ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
     const nlohmann::json doc = nlohmann::json::parse(run.Out);
     ASSERT_EQ(doc["points"].size(), 2u);
@@ -94,9 +96,9 @@ TEST_F(AnalyzeCommand, QpropFileAtFixedPointsInSi)
     const CommandRun csv =
         RunWith({"--prop", prop, "--at-airspeed", "0:10:5", "--at-rpm", "14020", "--units", "si", "--format", "csv"});
     ASSERT_EQ(csv.Status, ExitDesigned) << csv.Err;
-    EXPECT_EQ(
-        csv.Out.substr(0, csv.Out.find('\n')),
-        "Solved,Airspeed_m/s,RPM,Thrust_N,Torque_N_m,Power_W,Efficiency,AdvanceRatio,CT,CP,TipMach,StalledElements");
+    EXPECT_EQ(csv.Out.substr(0, csv.Out.find('\n')),
+              "Solved,Airspeed_km/h,RPM,EngineRPM,Thrust_N,Torque_N_m,Power_kW,Efficiency,AdvanceRatio,CT,CP,TipMach,"
+              "StalledElements");
     EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 4);
 }
 
@@ -115,8 +117,9 @@ TEST_F(AnalyzeCommand, BadInputNamesTheFlagOrTheLine)
         {{"--prop", prop, "--rated-power", "100", "--rated-rpm", "14000"}, "line 18: the radii must increase"},
         {{"--prop", good, "--blades", "3"}, "design flag --blades"},
         {{"--prop", good}, "--rated-power and --rated-rpm"},
-        {{"--prop", (dir_ / "missing").string()}, "--prop: cannot read"},
-        {{"--at-airspeed", "10:0:5"}, "--at-airspeed: a range needs"},
+        {{"--prop", (dir_ / "missing").string()}, "--prop: '" + (dir_ / "missing").string() + "' cannot be read"},
+        {{"--prop", "/dev/zero"}, "--prop: '/dev/zero' cannot be read (it is not a regular file)"},
+        {{"--at-airspeed", "10:0:5"}, "--at-airspeed: '10:0:5' is not a range"},
         {{"--at-rpm", "2x00"}, "--at-rpm: '2x00' is not a valid floating point value."},
         {{"--rated-power", "-5"}, "--rated-power: '-5' must be above 0"},
         {{"--repitch", "static=2300"}, "--repitch: static-rpm=N or cruise-rpm=N"},
@@ -193,8 +196,8 @@ TEST_F(AnalyzeCommand, DesignFailureIsReportedAsTarvexDesignDoes)
 TEST_F(AnalyzeCommand, DesignFileInAndOut)
 {
     const std::string file = (dir_ / "climb.tarvex").string();
-    const std::vector<std::string> flags = {"--blades", "3",     "--airspeed", "180",  "--engine", "power",
-                                            "--rated-rpm", "2600", "--clmax",  "1.3", "--format", "json"};
+    const std::vector<std::string> flags = {"--blades",    "3",    "--airspeed", "180", "--engine", "power",
+                                            "--rated-rpm", "2600", "--clmax",    "1.3", "--format", "json"};
     std::vector<std::string> saving = flags;
     saving.insert(saving.end(), {"--save", file});
     const CommandRun direct = RunWith(saving);
@@ -203,7 +206,7 @@ TEST_F(AnalyzeCommand, DesignFileInAndOut)
     EXPECT_EQ(saved.Texts.NumberBlades, "3");
     EXPECT_EQ(saved.Texts.CruiseAirspeed, "180");
     EXPECT_EQ(saved.Performance, nlohmann::ordered_json::parse(
-                                     R"({"engineModel": "power", "ratedRPM": 2600.0, "clMax": 1.3})"));
+                                     R"({"engineModel": "power", "ratedRPM": 2600, "gearRatio": 1, "clMax": 1.3})"));
 
     EXPECT_EQ(RunWith({"--input", file, "--format", "json"}).Out, direct.Out);
     std::vector<std::string> torque = flags;
@@ -234,7 +237,8 @@ TEST_F(AnalyzeCommand, DesignFileInAndOut)
     ASSERT_EQ(usTable.Status, ExitDesigned) << usTable.Err;
     EXPECT_EQ(ReadDesignFile(tabled).Performance["engineTablePower"], "hp");
     const nlohmann::json usT = nlohmann::json::parse(usTable.Out);
-    const nlohmann::json siT = nlohmann::json::parse(RunWith({"--input", tabled, "--units", "si", "--format", "json"}).Out);
+    const nlohmann::json siT =
+        nlohmann::json::parse(RunWith({"--input", tabled, "--units", "si", "--format", "json"}).Out);
     ASSERT_EQ(siT["points"].size(), usT["points"].size());
     EXPECT_NEAR(siT["points"][0]["RPM"].get<double>(), usT["points"][0]["RPM"].get<double>(),
                 1e-9 * usT["points"][0]["RPM"].get<double>());

@@ -42,7 +42,7 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         Quantity What;
         long double Expected;
     };
-    const std::array<Row, 17> rows = {{
+    const std::array<Row, 18> rows = {{
         {Quantity::Airspeed, 5280 * ft / 1000},
         {Quantity::Altitude, ft},
         {Quantity::Power, 550 * ft * lbf / 1000},
@@ -55,6 +55,7 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         {Quantity::TorquePerLength, lbf},
         {Quantity::MechanicalPower, ft * lbf},
         {Quantity::Density, lbf / ft / (ft * ft * ft)},
+        {Quantity::Viscosity, lbf / (ft * ft)},
         {Quantity::Stress, lbf / (ft / 12 * ft / 12) / 1000000},
         {Quantity::Mass, 0.45359237L},
         {Quantity::RotaryInertia, ft * lbf},

@@ -1,6 +1,7 @@
 #include "SearchSpace.h"
 
 #include "AirfoilData.h"
+#include "GridText.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
 #include "TestInputs.h"
@@ -42,6 +43,20 @@ TEST(SearchSpace, GridValuesEndOnTheLastValueTheStepReaches)
     }
     EXPECT_TRUE(GridValues(5, 1, 1).empty());
     EXPECT_TRUE(GridValues(0, NAN, 1).empty());
+}
+
+// The one grid syntax of the windows and the command lines (tarvex-explore's grids,
+// tarvex-analyze's points), and "none" for a bound: no maximum is infinite, no minimum 0.
+TEST(SearchSpace, GridAndBoundTexts)
+{
+    EXPECT_EQ(ParseGridText("0,60,120"), (std::vector<double>{0, 60, 120}));
+    EXPECT_EQ(ParseGridText("0:10:5,12"), (std::vector<double>{0, 5, 10, 12}));
+    for (const char* bad : {"", "1,,2", "10:0:5", "0:10:0", "0:10", "a"})
+        EXPECT_THROW(ParseGridText(bad), ConvertError) << bad;
+    EXPECT_EQ(ParseBoundText("none", HUGE_VAL), HUGE_VAL);
+    EXPECT_EQ(ParseBoundText("None", 0), 0);
+    EXPECT_EQ(ParseBoundText("12.5", HUGE_VAL), 12.5);
+    EXPECT_THROW(ParseBoundText("nothing", 0), ConvertError);
 }
 
 TEST(SearchSpace, DefaultSpaceHoldsAboutAMillionDesigns)

@@ -53,8 +53,8 @@ TEST(RecentFiles, SectionsOfTheirOwnBesideTheWindowPlaces)
     EXPECT_EQ(read.RecentFiles, files);
     EXPECT_EQ(read.LastFolder, "/home/u");
     EXPECT_EQ(read.Units, "si");
-    EXPECT_EQ(ReadMainPlace(ini).Top, 123);
-    EXPECT_EQ(ReadGraphPlace(ini).Width, 500);
+    EXPECT_EQ(ReadWindowPlace(ini, tarvex::MainWindow).Top, 123);
+    EXPECT_EQ(ReadWindowPlace(ini, tarvex::GraphWindow).Width, 500);
 
     std::stringstream text;
     text << std::ifstream(ini).rdbuf();

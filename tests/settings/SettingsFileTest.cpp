@@ -26,11 +26,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using tarvex::ExplorePlace;
-using tarvex::GraphPlace;
-using tarvex::MainPlace;
 using tarvex::SettingsWriteError;
-using tarvex::TablePlace;
+using tarvex::WindowPlace;
 using tarvex::WindowPlaces;
 
 namespace {
@@ -302,15 +299,15 @@ TEST(WriteSettingText, RejectsNamesAndValuesThatDoNotFitOnOneLine)
 
 TEST_F(SettingsFileTest, NoFileGivesDefaultsAndClosingCreatesTheWholeFile)
 {
-    const MainPlace main = tarvex::ReadMainPlace(ini_);
+    const WindowPlace main = tarvex::ReadWindowPlace(ini_, tarvex::MainWindow);
     EXPECT_EQ(main.Top, 10);
     EXPECT_EQ(main.Left, 10);
-    const GraphPlace graph = tarvex::ReadGraphPlace(ini_);
+    const WindowPlace graph = tarvex::ReadWindowPlace(ini_, tarvex::GraphWindow);
     EXPECT_EQ(graph.Top, 30);
     EXPECT_EQ(graph.Left, 30);
     EXPECT_EQ(graph.Height, 300);
     EXPECT_EQ(graph.Width, 437);
-    const TablePlace table = tarvex::ReadTablePlace(ini_);
+    const WindowPlace table = tarvex::ReadWindowPlace(ini_, tarvex::TableWindow);
     EXPECT_EQ(table.Top, 50);
     EXPECT_EQ(table.Left, 50);
     EXPECT_FALSE(fs::exists(ini_)) << "reading must not create the file";
@@ -328,15 +325,15 @@ TEST_F(SettingsFileTest, SecondRunReadsWhatTheFirstWrote)
     places.Table = {0, 2};
     tarvex::WriteAllSettings(ini_, places, "1.01");
 
-    const MainPlace main = tarvex::ReadMainPlace(ini_);
+    const WindowPlace main = tarvex::ReadWindowPlace(ini_, tarvex::MainWindow);
     EXPECT_EQ(main.Top, -8);
     EXPECT_EQ(main.Left, 1200);
-    const GraphPlace graph = tarvex::ReadGraphPlace(ini_);
+    const WindowPlace graph = tarvex::ReadWindowPlace(ini_, tarvex::GraphWindow);
     EXPECT_EQ(graph.Top, 15);
     EXPECT_EQ(graph.Left, 25);
     EXPECT_EQ(graph.Height, 480);
     EXPECT_EQ(graph.Width, 640);
-    const TablePlace table = tarvex::ReadTablePlace(ini_);
+    const WindowPlace table = tarvex::ReadWindowPlace(ini_, tarvex::TableWindow);
     EXPECT_EQ(table.Top, 0);
     EXPECT_EQ(table.Left, 2);
 
@@ -348,14 +345,14 @@ TEST_F(SettingsFileTest, SecondRunReadsWhatTheFirstWrote)
 /// The explorer's section sits beside the eleven keys: each writer leaves the other's alone.
 TEST_F(SettingsFileTest, ExplorePlaceKeepsItsOwnSection)
 {
-    const ExplorePlace defaults = tarvex::ReadExplorePlace(ini_);
+    const WindowPlace defaults = tarvex::ReadWindowPlace(ini_, tarvex::ExploreWindow);
     EXPECT_EQ(defaults.Top, 40);
     EXPECT_EQ(defaults.Width, 1150);
     tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
-    tarvex::WriteExplorePlace(ini_, {5, -6, 700, 1000});
+    tarvex::WriteWindowPlace(ini_, tarvex::ExploreWindow, {5, -6, 700, 1000});
     EXPECT_EQ(ReadBytes(ini_), std::string(FreshFile) + "\n[Explore]\nTop=5\nLeft=-6\nHeight=700\nWidth=1000\n");
     tarvex::WriteAllSettings(ini_, DefaultPlaces(), "1.01");
-    const ExplorePlace place = tarvex::ReadExplorePlace(ini_);
+    const WindowPlace place = tarvex::ReadWindowPlace(ini_, tarvex::ExploreWindow);
     EXPECT_EQ(place.Top, 5);
     EXPECT_EQ(place.Left, -6);
     EXPECT_EQ(place.Height, 700);
@@ -388,7 +385,7 @@ TEST_F(SettingsFileTest, EachKeyFallsBackToItsOwnDefault)
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(ini_, c.file);
-        const MainPlace main = tarvex::ReadMainPlace(ini_);
+        const WindowPlace main = tarvex::ReadWindowPlace(ini_, tarvex::MainWindow);
         EXPECT_EQ(main.Top, c.top);
         EXPECT_EQ(main.Left, c.left);
         EXPECT_EQ(tarvex::ReadSettingInt(ini_, "Main", "Top", 10), c.top);
@@ -437,7 +434,7 @@ TEST_F(SettingsFileTest, OversizedFileReadsAsEmptyAndIsNotWritten)
 {
     const std::string big = "[Main]\nTop=5\n;" + std::string(tarvex::SettingsFileSizeLimit, 'x') + "\n";
     WriteBytes(ini_, big);
-    EXPECT_EQ(tarvex::ReadMainPlace(ini_).Top, 10);
+    EXPECT_EQ(tarvex::ReadWindowPlace(ini_, tarvex::MainWindow).Top, 10);
     EXPECT_THROW(tarvex::WriteSettingString(ini_, "Main", "Top", "6"), SettingsWriteError);
     EXPECT_EQ(ReadBytes(ini_), big);
 }
@@ -446,7 +443,7 @@ TEST_F(SettingsFileTest, OversizedFileReadsAsEmptyAndIsNotWritten)
 TEST_F(SettingsFileTest, FifoIsNeitherWaitedOnNorReplaced)
 {
     ASSERT_EQ(::mkfifo(ini_.c_str(), 0644), 0);
-    EXPECT_EQ(tarvex::ReadMainPlace(ini_).Top, 10);
+    EXPECT_EQ(tarvex::ReadWindowPlace(ini_, tarvex::MainWindow).Top, 10);
     EXPECT_THROW(tarvex::WriteSettingString(ini_, "Main", "Top", "6"), SettingsWriteError);
     EXPECT_TRUE(fs::is_fifo(ini_));
 }
@@ -806,22 +803,22 @@ const SettingsCase SettingsCases[] = {
          struct stat info {};
          ASSERT_EQ(::stat(ini.c_str(), &info), 0);
          EXPECT_EQ(info.st_mode & 07777, 0600u);
-         EXPECT_EQ(tarvex::ReadMainPlace(ini).Top, 2);
+         EXPECT_EQ(tarvex::ReadWindowPlace(ini, tarvex::MainWindow).Top, 2);
      }},
     {"huge places are brought into what a window system holds",
      [](const fs::path&, const std::string& ini) {
          WriteBytes(ini, "[Main]\nTop=2147483647\nLeft=-2147483648\n"
                          "[Graph]\nTop=0x7FFFFFFF\nLeft=0x80000000\nHeight=2147483647\nWidth=-5\n"
                          "[Table]\nTop=-32768\nLeft=32767\n");
-         const MainPlace main = tarvex::ReadMainPlace(ini);
+         const WindowPlace main = tarvex::ReadWindowPlace(ini, tarvex::MainWindow);
          EXPECT_EQ(main.Top, 32767);
          EXPECT_EQ(main.Left, -32768);
-         const GraphPlace graph = tarvex::ReadGraphPlace(ini);
+         const WindowPlace graph = tarvex::ReadWindowPlace(ini, tarvex::GraphWindow);
          EXPECT_EQ(graph.Top, 32767);
          EXPECT_EQ(graph.Left, -32768);
          EXPECT_EQ(graph.Height, 32767);
          EXPECT_EQ(graph.Width, 1);
-         const TablePlace table = tarvex::ReadTablePlace(ini);  // at the limits: kept exactly
+         const WindowPlace table = tarvex::ReadWindowPlace(ini, tarvex::TableWindow);  // at the limits: kept exactly
          EXPECT_EQ(table.Top, -32768);
          EXPECT_EQ(table.Left, 32767);
      }},
@@ -846,7 +843,7 @@ const SettingsCase SettingsCases[] = {
          };
          for (const Place& p : places) {
              WriteBytes(ini, "[Main]\nTop=" + std::to_string(p.top) + "\nLeft=" + std::to_string(p.left) + "\n");
-             const MainPlace main = tarvex::ReadMainPlace(ini);
+             const WindowPlace main = tarvex::ReadWindowPlace(ini, tarvex::MainWindow);
              std::vector<tarvex::ScreenRect> screens{left};
              if (p.withRight)
                  screens.push_back(right);
@@ -977,10 +974,10 @@ TEST_F(SettingsFileTest, RandomFilesReadAsDefaultsOrParsedValues)
         for (int edits = 1 + static_cast<int>(random() % 6); edits > 0; --edits)
             text[random() % text.size()] = static_cast<char>(random() % 256);
         WriteBytes(ini_, text);
-        const GraphPlace graph = tarvex::ReadGraphPlace(ini_);
+        const WindowPlace graph = tarvex::ReadWindowPlace(ini_, tarvex::GraphWindow);
         const std::array<std::pair<const char*, int>, 4> keys{
             {{"Top", graph.Top}, {"Left", graph.Left}, {"Height", graph.Height}, {"Width", graph.Width}}};
-        const GraphPlace defaults;
+        const WindowPlace defaults = tarvex::GraphWindow.Default;
         const std::array<int, 4> defaultValues{defaults.Top, defaults.Left, defaults.Height, defaults.Width};
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const std::optional<std::string> stored = tarvex::ReadSettingText(text, "Graph", keys[i].first);

@@ -429,7 +429,7 @@ TEST(BuildSheetWindow, MenuCommandAfterADesignAndPlaceInTheSettingsFile)
     WriteSettingString(settings, "Build Sheet", "Left", "2000000000");
     WriteSettingString(settings, "Build Sheet", "Height", "-5");
     TBuildSheetForm lost(session, settings);
-    EXPECT_EQ(lost.ReadPlace().Left, BuildSheetWindowPlace{}.Left);
+    EXPECT_EQ(lost.ReadPlace().Left, tarvex::BuildSheetWindow.Default.Left);
     EXPECT_GE(lost.ReadPlace().Height, 300);
 }
 

@@ -368,13 +368,13 @@ TEST_F(ExploreFormTest, PlaceIsKeptForTheNextRun)
 {
     form.resize(1234, 812);
     const QSize size = form.size();
-    ASSERT_NE(size.width(), tarvex::ExplorePlace().Width);
+    ASSERT_NE(size.width(), tarvex::ExploreWindow.Default.Width);
     forms.MainForm.close();
-    const tarvex::ExplorePlace place = tarvex::ReadExplorePlace(tarvex::SettingsFilePath);
+    const tarvex::WindowPlace place = tarvex::ReadWindowPlace(tarvex::SettingsFilePath, tarvex::ExploreWindow);
     EXPECT_EQ(place.Width, size.width());
     EXPECT_EQ(place.Height, size.height());
     EXPECT_EQ(place.Left, form.pos().x());
-    EXPECT_EQ(tarvex::ReadMainPlace(tarvex::SettingsFilePath).Top, forms.MainForm.pos().y());
+    EXPECT_EQ(tarvex::ReadWindowPlace(tarvex::SettingsFilePath, tarvex::MainWindow).Top, forms.MainForm.pos().y());
     EXPECT_FALSE(form.isVisible());
 }
 

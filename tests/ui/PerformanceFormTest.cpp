@@ -9,8 +9,8 @@
 #include "DesignDocument.h"
 #include "DesignFileCommands.h"
 #include "DesignSession.h"
-#include "MainForm.h"
 #include "FileDialogQueue.h"
+#include "MainForm.h"
 #include "MessageRecorder.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
@@ -47,7 +47,6 @@ using tarvex::Quantity;
 using tarvex::UnitSystem;
 using Json = nlohmann::ordered_json;
 
-constexpr double Pi = 3.141592653589793;
 /// The published definitions, written out here rather than taken from the program's table.
 constexpr double NewtonsPerPound = 4.4482216152605;
 constexpr double WattsPerHp = 745.69987158227022;
@@ -108,16 +107,20 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
     engine.RatedRpm = 2700;
     const MatchedPoint stationary = MatchEngine(blade, air, {}, engine, 0);
     ASSERT_TRUE(stationary.Matched);
-    EXPECT_NEAR(form.Numbers().StaticThrust, stationary.Point.Thrust, 1e-6);
-    EXPECT_NEAR(form.Numbers().StaticRpm, stationary.Point.Rpm, 1e-6);
+    EXPECT_NEAR(form.Study().StaticPoint->Point.Thrust, stationary.Point.Thrust, 1e-6);
+    EXPECT_NEAR(form.Study().StaticPoint->Point.Rpm, stationary.Point.Rpm, 1e-6);
     for (const MatchedPoint& m : form.Sweep())
         EXPECT_TRUE(m.Matched);
     // The sweep ends at the tip Mach limit for this design, and says so with a warning.
-    EXPECT_NEAR(form.Numbers().TopTipMach, MachLimit, 1e-6);
+    EXPECT_NEAR(form.Study().TopSpeedPoint->Point.TipMach, MachLimit, 1e-6);
     const QString text = form.NumbersText();
     EXPECT_TRUE(text.contains(QStringLiteral("above 0.85"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Engine: 120.0 HP at 2700 RPM, constant torque.")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Design point (200.0 MPH, 2700 RPM): the design gives 200.4 lbf")));
+    // The design point where the design put it (200 mph at its 1.466 ft/s per mph), with the power
+    // its blade absorbs.
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Design point (199.9 MPH, 2700 RPM): the design gives 200.4 lbf at 120.1 HP")))
+        << text.toStdString();
     EXPECT_EQ(form.AdvanceSweep().size(), 41u);
     EXPECT_NEAR(form.AdvanceSweep().front().AdvanceRatio, 0, 1e-12);
     EXPECT_LT(form.AdvanceSweep().back().CT, 0);  // a little past zero thrust
@@ -125,122 +128,113 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
 
 TEST_F(PerformanceFormTest, SettingsChangeTheCurvesAtOnce)
 {
-    const double staticThrust = form.Numbers().StaticThrust;
+    const double staticThrust = form.Study().StaticPoint->Point.Thrust;
     form.ClmaxBox()->setValue(1.1);
-    EXPECT_LT(form.Numbers().StaticThrust, staticThrust - 40);  // a blade stalled at 1.1 pulls less
+    EXPECT_LT(form.Study().StaticPoint->Point.Thrust, staticThrust - 40);  // a blade stalled at 1.1 pulls less
     form.ClmaxBox()->setValue(1.4);
-    EXPECT_NEAR(form.Numbers().StaticThrust, staticThrust, 1e-9);
+    EXPECT_NEAR(form.Study().StaticPoint->Point.Thrust, staticThrust, 1e-9);
 
-    const double staticRpm = form.Numbers().StaticRpm;
+    const double staticRpm = form.Study().StaticPoint->Point.Rpm;
     form.EngineBox()->setCurrentIndex(1);  // constant power: more torque below the rated RPM, turning faster
     EXPECT_EQ(form.CurrentEngine().Kind, EngineKind::ConstantPower);
-    EXPECT_GT(form.Numbers().StaticRpm, staticRpm);
+    EXPECT_GT(form.Study().StaticPoint->Point.Rpm, staticRpm);
     form.EngineBox()->setCurrentIndex(0);
 
     form.RatedRpmBox()->setValue(2500);  // the same power at a lower RPM: more torque
-    EXPECT_GT(form.Numbers().StaticThrust, staticThrust);
+    EXPECT_GT(form.Study().StaticPoint->Point.Thrust, staticThrust);
     form.RatedRpmBox()->setValue(2700);
 
     // A 1.5:1 gear with the engine rated at 1.5 times the RPM gives the propeller the same
     // torque at every propeller RPM: the same curves.
     form.GearRatioBox()->setValue(1.5);
-    EXPECT_GT(form.Numbers().StaticThrust, staticThrust + 100);  // the gear multiplies the engine's torque
+    EXPECT_GT(form.Study().StaticPoint->Point.Thrust, staticThrust + 100);  // the gear multiplies the engine's torque
     form.RatedRpmBox()->setValue(4050);
-    EXPECT_TRUE(NearRelative(form.Numbers().StaticThrust, staticThrust, 1e-9));
-    EXPECT_TRUE(NearRelative(form.Numbers().StaticRpm, staticRpm, 1e-9));
+    EXPECT_TRUE(NearRelative(form.Study().StaticPoint->Point.Thrust, staticThrust, 1e-9));
+    EXPECT_TRUE(NearRelative(form.Study().StaticPoint->Point.Rpm, staticRpm, 1e-9));
     EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("gear ratio 1.500")));
     form.GearRatioBox()->setValue(1);
     form.RatedRpmBox()->setValue(2700);
 
     form.RepitchRpmBox()->setValue(2200);
     form.RepitchBox()->setCurrentIndex(static_cast<int>(RepitchAim::StaticRpm));
-    EXPECT_TRUE(form.Numbers().RepitchFound);
-    EXPECT_NEAR(form.Numbers().StaticRpm, 2200, 1e-3);
-    EXPECT_LT(form.Numbers().DeltaBetaDegrees, 0);
+    EXPECT_TRUE(form.Study().Repitched->Found);
+    EXPECT_NEAR(form.Study().StaticPoint->Point.Rpm, 2200, 1e-3);
+    EXPECT_LT(form.Study().DeltaBeta, 0);
     EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Re-pitch for static RPM 2200: every blade angle -")));
     EXPECT_TRUE(messages.Messages.empty());
 }
 
-// The window and tarvex-analyze agree for the same engine, gear and re-pitch, and at every point
-// of the sweep the propeller takes exactly the engine's torque multiplied by the gear.
-TEST_F(PerformanceFormTest, NumbersAreTarvexAnalyzesWithTheGearApplied)
+// The window and tarvex-analyze show one study: for the same design, settings and units, the
+// window's CSV, JSBSim and QPROP files are byte for byte those of the command.
+TEST_F(PerformanceFormTest, ExportsAreTarvexAnalyzesByteForByte)
 {
     const QString table = Path("engine.txt");
     Write(table, EngineTable);
     struct Row {
+        const char* Name;
+        UnitSystem Units;
         Json Settings;
-        std::vector<std::string> Flags;
-        /// Engine torque (N m) at an engine RPM, worked out here from the engine's definition.
-        double (*EngineTorque)(double engineRpm);
-        double RepitchRpm;  ///< engine RPM the re-pitch aims at, at brake release; 0 if none there
     };
-    const std::array<Row, 3> rows = {{
-        {Json{{"engineModel", "torque"}, {"ratedRPM", 4050}, {"gearRatio", 1.5}, {"repitchTarget", "cruise-rpm=3900"}},
-         {"--engine", "torque", "--rated-rpm", "4050", "--gear-ratio", "1.5", "--repitch", "cruise-rpm=3900"},
-         [](double) { return 120 * WattsPerHp / (4050 * Pi / 30); },
-         0},
-        {Json{{"engineModel", "power"}, {"ratedRPM", 2600}, {"gearRatio", 1}, {"repitchTarget", "static-rpm=2300"}},
-         {"--engine", "power", "--rated-rpm", "2600", "--repitch", "static-rpm=2300"},
-         [](double n) { return 120 * WattsPerHp / (n * Pi / 30); },
-         2300},
-        {Json{{"engineModel", "table"},
+    const std::array<Row, 5> rows = {{
+        {"start-up", UnitSystem::US, Json::object()},
+        {"start-up in SI", UnitSystem::SI, Json::object()},
+        {"torque behind a gear, cruise re-pitch", UnitSystem::US,
+         Json{{"engineModel", "torque"}, {"ratedRPM", 4050}, {"gearRatio", 1.5}, {"repitchTarget", "cruise-rpm=3900"}}},
+        {"constant power, static re-pitch, SI", UnitSystem::SI,
+         Json{{"engineModel", "power"}, {"ratedRPM", 2600}, {"clMax", 1.2}, {"repitchTarget", "static-rpm=2300"}}},
+        {"table behind a 2:1 gear, SI", UnitSystem::SI,
+         Json{{"engineModel", "table"},
               {"engineTable", table.toStdString()},
               {"engineTablePower", "hp"},
               {"ratedRPM", 5400},
-              {"gearRatio", 2}},
-         {"--engine", table.toStdString(), "--rated-rpm", "5400", "--gear-ratio", "2"},
-         [](double n) {
-             // Straight lines between the rows of EngineTable, its end rows held beyond them.
-             const double rpm[] = {3000, 4000, 5000, 5400, 6000}, hp[] = {70, 100, 118, 120, 122};
-             const double e = std::clamp(n, rpm[0], rpm[4]);
-             int i = 1;
-             while (i < 4 && rpm[i] < e)
-                 ++i;
-             const double p = hp[i - 1] + (hp[i] - hp[i - 1]) * (e - rpm[i - 1]) / (rpm[i] - rpm[i - 1]);
-             return p * WattsPerHp / (n * Pi / 30);
-         },
-         0},
+              {"gearRatio", 2}}},
     }};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.Settings.dump());
+        SCOPED_TRACE(row.Name);
+        session.SetUnits(row.Units, ".");
         session.LoadDesignSettings({{PerformanceSettingsKey, row.Settings}});
         ASSERT_TRUE(messages.Messages.empty()) << messages.Messages.front();
-        const double gear = row.Settings["gearRatio"].get<double>();
-        EXPECT_EQ(form.GearRatioBox()->value(), gear);
+        ASSERT_TRUE(form.ExportCsv(Path("window.csv")));
+        ASSERT_TRUE(form.ExportJsbsim(Path("window.xml")));
+        ASSERT_TRUE(form.ExportQprop(Path("window.txt")));
 
-        std::vector<std::string> args = {"tarvex-analyze", "--format", "json"};
-        args.insert(args.end(), row.Flags.begin(), row.Flags.end());
+        tarvex::DesignDocument doc;
+        doc.Texts = session.InputTexts();
+        doc.Units = session.Units();
+        doc.Performance = row.Settings;
+        ASSERT_EQ(tarvex::WriteDesignFile(Path("design.tarvex").toStdString(), doc), "");
+        const std::vector<std::string> args = {"tarvex-analyze",
+                                               "--input",
+                                               Path("design.tarvex").toStdString(),
+                                               "--format",
+                                               "json",
+                                               "--csv",
+                                               Path("command.csv").toStdString(),
+                                               "--jsbsim",
+                                               Path("command.xml").toStdString(),
+                                               "--write-prop",
+                                               Path("command.txt").toStdString()};
         std::vector<const char*> argv;
         for (const std::string& a : args)
             argv.push_back(a.c_str());
         std::ostringstream out, err;
         ASSERT_EQ(tarvex::cli::RunAnalyzeCommand(static_cast<int>(argv.size()), argv.data(), out, err), 0) << err.str();
-        const nlohmann::json doc = nlohmann::json::parse(out.str());
-        ASSERT_EQ(doc["points"].size(), form.Sweep().size());
-        if (doc.contains("repitch")) {
-            EXPECT_TRUE(form.NumbersText().contains(
-                QString::fromStdString((gear != 1 ? " engine RPM " : " RPM ") +
-                                       std::to_string(doc["repitch"]["RPM"].get<int>()) + ": every blade angle ")))
-                << form.NumbersText().toStdString();
-            EXPECT_TRUE(doc["repitch"]["Found"].get<bool>());
-            EXPECT_TRUE(NearRelative(form.Numbers().DeltaBetaDegrees, doc["repitch"]["DeltaBeta"].get<double>(), 1e-9));
+        for (const char* suffix : {".csv", ".xml", ".txt"}) {
+            const std::string window = Read(Path("window") + QLatin1String(suffix));
+            EXPECT_FALSE(window.empty());
+            EXPECT_EQ(window, Read(Path("command") + QLatin1String(suffix))) << suffix;
         }
-        EXPECT_TRUE(NearRelative(form.Numbers().TopSpeed, doc["topSpeed"].get<double>() * 0.44704, 1e-9));
-        for (std::size_t i = 0; i < form.Sweep().size(); ++i) {
-            const MatchedPoint& m = form.Sweep()[i];
-            const nlohmann::json& p = doc["points"][i];
-            ASSERT_TRUE(m.Matched);
-            EXPECT_TRUE(NearRelative(m.Point.Rpm, p["RPM"].get<double>(), 1e-9)) << i;
-            EXPECT_TRUE(NearRelative(m.Point.Thrust, p["Thrust"].get<double>() * NewtonsPerPound, 1e-9)) << i;
-            EXPECT_TRUE(NearRelative(m.Point.Power, p["Power"].get<double>() * WattsPerHp, 1e-9)) << i;
-            // Torque balance through the gear: the gear multiplies the engine's torque.
-            EXPECT_NEAR(m.EngineRpm, m.Point.Rpm * gear, 1e-9 * m.EngineRpm);
-            EXPECT_TRUE(NearRelative(m.Point.Torque, gear * row.EngineTorque(m.EngineRpm), 1e-9))
-                << i << ": " << m.Point.Torque << " against " << gear * row.EngineTorque(m.EngineRpm);
-        }
-        if (row.RepitchRpm > 0) {
-            EXPECT_NEAR(form.Sweep().front().EngineRpm, row.RepitchRpm, 1e-3);
-        }
+        // The numbers shown are the study's, in the units shown.
+        const nlohmann::json shown = nlohmann::json::parse(out.str());
+        const auto& study = form.Study();
+        EXPECT_EQ(shown["topSpeed"].get<double>(),
+                  tarvex::FromCoherentSI(Quantity::Airspeed, study.TopSpeed, row.Units));
+        EXPECT_EQ(shown["overSpeed"].get<double>(), study.OverSpeed);
+        EXPECT_TRUE(form.NumbersText().contains(
+            QStringLiteral("Static: %1 %2")
+                .arg(QString::number(shown["staticThrust"].get<double>(), 'f', row.Units == UnitSystem::SI ? 0 : 1),
+                     QString::fromUtf8(tarvex::UnitSymbol(Quantity::Force, row.Units)))))
+            << form.NumbersText().toStdString();
     }
 }
 
@@ -262,7 +256,7 @@ TEST_F(PerformanceFormTest, EngineTableChosenThroughTheFileDialog)
     EXPECT_DOUBLE_EQ(form.CurrentEngine().Table[3].second, 120 * WattsPerHp);  // horsepower in US units
     EXPECT_EQ(session.DesignSettings(PerformanceSettingsKey)["engineTable"], good.toStdString());
     EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Engine: power table engine.txt")));
-    const double staticThrust = form.Numbers().StaticThrust;
+    const double staticThrust = form.Study().StaticPoint->Point.Thrust;
 
     // A broken file: the message names the file and the line; the last good engine stays.
     dialogs.Answers = {bad};
@@ -273,7 +267,7 @@ TEST_F(PerformanceFormTest, EngineTableChosenThroughTheFileDialog)
         << messages.Messages[0];
     EXPECT_EQ(form.EngineTablePath(), good);
     EXPECT_EQ(form.CurrentEngine().Kind, EngineKind::Table);
-    EXPECT_EQ(form.Numbers().StaticThrust, staticThrust);
+    EXPECT_EQ(form.Study().StaticPoint->Point.Thrust, staticThrust);
 
     // Leaving the table and choosing it again, once cancelled and once broken: the engine before
     // stays, and so does the combo.
@@ -456,7 +450,7 @@ TEST_F(PerformanceSettingsTest, SavedAndOpenedWithTheDesign)
     EXPECT_EQ(settings["ratedRPM"], 5400);
     EXPECT_EQ(settings["clMax"], 1.25);
     EXPECT_EQ(settings["repitchTarget"], "cruise-rpm=5300");
-    const PerformanceNumbers numbers = Form().Numbers();
+    const PerformanceStudy numbers = Form().Study();
     ASSERT_TRUE(Commands().SaveDesign());
     const tarvex::DesignDocument saved = tarvex::ReadDesignFile(Path("kept.tarvex").toStdString());
     EXPECT_TRUE(saved.Performance["gearRatio"].is_number());
@@ -477,8 +471,8 @@ TEST_F(PerformanceSettingsTest, SavedAndOpenedWithTheDesign)
     EXPECT_EQ(Form().RepitchBox()->currentIndex(), static_cast<int>(RepitchAim::CruiseRpm));
     EXPECT_EQ(Form().RepitchRpmBox()->value(), 5300);
     EXPECT_FALSE(forms.MainForm.isWindowModified());
-    EXPECT_EQ(Form().Numbers().StaticThrust, numbers.StaticThrust);
-    EXPECT_EQ(Form().Numbers().DeltaBetaDegrees, numbers.DeltaBetaDegrees);
+    EXPECT_EQ(Form().Study().StaticPoint->Point.Thrust, numbers.StaticPoint->Point.Thrust);
+    EXPECT_EQ(Form().Study().DeltaBeta, numbers.DeltaBeta);
 }
 
 TEST_F(PerformanceSettingsTest, BadValuesInAFileFallBackToTheirDefaults)

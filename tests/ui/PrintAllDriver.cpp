@@ -1,4 +1,4 @@
-// The desktop program as it ships (the application object, the five windows, the message loop
+// The desktop program as it ships (the application object, the eight windows, the message loop
 // of RunForms), driven by a script of user actions instead of a person, so that a test can
 // print on a real print system. Each argument is one action, done in order once the loop runs:
 //   calculate   clicks Calculate

@@ -1,0 +1,83 @@
+// Every window's start-up place, from a settings file however it came to hold what it holds:
+// each window is brought into what a window system can hold (16 bits) and opens with its title
+// bar on a screen, where the user can grab it.
+
+#include "Application.h"
+#include "DesignSession.h"
+#include "MessageRecorder.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(WindowPlaces, EveryWindowOpensOnAScreen)
+{
+    struct Row {
+        const char* Name;
+        long long Top, Left, Height, Width;
+    };
+    const Row rows[] = {
+        {"huge", 2147483647, 2147483647, 2147483647, 2147483647},
+        {"beyond an int", 99999999999, -99999999999, 99999999999, 99999999999},
+        {"negative", -2147483648LL, -2147483648LL, -2147483648LL, -5},
+        {"off every screen", 20000, -20000, 500, 700},
+        {"half off to the left", 100, -300, 400, 500},
+    };
+    const char* const sections[] = {"Main", "Graph", "Table", "Explore", "Performance", "Build Sheet"};
+    MessageRecorder messages;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QTemporaryDir dir;
+        const std::string ini = dir.filePath(QStringLiteral("Tarvex.ini")).toStdString();
+        {
+            std::ofstream file(ini);
+            for (const char* section : sections)
+                file << '[' << section << "]\nTop=" << row.Top << "\nLeft=" << row.Left << "\nHeight=" << row.Height
+                     << "\nWidth=" << row.Width << '\n';
+        }
+        DesignSession session;
+        TForms forms(session, ini);
+        forms.MainForm.CalculateButtonClick();
+        const std::vector<std::pair<const char*, QWidget*>> windows = {
+            {"Main", &forms.MainForm},
+            {"Graph", &forms.GraphForm},
+            {"Table", &forms.TableForm},
+            {"ReadMe", &forms.ReadMeForm},
+            {"About", &forms.AboutForm},
+            {"Performance", &forms.PerformanceForm},
+            {"Build Sheet", &forms.BuildSheetForm},
+            {"Explore", &forms.ExploreForm},
+        };
+        for (const auto& [name, window] : windows) {
+            SCOPED_TRACE(name);
+            window->show();
+            QCoreApplication::processEvents();
+            const QRect frame = window->frameGeometry();
+            EXPECT_GE(frame.width(), 1);
+            EXPECT_LE(frame.width(), 32767);
+            EXPECT_GE(frame.height(), 1);
+            EXPECT_LE(frame.height(), 32767);
+            // The top row of the frame, where the title bar is, meets a screen.
+            const QRect top(frame.left(), frame.top(), frame.width(), 1);
+            bool onScreen = false;
+            for (const QScreen* screen : QGuiApplication::screens())
+                onScreen = onScreen || screen->geometry().intersects(top);
+            EXPECT_TRUE(onScreen) << frame.left() << ',' << frame.top() << ' ' << frame.width() << 'x'
+                                  << frame.height();
+            window->hide();
+        }
+        forms.MainForm.hide();
+    }
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
+}  // namespace
