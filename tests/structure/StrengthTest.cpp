@@ -2,8 +2,8 @@
 
 #include "Air.h"
 #include "OperatingCases.h"
+#include "PerformanceStudy.h"
 #include "SectionPolar.h"
-#include "StaticThrust.h"
 #include "TestDesigns.h"
 #include "Units.h"
 
@@ -112,8 +112,9 @@ TEST(Strength, ClosedFormsOfBarsAndCantilevers)
     EXPECT_FALSE(spun.Stations.back().Loaded);  // nothing outboard of the tip
 }
 
-// The root's loads equal the analysis' own: its thrust and torque, and the moments about the
-// root of its thrust and torque per span over the elements outboard of it.
+// The three cases are the performance study's, and the root's loads equal the analysis' own:
+// its thrust and torque, and the moments about the root of its thrust and torque per span over
+// the elements outboard of it.
 TEST(Strength, StartUpDesignIsInEquilibriumWithTheAnalysis)
 {
     const testing::PlanformDesign d = testing::DesignWith(PlanformType::RectangularChord);
@@ -122,24 +123,29 @@ TEST(Strength, StartUpDesignIsInEquilibriumWithTheAnalysis)
     ASSERT_EQ(cases.size(), 3u);
     for (const OperatingCase& c : cases)
         ASSERT_TRUE(c.Found) << c.Name;
-    // Brake release is the analysis' own static point, and RPM rises from there to top speed.
-    const analysis::MatchedPoint stand = analysis::DesignStaticPoint(d.Inputs, d.Results);
-    EXPECT_DOUBLE_EQ(cases[0].Rpm, stand.Point.Rpm);
+    // The cases are the performance study's: its static point, design point and highest RPM.
+    const analysis::PerformanceStudy study = analysis::StudyDesign(d.Inputs, d.Results, {});
+    ASSERT_TRUE(study.StaticPoint && study.HighestRpmPoint);
+    EXPECT_EQ(cases[0].Rpm, study.StaticPoint->Point.Rpm);
+    EXPECT_EQ(cases[0].Thrust, study.StaticPoint->Point.Thrust);
+    EXPECT_EQ(cases[1].Rpm, study.DesignPoint.Rpm);
+    EXPECT_EQ(cases[1].Thrust, study.DesignPoint.Thrust);
+    EXPECT_EQ(cases[2].Rpm, study.HighestRpmPoint->Point.Rpm);
+    EXPECT_EQ(cases[2].Torque, study.HighestRpmPoint->Point.Torque);
     EXPECT_DOUBLE_EQ(cases[1].Rpm, d.Inputs.CruiseRPM);
     EXPECT_GT(cases[2].Rpm, cases[1].Rpm);
     EXPECT_GT(cases[0].Thrust, cases[2].Thrust);
 
-    const analysis::Air air = analysis::DesignAir(d.Inputs.CruiseAltitude);
-    const analysis::Blade blade = analysis::BladeFromDesign(d.Inputs, d.Results, analysis::DefaultCLmin,
-                                                            analysis::DefaultCLmax, air.Density, air.Viscosity);
+    const analysis::Blade& blade = study.Analysed;
+    const analysis::PointResult& standPoint = study.StaticPoint->Point;
     const BladeStructure beam = BladeOfSheet(sheet, FindWood("birch")->Density);
     const double root = beam.Stations.front().Radius;
     double thrustMoment = 0, torqueMoment = 0;
-    for (std::size_t i = 0; i < stand.Point.Stations.size(); ++i) {
+    for (std::size_t i = 0; i < standPoint.Stations.size(); ++i) {
         const double r = blade.Elements[i].Radius, weight = blade.Elements[i].Weight / blade.BladeCount;
         if (r > root) {
-            thrustMoment += stand.Point.Stations[i].ThrustPerSpan * weight * (r - root);
-            torqueMoment += stand.Point.Stations[i].TorquePerSpan / r * weight * (r - root);
+            thrustMoment += standPoint.Stations[i].ThrustPerSpan * weight * (r - root);
+            torqueMoment += standPoint.Stations[i].TorquePerSpan / r * weight * (r - root);
         }
     }
     double thrust = 0, torque = 0;
@@ -147,8 +153,8 @@ TEST(Strength, StartUpDesignIsInEquilibriumWithTheAnalysis)
         thrust += l.Thrust;
         torque += l.Drag * l.Radius;
     }
-    EXPECT_NEAR(thrust * blade.BladeCount / stand.Point.Thrust, 1, 1e-12);
-    EXPECT_NEAR(torque * blade.BladeCount / stand.Point.Torque, 1, 1e-12);
+    EXPECT_NEAR(thrust * blade.BladeCount / standPoint.Thrust, 1, 1e-12);
+    EXPECT_NEAR(torque * blade.BladeCount / standPoint.Torque, 1, 1e-12);
     const CaseStrength atStand = StressesAt(beam, cases[0], *FindWood("birch"));
     EXPECT_NEAR(atStand.Stations.front().ThrustMoment / thrustMoment, 1, 1e-12);
     EXPECT_NEAR(atStand.Stations.front().TorqueMoment / torqueMoment, 1, 1e-12);
