@@ -53,15 +53,29 @@ std::string DesignQpropComment(const DesignInputs& in)
            ") over its attached range, CLmin to CLmax; REref is the station's Reynolds number at the design point.";
 }
 
+PropellerInertia EstimatedInertia(const Blade& blade, double thicknessRatio)
+{
+    return {BladeInertia(blade, thicknessRatio),
+            "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + Fixed(thicknessRatio * 100, 0) +
+                " %) in wood of " + Fixed(WoodDensity, 0) + " kg/m^3 (laminated birch or maple); hub not counted."};
+}
+
 JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOptions& options, double propRpm,
                              double thicknessRatio, double gearRatio, double deltaBetaRad, bool& complete)
+{
+    return JsbsimTables(blade, air, options, propRpm, EstimatedInertia(blade, thicknessRatio), gearRatio, deltaBetaRad,
+                        complete);
+}
+
+JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOptions& options, double propRpm,
+                             const PropellerInertia& inertia, double gearRatio, double deltaBetaRad, bool& complete)
 {
     JsbsimPropeller j;
     j.Name = blade.Name.empty() ? "tarvex" : blade.Name;
     j.DiameterInches = 2 * blade.TipRadius / unit_definitions::MetresPerInch;
     j.BladeCount = blade.BladeCount;
     j.GearRatio = gearRatio;
-    j.IxxSlugFt2 = BladeInertia(blade, thicknessRatio) / KgM2PerSlugFt2;
+    j.IxxSlugFt2 = inertia.KgM2 / KgM2PerSlugFt2;
     const double jZero = ZeroThrustAdvanceRatio(blade, air, options, propRpm, 5, deltaBetaRad);
     const double jEnd = (jZero > 0 ? jZero : 2) * 1.1;
     const double nD = propRpm / 60 * 2 * blade.TipRadius;
@@ -81,9 +95,7 @@ JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOpti
     }
     j.Comment = {"Written by Tarvex: " + std::to_string(j.BladeCount) + " blades, thrust and power coefficients at " +
                      Fixed(propRpm, 0) + " propeller RPM, C_THRUST = T/(rho n^2 D^4), C_POWER = P/(rho n^3 D^5).",
-                 "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + Fixed(thicknessRatio * 100, 0) +
-                     " %) in wood of " + Fixed(WoodDensity, 0) +
-                     " kg/m^3 (laminated birch or maple); hub not counted."};
+                 inertia.Note};
     return j;
 }
 

@@ -260,14 +260,15 @@ std::string StudyCsv(const PerformanceStudy& study, UnitSystem units)
     return out.str();
 }
 
-std::string StudyJsbsim(const PerformanceStudy& study, bool* complete)
+std::string StudyJsbsim(const PerformanceStudy& study, bool* complete, const PropellerInertia* inertia)
 {
     const double thickness =
         study.Designed ? SectionThicknessRatio(AirfoilTable[static_cast<std::size_t>(study.Inputs.Airfoil)].Name)
                        : 0.12;
     bool whole = true;
     const JsbsimPropeller j = JsbsimTables(study.Analysed, study.Atmosphere, study.Options, study.ReferencePropRpm(),
-                                           thickness, study.Motor.GearRatio, study.DeltaBeta, whole);
+                                           inertia ? *inertia : EstimatedInertia(study.Analysed, thickness),
+                                           study.Motor.GearRatio, study.DeltaBeta, whole);
     if (complete)
         *complete = whole;
     return WriteJsbsimPropeller(j);

@@ -5,6 +5,7 @@
 #include "BladeAnalysis.h"
 #include "DesignModel.h"
 #include "Engine.h"
+#include "Exports.h"
 #include "PropFiles.h"
 #include "SectionPolar.h"
 #include "Units.h"
@@ -149,8 +150,11 @@ std::vector<PointResult> AdvanceRatioSweep(const PerformanceStudy& study, int co
 
 /// The points as CSV, one row each: the columns name their units as the program shows them.
 std::string StudyCsv(const PerformanceStudy& study, UnitSystem units);
-/// The JSBSim propeller file of the study.
-std::string StudyJsbsim(const PerformanceStudy& study, bool* complete = nullptr);
+/// The JSBSim propeller file of the study, with the moment of inertia `inertia` (a designed
+/// propeller's from its carved sections, structure::DesignInertia), or else the 0.685 c t
+/// estimate of EstimatedInertia.
+std::string StudyJsbsim(const PerformanceStudy& study, bool* complete = nullptr,
+                        const PropellerInertia* inertia = nullptr);
 /// The studied blade (re-pitched) as a QPROP propeller file, lengths in inches for US units and
 /// metres for SI.
 std::string StudyQprop(const PerformanceStudy& study, UnitSystem units);

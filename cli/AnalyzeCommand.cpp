@@ -1,5 +1,7 @@
 #include "AnalyzeCommand.h"
 
+#include "Strength.h"
+
 #include "AtomicFile.h"
 #include "CliText.h"
 #include "DesignCalculation.h"
@@ -644,7 +646,12 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         status = std::max(status, WriteOut("--write-prop", writePropPath, StudyQprop(study, flags.Units), err));
     if (!jsbsimPath.empty()) {
         bool complete = true;
-        status = std::max(status, WriteOut("--jsbsim", jsbsimPath, StudyJsbsim(study, &complete), err));
+        // A designed propeller's inertia from its carved sections, in birch.
+        const auto carved = study.Designed ? structure::DesignInertia(study.Inputs, study.Results,
+                                                                      *structure::FindWood(structure::DefaultWood))
+                                           : std::nullopt;
+        status = std::max(
+            status, WriteOut("--jsbsim", jsbsimPath, StudyJsbsim(study, &complete, carved ? &*carved : nullptr), err));
         if (!complete) {
             err << "--jsbsim: some advance ratios had no solution and are left out of the tables\n";
             status = ExitCalculationFailed;

@@ -111,6 +111,23 @@ std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem 
     return {};
 }
 
+std::string SheetFromFlags(const BuildSheetFlags& flags, const DesignRun& run, geometry::BuildSheet& sheet,
+                           geometry::BladeMeshOptions& mesh)
+{
+    geometry::BuildSheetOptions options;
+    if (std::string problem = BuildSheetOptionsFromFlags(
+            flags, run.Units, run.Results.TipRadius * unit_definitions::InchesPerFoot, options);
+        !problem.empty())
+        return problem;
+    mesh = {};
+    mesh.AllBlades = flags.AllBlades;
+    if ((!flags.HubRadius.empty() && !ReadLengthMm(flags.HubRadius, mesh.HubRadiusMm)) ||
+        (!flags.HubHeight.empty() && !ReadLengthMm(flags.HubHeight, mesh.HubHeightMm)))
+        return "The hub radius and height are lengths above zero such as 1.5in or 40mm";
+    sheet = {};
+    return geometry::MakeBuildSheet(run.Inputs, run.Results, options, sheet);
+}
+
 int PrepareBuildSheet(const BuildSheetFlags& flags, const DesignRun& run, PreparedBuildSheet& prepared,
                       std::ostream& err)
 {

@@ -47,6 +47,12 @@ void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags);
 std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem units, double tipInches,
                                        geometry::BuildSheetOptions& options);
 
+/// The build sheet of a successful run as the flags cut it (--stations, --hub-end), and the
+/// solid's options (--all-blades, --hub-radius, --hub-height). Returns an empty text, or what is
+/// wrong with a flag or why the sheet does not fit the blade.
+std::string SheetFromFlags(const BuildSheetFlags& flags, const DesignRun& run, geometry::BuildSheet& sheet,
+                           geometry::BladeMeshOptions& mesh);
+
 /// The build sheet and solid that the flags ask for, worked out before anything is printed.
 struct PreparedBuildSheet {
     bool Ready = false;  ///< false when no flag asks for the build sheet

@@ -8,6 +8,8 @@
 #include "DesignFlags.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
+#include "StrengthOutput.h"
+#include "StrengthSettings.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -200,6 +202,7 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     std::string format = "text";
     std::string reportPath;
     BuildSheetFlags buildSheet;
+    StrengthFlags strength;
 
     CLI::App app{"Designs a fixed-pitch aircraft propeller for one cruise condition.", "tarvex-design"};
     app.set_version_flag("--version", std::string("tarvex-design ") + TARVEX_VERSION);
@@ -212,6 +215,7 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
     AddBuildSheetFlags(app, buildSheet);
+    AddStrengthFlags(app, strength);
     if (reportWriter) {
         app.add_option("--report", reportPath,
                        "also write the printed report to this PDF file (by tarvex-report, beside this program)");
@@ -239,6 +243,19 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     DesignInputs& inputs = run.Inputs;
     if (!ApplyDesignFile(app, fileFlags, flags, err) || !ReadDesignFlags(flags, run.Texts, inputs, err))
         return ExitBadInput;
+    // The blade's wood: the flags', kept in a saved file, or else the design file's.
+    structure::Material material;
+    try {
+        if (const auto given = MaterialFromFlags(strength, flags.Units)) {
+            material = *given;
+            WriteMaterialSetting(fileFlags.Loaded.BuildSheet, material);
+        } else {
+            material = ReadMaterialSetting(fileFlags.Loaded.BuildSheet);
+        }
+    } catch (const std::invalid_argument& e) {
+        err << ErrorDisplayText(e.what()) << '\n';
+        return ExitBadInput;
+    }
     // A file that cannot be written is an output failure, as for every other file.
     if (!SaveDesignFile(fileFlags, flags, run.Texts, err))
         return ExitCalculationFailed;
@@ -257,13 +274,16 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     PreparedBuildSheet sheet;
     if (const int status = PrepareBuildSheet(buildSheet, run, sheet, err); status != ExitDesigned)
         return status;
-    if (format == "json")
+    if (strength.Wanted) {
+        if (const int status = WriteStrength(buildSheet, run, material, format, out, err); status != ExitDesigned)
+            return status;
+    } else if (format == "json")
         out << json(&run.Summary) << '\n';
     else if (format == "csv")
         WriteCsv(out, ResultsInUnits(run.Results, run.Units), run.Units);
     else
         WriteText(out, run);
-    if (const int status = WriteBuildSheetOutputs(buildSheet, sheet, format == "text", out, err);
+    if (const int status = WriteBuildSheetOutputs(buildSheet, sheet, format == "text" && !strength.Wanted, out, err);
         status != ExitDesigned)
         return status;
 

@@ -18,7 +18,11 @@ constexpr double KilowattsPerHorsepower = 0.74569987158227022;       // 550 x 0.
 constexpr double NewtonsPerMetrePerPoundPerFoot = KilogramsPerSlug;  // the same quotient
 constexpr double KgPerCubicMetrePerSlugPerCubicFoot = KgPerM3PerSlugPerFt3;
 
-const std::array<UnitRow, 14> UnitTable = {{
+// The same for the coherent units of the analysis core.
+constexpr double MegapascalsPerPsi = 0.006894757293168362;       // 4.4482216152605 / 0.0254^2 / 10^6
+constexpr double NewtonMetresPerInchPound = 0.1129848290276167;  // 0.0254 x 4.4482216152605
+
+const std::array<UnitRow, 19> UnitTable = {{
     {Quantity::None, "", "", 1},
     {Quantity::Airspeed, "MPH", "km/h", KilometresPerHourPerMPH},
     {Quantity::Altitude, "ft", "m", MetresPerFoot},
@@ -33,6 +37,11 @@ const std::array<UnitRow, 14> UnitTable = {{
     {Quantity::MechanicalPower, "ft·lbf/s", "W", NewtonMetresPerFootPound},
     {Quantity::Density, "slug/ft³", "kg/m³", KgPerCubicMetrePerSlugPerCubicFoot},
     {Quantity::Viscosity, "slug/(ft·s)", "Pa·s", PaSecondsPerSlugPerFootSecond},
+    {Quantity::Stress, "psi", "MPa", MegapascalsPerPsi},
+    {Quantity::Mass, "lb", "kg", KilogramsPerPound},
+    {Quantity::RotaryInertia, "slug·ft²", "kg·m²", NewtonMetresPerFootPound},
+    {Quantity::MaterialDensity, "lb/ft³", "kg/m³", KgPerM3PerPoundPerFt3},
+    {Quantity::BendingMoment, "in·lbf", "N·m", NewtonMetresPerInchPound},
 }};
 
 struct ScalarField {
@@ -136,6 +145,7 @@ double CoherentSIPerUS(Quantity quantity)
     case Quantity::Airspeed: return MetresPerSecondPerMph;
     case Quantity::Power: return WattsPerHorsepower;
     case Quantity::ShortLength: return MetresPerInch;
+    case Quantity::Stress: return PascalsPerPsi;
     default: return UnitOf(quantity).SIPerUS;
     }
 }

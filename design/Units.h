@@ -54,6 +54,8 @@ inline constexpr double MetresPerInch = 0.0254;                              ///
 /// at the airspeed the design really used, this factor times the cruise airspeed.
 inline constexpr double DesignFeetPerSecondPerMph = 1.466;
 inline constexpr double RadiansPerDegree = 0.017453292519943295;  ///< pi / 180
+inline constexpr double PascalsPerPsi = 6894.757293168362;           ///< 4.4482216152605 / 0.0254^2
+inline constexpr double KgPerM3PerPoundPerFt3 = 16.018463373960138;  ///< 0.45359237 / 0.3048^3
 }  // namespace unit_definitions
 
 /// What a number measures, as far as its unit is concerned. Quantities without a unit, or
@@ -73,6 +75,11 @@ enum class Quantity {
     MechanicalPower,  ///< foot-pounds per second | watts
     Density,          ///< slugs per cubic foot | kilograms per cubic metre
     Viscosity,        ///< slugs per foot-second | pascal-seconds
+    Stress,           ///< pounds per square inch | megapascals
+    Mass,             ///< pounds | kilograms
+    RotaryInertia,    ///< slug square feet | kilogram square metres
+    MaterialDensity,  ///< pounds per cubic foot | kilograms per cubic metre (wood, as tables give it)
+    BendingMoment,    ///< inch-pounds | newton-metres
 };
 
 /// One row of the conversion table.

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "PdfCheck.h"
 #include "StationTablePage.h"
+#include "StrengthPage.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -145,7 +146,8 @@ void PrintDataTable(PrintPage& page, int columnWidth, int& y, const DataTable& t
 
 ReportContent MakeReportContent(const std::string& aircraftName, const DesignInputTexts& texts,
                                 const DesignSummary& summary, const DesignResults& results, const QImage& graphPicture,
-                                std::string_view decimalSeparator, UnitSystem units)
+                                std::string_view decimalSeparator, UnitSystem units,
+                                const structure::Material& material)
 {
     ReportContent content;
     content.AircraftName = FromStd(aircraftName);
@@ -153,6 +155,7 @@ ReportContent MakeReportContent(const std::string& aircraftName, const DesignInp
     content.FirstTable = MakeDataTable(results, 0, decimalSeparator, units);
     content.SecondTable = MakeDataTable(results, 6, decimalSeparator, units);
     content.StationTableLines = StationTableLines(texts, results, units);
+    content.StrengthLines = StrengthPageLines(texts, results, units, material, decimalSeparator);
     content.GraphPicture = graphPicture;
     return content;
 }
@@ -208,6 +211,16 @@ void PrintReport(QPrinter& printer, const ReportContent& content, int& labelRigh
             y = 0;
             painter.setFont(StationTableFont());
             for (const std::string& line : content.StationTableLines) {
+                if (!line.empty())
+                    PrintTableText(page, 0, FromStd(line), y);
+                y += page.TextHeight(LineHeightSample);
+            }
+        }
+        if (!content.StrengthLines.empty()) {
+            page.NewPage();
+            y = 0;
+            painter.setFont(StationTableFont());
+            for (const std::string& line : content.StrengthLines) {
                 if (!line.empty())
                     PrintTableText(page, 0, FromStd(line), y);
                 y += page.TextHeight(LineHeightSample);

@@ -7,6 +7,7 @@
 // Every position is in device pixels of the page's printable area, (0, 0) at its top left.
 
 #include "DesignSummary.h"
+#include "Materials.h"
 
 #include <QFont>
 #include <QImage>
@@ -93,16 +94,19 @@ struct ReportContent {
     DataTable SecondTable;
     /// The build stations, a page of their own after the tables (none when empty).
     std::vector<std::string> StationTableLines;
+    /// The blade's strength, a page of its own after the stations (none when empty).
+    std::vector<std::string> StrengthLines;
     /// The graph window's picture: light lines on black, printed as its negative.
     QImage GraphPicture;
 };
 
 /// The report of one design: labelled lines from `texts` and `summary`, the two tables from
-/// `results` (the calculation's own), and `graphPicture`; labels and tables in `units`, which
-/// `texts` and `summary` are in as well.
+/// `results` (the calculation's own), the blade's strength in `material`, and `graphPicture`;
+/// labels and tables in `units`, which `texts` and `summary` are in as well.
 ReportContent MakeReportContent(const std::string& aircraftName, const DesignInputTexts& texts,
                                 const DesignSummary& summary, const DesignResults& results, const QImage& graphPicture,
-                                std::string_view decimalSeparator = ".", UnitSystem units = UnitSystem::US);
+                                std::string_view decimalSeparator = ".", UnitSystem units = UnitSystem::US,
+                                const structure::Material& material = *structure::FindWood(structure::DefaultWood));
 
 /// "Tarvex Print for " and the aircraft name.
 QString JobTitle(const QString& aircraftName);

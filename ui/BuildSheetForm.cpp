@@ -7,6 +7,9 @@
 #include "DxfWriter.h"
 #include "MessageSeam.h"
 #include "SettingsFile.h"
+#include "StrengthPicture.h"
+#include "StrengthSettings.h"
+#include "StrengthTable.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -108,6 +111,7 @@ TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPat
                 unitBox_->setCurrentIndex(SessionUnit(session_) == geometry::LengthUnit::Millimetres ? 1 : 0);
             }
             ShowHubUnit();
+            ShowMaterial(material_);
             ShowSheet();
             // A design that names its unit names the one now shown.
             if (session_.DesignSettings(BuildSheetSettingsKey).contains("units"))
@@ -171,9 +175,11 @@ void TBuildSheetForm::BuildControls()
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(table_);
     split->addWidget(drawings);
+    split->addWidget(BuildStrengthPart());
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
-    split->setSizes({230, 370});
+    split->setStretchFactor(2, 3);
+    split->setSizes({200, 300, 300});
     layout->addWidget(split, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -355,6 +361,7 @@ void TBuildSheetForm::ShowSheet()
             put(static_cast<int>(c) + 1, QString::fromStdString(geometry::StationValueText(station, columns[c], unit)));
     }
     table_->resizeColumnsToContents();
+    RefreshStrength();
     const int rows = table_->rowCount();
     selected_ = rows == 0 ? -1 : std::clamp(selected_, 0, rows - 1);
     table_->setCurrentCell(selected_, 0);
@@ -420,6 +427,7 @@ void TBuildSheetForm::ShowDesignSettings()
         paperBox_->setCurrentIndex(paper == QLatin1String("a4") || (paper != QLatin1String("letter") && si) ? 1 : 0);
     }
     ShowHubUnit();
+    ShowMaterial(ReadMaterialSetting(settings));
     Refresh();
 }
 
@@ -432,7 +440,184 @@ void TBuildSheetForm::StoreDesignSettings()
     settings["stations"] = goodSpacing_.toStdString();
     settings["units"] = Unit() == geometry::LengthUnit::Millimetres ? "mm" : "in";
     settings["paper"] = Paper() == report::Paper::A4 ? "a4" : "letter";
+    WriteMaterialSetting(settings, Material());
     session_.SetDesignSettings(BuildSheetSettingsKey, settings);
+}
+
+QWidget* TBuildSheetForm::BuildStrengthPart()
+{
+    auto* part = new QWidget;
+    auto* layout = new QVBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* choices = new QHBoxLayout;
+    materialBox_ = new QComboBox;
+    for (const structure::Material& m : structure::Woods())
+        materialBox_->addItem(QString::fromStdString(m.Name), QString::fromStdString(m.Name));
+    materialBox_->addItem(QStringLiteral("your own"),
+                          QString::fromLatin1(structure::UserMaterialName.data(), structure::UserMaterialName.size()));
+    materialBox_->setToolTip(QStringLiteral("The wood of the blade, clear and straight-grained at 12 % moisture"));
+    densityBox_ = new QDoubleSpinBox;
+    tensionBox_ = new QDoubleSpinBox;
+    compressionBox_ = new QDoubleSpinBox;
+    densityBox_->setToolTip(QStringLiteral("Density of your own material"));
+    tensionBox_->setToolTip(QStringLiteral("Its tensile strength along the grain"));
+    compressionBox_->setToolTip(QStringLiteral("Its compressive strength along the grain"));
+    caseBox_ = new QComboBox;
+    caseBox_->setToolTip(QStringLiteral("The operating point whose stresses the table and the picture show"));
+    choices->addWidget(new QLabel(QStringLiteral("Strength in")));
+    choices->addWidget(materialBox_);
+    for (auto [label, box] :
+         {std::pair{"density", densityBox_}, {"tension", tensionBox_}, {"compression", compressionBox_}}) {
+        choices->addWidget(new QLabel(QString::fromLatin1(label)));
+        choices->addWidget(box);
+    }
+    choices->addWidget(new QLabel(QStringLiteral("Case")));
+    choices->addWidget(caseBox_);
+    choices->addStretch(1);
+    layout->addLayout(choices);
+    strengthSummary_ = new QLabel;
+    strengthSummary_->setWordWrap(true);
+    layout->addWidget(strengthSummary_);
+    strengthTable_ = new QTableWidget;
+    strengthTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    strengthTable_->verticalHeader()->hide();
+    strengthTable_->verticalHeader()->setDefaultSectionSize(strengthTable_->fontMetrics().height() + 6);
+    strengthPlot_ = new TPicture([this](QPainter& painter, const QRectF& area) {
+        report::DrawStrengthPicture(painter, area, strength_, caseBox_->currentIndex(), session_.Units());
+    });
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(strengthTable_);
+    split->addWidget(strengthPlot_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
+    ShowMaterial(*structure::FindWood(structure::DefaultWood));
+
+    connect(materialBox_, &QComboBox::currentIndexChanged, this, [this] {
+        const bool user = materialBox_->currentData().toString() == QLatin1String("user");
+        for (QDoubleSpinBox* box : {densityBox_, tensionBox_, compressionBox_})
+            box->setEnabled(user);
+        material_ = MaterialOfControls();
+        RefreshStrength();
+        StoreDesignSettings();
+    });
+    for (QDoubleSpinBox* box : {densityBox_, tensionBox_, compressionBox_}) {
+        connect(box, &QDoubleSpinBox::editingFinished, this, [this] {
+            material_ = MaterialOfControls();
+            RefreshStrength();
+            StoreDesignSettings();
+        });
+    }
+    connect(caseBox_, &QComboBox::currentIndexChanged, this, [this] { ShowStrength(); });
+    return part;
+}
+
+structure::Material TBuildSheetForm::MaterialOfControls() const
+{
+    const std::string name = materialBox_->currentData().toString().toStdString();
+    if (name != structure::UserMaterialName)
+        return structure::FindWood(name).value_or(*structure::FindWood(structure::DefaultWood));
+    const UnitSystem units = session_.Units();
+    const auto si = [&](Quantity q, double v) { return ToUS(q, v, units) * CoherentSIPerUS(q); };
+    return structure::UserMaterial(si(Quantity::MaterialDensity, densityBox_->value()),
+                                   si(Quantity::Stress, tensionBox_->value()),
+                                   si(Quantity::Stress, compressionBox_->value()))
+        .value_or(*structure::FindWood(structure::DefaultWood));
+}
+
+void TBuildSheetForm::ShowMaterial(const structure::Material& material)
+{
+    material_ = material;
+    const UnitSystem units = session_.Units();
+    const bool si = units == UnitSystem::SI;
+    const QSignalBlocker block(materialBox_);
+    materialBox_->setCurrentIndex(std::max(materialBox_->findData(QString::fromStdString(material.Name)), 0));
+    const struct {
+        QDoubleSpinBox* Box;
+        Quantity What;
+        double Value, Largest;
+        int Decimals;
+    } boxes[] = {
+        {densityBox_, Quantity::MaterialDensity, material.Density, si ? 3000 : 200, si ? 0 : 2},
+        {tensionBox_, Quantity::Stress, material.TensionParallel, si ? 2000 : 300000, si ? 1 : 0},
+        {compressionBox_, Quantity::Stress, material.CompressionParallel, si ? 2000 : 300000, si ? 1 : 0},
+    };
+    for (const auto& b : boxes) {
+        const QSignalBlocker blockBox(b.Box);
+        b.Box->setDecimals(b.Decimals);
+        b.Box->setRange(std::pow(10.0, -b.Decimals), b.Largest);
+        b.Box->setSuffix(QStringLiteral(" ") + QString::fromUtf8(UnitSymbol(b.What, units)));
+        b.Box->setValue(FromCoherentSI(b.What, b.Value, units));
+        b.Box->setEnabled(material.Name == structure::UserMaterialName);
+    }
+}
+
+void TBuildSheetForm::RefreshStrength()
+{
+    strength_ = {};
+    if (session_.HasResults() && sheetIsCurrent_ && !sheet_.Stations.empty()) {
+        const bool mm = Unit() == geometry::LengthUnit::Millimetres;
+        const double metres = mm ? 0.001 : 0.0254;
+        strength_ = structure::DesignStrength(session_.Inputs(), session_.Results(), sheet_, Material(),
+                                              {hubRadius_->value() * metres, hubHeight_->value() * metres});
+    }
+    const QSignalBlocker block(caseBox_);
+    const int kept = caseBox_->currentIndex();
+    caseBox_->clear();
+    for (const structure::CaseStrength& c : strength_.Cases)
+        caseBox_->addItem(QString::fromStdString(
+            c.Case.Name + (c.Case.Found ? ", " + structure::StrengthNumber(c.Case.Rpm) + " RPM" : ", not found")));
+    caseBox_->setCurrentIndex(kept >= 0 && kept < caseBox_->count() ? kept : std::max(strength_.WeakestCase, 0));
+    ShowStrength();
+}
+
+void TBuildSheetForm::ShowStrength()
+{
+    const UnitSystem units = session_.Units();
+    QStringList lines;
+    for (const structure::StrengthLine& line : structure::StrengthSummary(strength_, units)) {
+        if (line.Label != "Values")
+            lines << QString::fromStdString(line.Label + ": " + line.Value);
+    }
+    strengthSummary_->setText(strength_.Cases.empty() ? QString() : lines.join(QStringLiteral("; ")));
+    strengthSummary_->setToolTip(QString::fromStdString(strength_.Wood.Source));
+    const auto& columns = structure::StrengthColumns();
+    QStringList headings;
+    for (const structure::StrengthColumn& column : columns)
+        headings << QStringLiteral("%1\n%2").arg(QString::fromLatin1(column.Heading),
+                                                 QString::fromUtf8(UnitSymbol(column.What, units)));
+    strengthTable_->setColumnCount(static_cast<int>(columns.size()));
+    strengthTable_->setHorizontalHeaderLabels(headings);
+    const int index = caseBox_->currentIndex();
+    std::vector<std::size_t> rows;
+    if (index >= 0 && index < static_cast<int>(strength_.Cases.size()) &&
+        strength_.Cases[static_cast<std::size_t>(index)].Case.Found) {
+        const structure::CaseStrength& c = strength_.Cases[static_cast<std::size_t>(index)];
+        for (std::size_t k = 0; k < c.Stations.size(); k += 10)
+            rows.push_back(k);
+        if (c.Weakest >= 0)
+            rows.push_back(static_cast<std::size_t>(c.Weakest));
+    }
+    strengthTable_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const structure::CaseStrength& c = strength_.Cases[static_cast<std::size_t>(index)];
+        const std::vector<std::string> texts =
+            structure::StrengthRowTexts(strength_.Blade.Stations[rows[r]], c.Stations[rows[r]], units);
+        const bool weakest = r + 1 == rows.size() && c.Weakest >= 0;
+        for (std::size_t col = 0; col < texts.size(); ++col) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(texts[col]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (weakest) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+                item->setToolTip(QStringLiteral("The weakest station"));
+            }
+            strengthTable_->setItem(static_cast<int>(r), static_cast<int>(col), item);
+        }
+    }
+    strengthTable_->resizeColumnsToContents();
+    strengthPlot_->update();
 }
 
 QString TBuildSheetForm::LastFolder() const

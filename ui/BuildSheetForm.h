@@ -3,6 +3,7 @@
 #include "BuildSheet.h"
 #include "BuildSheetTable.h"
 #include "SettingsFile.h"
+#include "Strength.h"
 #include "TemplatePdf.h"
 
 #include <QString>
@@ -60,6 +61,21 @@ public:
     /// Index of the station the drawings show; -1 with none.
     int SelectedStation() const { return selected_; }
 
+    /// The Strength part: the wood (the table's woods, then one of the user's own with its
+    /// density and strengths along the grain in the session's units), the case shown, its table
+    /// every tenth of the blade and the weakest station, and its picture.
+    QComboBox* MaterialBox() const { return materialBox_; }
+    QDoubleSpinBox* DensityBox() const { return densityBox_; }
+    QDoubleSpinBox* TensionBox() const { return tensionBox_; }
+    QDoubleSpinBox* CompressionBox() const { return compressionBox_; }
+    QComboBox* CaseBox() const { return caseBox_; }
+    QTableWidget* StrengthTable() const { return strengthTable_; }
+    QLabel* StrengthSummaryLabel() const { return strengthSummary_; }
+    /// The strength the part shows (no cases before a design).
+    const tarvex::structure::StrengthReport& Strength() const { return strength_; }
+    /// The material chosen.
+    const tarvex::structure::Material& Material() const { return material_; }
+
     /// Exports of the shown sheet; each writes its file whole or not at all, with the functions
     /// tarvex-design uses, and shows why it could not.
     bool ExportCsv(const QString& path);
@@ -85,6 +101,14 @@ private:
     void StoreDesignSettings();
     void SpacingKindChosen();
     void SelectStation(int index);
+    QWidget* BuildStrengthPart();
+    /// Works the strength out again for the shown sheet and the chosen wood, and shows it.
+    void RefreshStrength();
+    void ShowStrength();
+    /// Shows `material` in the material controls, in the session's units.
+    void ShowMaterial(const tarvex::structure::Material& material);
+    /// The material the controls hold, read in the session's units.
+    tarvex::structure::Material MaterialOfControls() const;
     void AskAndExport(const QString& caption, const QString& name, const QString& filter,
                       bool (TBuildSheetForm::*write)(const QString&));
     bool WriteFile(const QString& path, const std::string& data, const QString& what);
@@ -115,4 +139,15 @@ private:
     QWidget* planform_ = nullptr;
     QWidget* section_ = nullptr;
     std::vector<QPushButton*> exportButtons_;
+
+    tarvex::structure::StrengthReport strength_;
+    tarvex::structure::Material material_;
+    QComboBox* materialBox_ = nullptr;
+    QDoubleSpinBox* densityBox_ = nullptr;
+    QDoubleSpinBox* tensionBox_ = nullptr;
+    QDoubleSpinBox* compressionBox_ = nullptr;
+    QComboBox* caseBox_ = nullptr;
+    QTableWidget* strengthTable_ = nullptr;
+    QLabel* strengthSummary_ = nullptr;
+    QWidget* strengthPlot_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "MessageSeam.h"
 #include "PrintReport.h"
 #include "PrinterStatus.h"
+#include "StrengthSettings.h"
 #include "WindowPlacement.h"
 
 #include <QActionGroup>
@@ -450,7 +451,8 @@ void TMainForm::PrintButtonClick()
         const tarvex::DesignResults& results = session_.Results();
         const tarvex::report::ReportContent content = tarvex::report::MakeReportContent(
             session_.Inputs().AircraftName, ControlTexts(), shown, results,
-            tarvex::report::GraphPicture(results, session_.Units()), DecimalSeparator(), session_.Units());
+            tarvex::report::GraphPicture(results, session_.Units()), DecimalSeparator(), session_.Units(),
+            tarvex::ReadMaterialSetting(session_.DesignSettings(BuildSheetSettingsKey)));
         tarvex::report::PrintReport(*printer, content, PrintLabelRight, PrintY);
         if (const std::string stopped = tarvex::report::StoppedQueueMessage(queue, queueStatus); !stopped.empty())
             ShowMessage(this, QStringLiteral("Info"), FromStd(stopped), MessageIcon::None);

@@ -1,5 +1,8 @@
 #include "PerformanceForm.h"
 
+#include "Strength.h"
+#include "StrengthSettings.h"
+
 #include "AtomicFile.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
@@ -684,7 +687,18 @@ bool TPerformanceForm::WriteFile(const QString& path, const std::string& data)
 
 bool TPerformanceForm::ExportCsv(const QString& path) { return ready_ && WriteFile(path, StudyCsv(study_, Units())); }
 
-bool TPerformanceForm::ExportJsbsim(const QString& path) { return ready_ && WriteFile(path, StudyJsbsim(study_)); }
+bool TPerformanceForm::ExportJsbsim(const QString& path)
+{
+    if (!ready_)
+        return false;
+    // A designed propeller's inertia from its carved sections, in the Build Sheet window's wood.
+    const auto carved = study_.Designed
+                            ? tarvex::structure::DesignInertia(
+                                  study_.Inputs, study_.Results,
+                                  tarvex::ReadMaterialSetting(session_.DesignSettings(BuildSheetSettingsKey)))
+                            : std::nullopt;
+    return WriteFile(path, StudyJsbsim(study_, nullptr, carved ? &*carved : nullptr));
+}
 
 bool TPerformanceForm::ExportQprop(const QString& path)
 {

@@ -42,7 +42,7 @@ if command -v pdfinfo >/dev/null 2>&1; then
   title=$(pdfinfo "my report.pdf" | sed -n 's/^Title: *//p')
   [ "$title" = "Tarvex Print for quote ' \" \$HOME; x" ] || { echo "report title: $title"; fail=1; }
   pages=$(pdfinfo "my report.pdf" | sed -n 's/^Pages: *//p')
-  [ "$pages" = 4 ] || { echo "report pages: $pages"; fail=1; }  # lines, tables, build stations, picture
+  [ "$pages" = 5 ] || { echo "report pages: $pages"; fail=1; }  # lines, tables, build stations, strength, picture
 fi
 ls -a | grep -q '\.tmp' && { echo "a temporary file was left: $(ls -a)"; fail=1; }
 

@@ -42,7 +42,7 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         Quantity What;
         long double Expected;
     };
-    const std::array<Row, 13> rows = {{
+    const std::array<Row, 18> rows = {{
         {Quantity::Airspeed, 5280 * ft / 1000},
         {Quantity::Altitude, ft},
         {Quantity::Power, 550 * ft * lbf / 1000},
@@ -56,6 +56,11 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
         {Quantity::MechanicalPower, ft * lbf},
         {Quantity::Density, lbf / ft / (ft * ft * ft)},
         {Quantity::Viscosity, lbf / (ft * ft)},
+        {Quantity::Stress, lbf / (ft / 12 * ft / 12) / 1000000},
+        {Quantity::Mass, 0.45359237L},
+        {Quantity::RotaryInertia, ft * lbf},
+        {Quantity::MaterialDensity, 0.45359237L / (ft * ft * ft)},
+        {Quantity::BendingMoment, ft / 12 * lbf},
     }};
     for (const Row& row : rows) {
         const double factor = UnitOf(row.What).SIPerUS;
@@ -73,6 +78,8 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
              {PaSecondsPerSlugPerFootSecond, lbf / (ft * ft)},
              {MetresPerInch, ft / 12},
              {RadiansPerDegree, 3.14159265358979323846264338L / 180},
+             {PascalsPerPsi, lbf / (ft / 12 * ft / 12)},
+             {KgPerM3PerPoundPerFt3, 0.45359237L / (ft * ft * ft)},
          }})
         EXPECT_TRUE(Near(factor, static_cast<double>(expected), 2e-16)) << factor;
     // Published: 1 hp = 745.69987158227022 W (NIST SP 811), 1 lbf = 4.4482216152605 N, and the

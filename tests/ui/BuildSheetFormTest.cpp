@@ -12,6 +12,8 @@
 #include "FileDialogQueue.h"
 #include "MessageRecorder.h"
 #include "SettingsFile.h"
+#include "StrengthSettings.h"
+#include "StrengthTable.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -121,6 +123,50 @@ TEST_F(BuildSheetFormTest, TableIsTheCoresStationTableInEitherUnit)
     EXPECT_EQ(metric.Unit(), geometry::LengthUnit::Millimetres);
     EXPECT_EQ(metric.Paper(), report::Paper::A4);
     EXPECT_TRUE(messages.Messages.empty());
+}
+
+// The Strength part shows the core's strength of the shown sheet in the chosen wood: the case
+// table's rows are the core's, the weakest station last; the wood goes into the design file and
+// a wood of the user's own keeps its values through a change of units.
+TEST_F(BuildSheetFormTest, StrengthPartShowsTheCoresStressesAndKeepsTheWood)
+{
+    ASSERT_EQ(form.Strength().Cases.size(), 3u);
+    EXPECT_EQ(form.Material().Name, "birch");
+    const structure::StrengthReport expected =
+        structure::DesignStrength(session.Inputs(), session.Results(), form.Sheet(), *structure::FindWood("birch"));
+    EXPECT_EQ(form.Strength().MinSafetyFactor, expected.MinSafetyFactor);
+    ASSERT_EQ(form.CaseBox()->count(), 3);
+    form.CaseBox()->setCurrentIndex(0);
+    const structure::CaseStrength& brake = expected.Cases[0];
+    ASSERT_GE(brake.Weakest, 0);
+    QTableWidget* table = form.StrengthTable();
+    ASSERT_EQ(table->rowCount(), 12);  // every tenth station and the weakest
+    const auto weakest = static_cast<std::size_t>(brake.Weakest);
+    const std::vector<std::string> row =
+        structure::StrengthRowTexts(expected.Blade.Stations[weakest], brake.Stations[weakest], UnitSystem::US);
+    for (int c = 0; c < table->columnCount(); ++c)
+        EXPECT_EQ(table->item(11, c)->text().toStdString(), row[static_cast<std::size_t>(c)]);
+    EXPECT_TRUE(table->item(11, 0)->font().bold());
+    EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("Brake release")));
+
+    form.MaterialBox()->setCurrentIndex(form.MaterialBox()->findData(QStringLiteral("spruce")));
+    EXPECT_EQ(form.Strength().Wood.Name, "spruce");
+    EXPECT_LT(form.Strength().MinSafetyFactor, expected.MinSafetyFactor);
+    EXPECT_EQ(session.DesignSettings(BuildSheetSettingsKey)[MaterialKey], "spruce");
+    EXPECT_FALSE(form.DensityBox()->isEnabled());
+
+    form.MaterialBox()->setCurrentIndex(form.MaterialBox()->findData(QStringLiteral("user")));
+    EXPECT_TRUE(form.DensityBox()->isEnabled());
+    form.DensityBox()->setValue(40);        // lb/ft^3
+    form.CompressionBox()->setValue(6000);  // psi
+    emit form.CompressionBox()->editingFinished();
+    EXPECT_NEAR(form.Material().Density, 40 * 16.018463373960138, 1e-9);
+    session.SetUnits(UnitSystem::SI, ".");
+    EXPECT_EQ(form.DensityBox()->value(), 641);               // kg/m^3, whole
+    EXPECT_NEAR(form.CompressionBox()->value(), 41.4, 0.05);  // MPa
+    EXPECT_NEAR(form.Material().Density, 40 * 16.018463373960138, 1e-9);
+    EXPECT_NEAR(ReadMaterialSetting(session.DesignSettings(BuildSheetSettingsKey)).Density, 40 * 16.018463373960138,
+                1e-6);
 }
 
 TEST_F(BuildSheetFormTest, FollowsEveryNewDesignAndKeepsTheSelectedStation)
@@ -320,7 +366,8 @@ TEST(BuildSheetWindow, ChoicesTravelWithTheDesignFile)
     form.PaperBox()->setCurrentIndex(1);
     ASSERT_TRUE(forms.MainForm.FileCommands().SaveDesign());
     EXPECT_EQ(ReadDesignFile(file.toStdString()).BuildSheet,
-              nlohmann::ordered_json::parse(R"({"hubEnd":"3in","stations":"50mm","units":"mm","paper":"a4"})"));
+              nlohmann::ordered_json::parse(
+                  R"({"hubEnd":"3in","stations":"50mm","units":"mm","paper":"a4","material":"birch"})"));
 
     // A new design starts from the defaults; opening the file brings its choices back.
     forms.MainForm.FileCommands().NewDesign();

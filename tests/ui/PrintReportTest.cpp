@@ -5,6 +5,7 @@
 #include "PdfCheck.h"
 #include "PrintReport.h"
 #include "StationTablePage.h"
+#include "StrengthPage.h"
 
 #include "Application.h"
 #include "DesignCalculation.h"
@@ -324,8 +325,8 @@ TEST_F(ReportPdfTest, StartUpDesignPrintsItsLinesTablesAndPicture)
     ASSERT_EQ(WriteDesignReport(pdf.toStdString(), d.Inputs.AircraftName, d.Texts, d.Summary, d.Results), "");
 
     // Letter at 1200 dpi: the lines and the first table's start on page 1, the tables end on
-    // page 2, the build stations are page 3, the picture is page 4.
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
+    // page 2, the build stations are page 3, the blade's strength page 4, the picture page 5.
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "5");
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), "Tarvex Print for sample data for a cruise prop");
     EXPECT_TRUE(PdfInfo(pdf, QStringLiteral("Page size")).startsWith("612 x 792 pts"));
 
@@ -350,6 +351,12 @@ TEST_F(ReportPdfTest, StartUpDesignPrintsItsLinesTablesAndPicture)
     for (const std::string& line : stations)
         if (!line.empty())
             expected << QString::fromStdString(line).simplified();
+    const std::vector<std::string> strength =
+        StrengthPageLines(d.Texts, d.Results, UnitSystem::US, *structure::FindWood("birch"));
+    ASSERT_FALSE(strength.empty());
+    for (const std::string& line : strength)
+        if (!line.empty())
+            expected << QString::fromStdString(line).simplified();
     EXPECT_EQ(percents.first(), "22");
     EXPECT_EQ(percents[39], "100");
     EXPECT_EQ(expected.filter(QRegularExpression(QStringLiteral("^Prop Radius Prop Radius Lift "))).size(), 1);
@@ -362,7 +369,7 @@ TEST_F(ReportPdfTest, LastPageIsTheGraphPictureInDarkOnWhite)
 {
     const Design d = StartUpDesign();
     ASSERT_EQ(WriteDesignReport(pdf.toStdString(), d.Inputs.AircraftName, d.Texts, d.Summary, d.Results), "");
-    ASSERT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
+    ASSERT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "5");
     EXPECT_TRUE(PdfLines(pdf).filter(QStringLiteral("Lift")).size() == 1) << "the picture's titles are no text";
 
     // 300 dpi: each picture pixel covers several page pixels, so a one-pixel line shows whole.
@@ -484,7 +491,7 @@ TEST_F(ReportPdfTest, PrinterFieldsFollowThePrintersResolution)
         EXPECT_EQ(labelRight, dpi * 7 / 2) << dpi;
         EXPECT_GT(y, 0) << dpi;
         EXPECT_LT(y, printer->height()) << dpi;
-        EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4") << dpi;
+        EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "5") << dpi;
     }
 }
 
@@ -558,7 +565,7 @@ TEST_F(PrintAllTest, JobIsTitledWithTheNameOfTheLastCalculation)
     EXPECT_EQ(lines.value(0), "Aircraft or Propeller Type or Name: Tapered test prop");
     EXPECT_TRUE(lines.contains(QStringLiteral("Tip/Hub Chord Ratio: .25")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Pitch (inches): ") + Find<QLineEdit>("PitchEdit")->text()));
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "5");
 }
 
 TEST_F(PrintAllTest, JobThatCannotStartIsReported)
@@ -592,7 +599,7 @@ TEST_F(DesignCommandReportTest, WritesTheReportWithTheTextsAsGiven)
     const ToolRun run = RunTool(
         Program(), {"--airspeed", "200.0", "--planform", "tapered", "--name", "cli prop", "--report", pdf}, Headless());
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "4");
+    EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), "5");
     EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Title")), "Tarvex Print for cli prop");
     const QStringList lines = PdfLines(pdf);
     EXPECT_TRUE(lines.contains(QStringLiteral("Cruise Airspeed Speed (MPH): 200.0")));

@@ -128,7 +128,7 @@ if [ -z "${pdf:-}" ]; then
 else
   made_pdfs+=("$pdf")
   info=$(pdfinfo "$pdf")
-  echo "$info" | grep -qx 'Pages: *4' || fail "not four pages: $(echo "$info" | grep Pages)"
+  echo "$info" | grep -qx 'Pages: *5' || fail "not five pages: $(echo "$info" | grep Pages)"
   echo "$info" | grep -q '^Page size: *595 x 842 pts (A4)' || fail "not A4: $(echo "$info" | grep 'Page size')"
   # cupsd's page log names the job: one job, under the report's title.
   jobs=$(grep -c "$queue" "$work/log/page_log")
@@ -139,7 +139,7 @@ else
   document="$work/spool/d00001-001"
   [ "$(pdfinfo "$document" 2>/dev/null | sed -n 's/^Title: *//p')" = "$title" ] ||
     fail "the job's document is not titled '$title'"
-  [ "$(pdfinfo "$document" 2>/dev/null | sed -n 's/^Pages: *//p')" = 4 ] || fail "the job's document has not four pages"
+  [ "$(pdfinfo "$document" 2>/dev/null | sed -n 's/^Pages: *//p')" = 5 ] || fail "the job's document has not five pages"
   text=$(pdftotext -layout -f 1 -l 1 "$document" -)
   for line in "Aircraft or Propeller Type or Name: *sample data for a cruise prop" "Number of blades: *2" \
               "Airfoil: *NACA 4415/Clark Y" "Pitch (inches): *81.1" "Diameter (inches): *67.9" \

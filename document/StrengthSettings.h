@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Materials.h"
+#include "Units.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace tarvex {
+
+/// The wood the blade's strength is worked out in, as the build sheet's settings in a design file
+/// keep it: "material" names a wood of the table ("birch", ...) or "user", whose values are
+/// "materialDensityKgM3", "materialTensionMPa" and "materialCompressionMPa", in the units their
+/// names give whatever the file's units: a window that changes units while the file is open
+/// then never leaves numbers of one system in a file of the other.
+inline constexpr char MaterialKey[] = "material";
+inline constexpr char MaterialDensityKey[] = "materialDensityKgM3";
+inline constexpr char MaterialTensionKey[] = "materialTensionMPa";
+inline constexpr char MaterialCompressionKey[] = "materialCompressionMPa";
+
+/// The material of `buildSheet`; the default wood when there is none, or
+/// when what is there names no wood or gives a user material without three numbers above zero
+/// (as every setting of a wrong kind opens as its default).
+structure::Material ReadMaterialSetting(const nlohmann::ordered_json& buildSheet);
+
+/// Writes `material` into `buildSheet`, replacing what was there; a wood of the table by its name
+/// alone.
+void WriteMaterialSetting(nlohmann::ordered_json& buildSheet, const structure::Material& material);
+
+}  // namespace tarvex

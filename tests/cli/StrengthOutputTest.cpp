@@ -1,0 +1,125 @@
+#include "StrengthOutput.h"
+
+#include "DesignCommand.h"
+
+#include "CommandRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace tarvex::cli {
+namespace {
+
+CommandRun RunWith(std::vector<std::string> args)
+{
+    return RunCommand("tarvex-design", std::move(args),
+                      [](int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+                          return RunDesignCommand(argc, argv, out, err);
+                      });
+}
+
+nlohmann::json Strength(std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"--strength", "--format", "json"});
+    const CommandRun run = RunWith(std::move(args));
+    EXPECT_EQ(run.Status, ExitDesigned) << run.Err;
+    return nlohmann::json::parse(run.Out);
+}
+
+// The same blade in US and SI units, the smallest safety factor over the cases, and the three
+// cases with their RPM.
+TEST(StrengthOutput, JsonInBothUnitsAndItsSmallestSafetyFactor)
+{
+    const nlohmann::json us = Strength({});
+    const nlohmann::json si = Strength({"--units", "si"});
+    ASSERT_EQ(us["cases"].size(), 3u);
+    EXPECT_EQ(us["material"]["name"], "birch");
+    EXPECT_EQ(us["units"]["stress"], "psi");
+    EXPECT_EQ(si["units"]["stress"], "MPa");
+    double smallest = 1e300;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const auto& a = us["cases"][c];
+        const auto& b = si["cases"][c];
+        ASSERT_TRUE(a["found"].get<bool>());
+        EXPECT_DOUBLE_EQ(a["rpm"].get<double>(), b["rpm"].get<double>());
+        EXPECT_NEAR(a["minSafetyFactor"].get<double>(), b["minSafetyFactor"].get<double>(), 1e-12);
+        EXPECT_NEAR(b["stations"]["MaxTension"][0].get<double>() / a["stations"]["MaxTension"][0].get<double>(),
+                    0.006894757293168362, 1e-15);
+        EXPECT_NEAR(b["stations"]["Radius"][0].get<double>() / a["stations"]["Radius"][0].get<double>(), 25.4, 1e-12);
+        EXPECT_EQ(a["stations"]["SafetyFactor"].size(), 101u);
+        EXPECT_TRUE(a["stations"]["SafetyFactor"].back().is_null());  // nothing loads the tip
+        smallest = std::min(smallest, a["minSafetyFactor"].get<double>());
+    }
+    EXPECT_EQ(us["minSafetyFactor"].get<double>(), smallest);
+    EXPECT_EQ(us["cases"][0]["name"], "Brake release");
+    EXPECT_EQ(us["cases"][2]["name"], "Highest RPM");
+}
+
+// A lighter, weaker wood of the user's own against the same values from the table, and each
+// flag that names no material.
+TEST(StrengthOutput, MaterialFlags)
+{
+    const nlohmann::json spruce = Strength({"--material", "Spruce"});
+    // Sitka spruce's own values typed in: the same results (density 0.40 x 1.12 x 62.428 lb/ft^3).
+    const nlohmann::json typed = Strength({"--density", "27.96755", "--strength-values", "10200,5610"});
+    EXPECT_EQ(typed["material"]["name"], "user");
+    EXPECT_NEAR(typed["minSafetyFactor"].get<double>() / spruce["minSafetyFactor"].get<double>(), 1, 1e-6);
+    EXPECT_LT(spruce["minSafetyFactor"].get<double>(), Strength({})["minSafetyFactor"].get<double>());
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--material", "balsa"},
+             {"--density", "30"},
+             {"--strength-values", "100,50"},
+             {"--density", "30", "--strength-values", "100"},
+             {"--density", "-30", "--strength-values", "100,50"},
+             {"--density", "30", "--strength-values", "100,nan"},
+             {"--material", "ash", "--density", "30", "--strength-values", "100,50"},
+         }) {
+        std::vector<std::string> args = bad;
+        args.push_back("--strength");
+        const CommandRun run = RunWith(args);
+        EXPECT_EQ(run.Status, ExitBadInput) << bad.front();
+        EXPECT_TRUE(run.Out.empty());
+        EXPECT_FALSE(run.Err.empty());
+    }
+}
+
+// The material goes into a saved design file and comes back from it.
+TEST(StrengthOutput, MaterialIsKeptInTheDesignFile)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tarvex-strength-" + std::to_string(::getpid()) + ".tarvex");
+    ASSERT_EQ(RunWith({"--material", "hickory", "--save", path.string()}).Status, ExitDesigned);
+    EXPECT_EQ(Strength({"--input", path.string()})["material"]["name"], "hickory");
+    ASSERT_EQ(
+        RunWith({"--units", "si", "--density", "500", "--strength-values", "80,40", "--save", path.string()}).Status,
+        ExitDesigned);
+    const nlohmann::json back = Strength({"--input", path.string()});
+    EXPECT_EQ(back["material"]["name"], "user");
+    EXPECT_EQ(back["units"]["system"], "si");
+    EXPECT_NEAR(back["material"]["compression"].get<double>(), 40, 1e-9);
+    std::filesystem::remove(path);
+}
+
+TEST(StrengthOutput, CsvAndTextCarryEveryCase)
+{
+    const CommandRun csv = RunWith({"--strength", "--format", "csv", "--units", "si"});
+    ASSERT_EQ(csv.Status, ExitDesigned);
+    EXPECT_EQ(csv.Out.substr(0, csv.Out.find('\n')),
+              "Case,RPM,Radius (mm),Chord (mm),CentrifugalForce (N),ThrustMoment (N·m),TorqueMoment (N·m),"
+              "Tension (MPa),MaxTension (MPa),MaxCompression (MPa),SafetyFactor");
+    EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 1 + 3 * 101);
+    const CommandRun text = RunWith({"--strength", "--hub-end", "9"});
+    ASSERT_EQ(text.Status, ExitDesigned);
+    for (const char* part :
+         {"Material: birch", "Brake release, ", "Design point, 2700 RPM", "Highest RPM, ", "weakest:"})
+        EXPECT_NE(text.Out.find(part), std::string::npos) << part;
+    EXPECT_NE(text.Out.find("\n9  "), std::string::npos) << "the table starts at the hub end given";
+}
+
+}  // namespace
+}  // namespace tarvex::cli
