@@ -1,8 +1,10 @@
 #pragma once
 
+#include "BladeMesh.h"
 #include "BuildSheet.h"
 #include "Units.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -23,6 +25,9 @@ struct BuildSheetFlags {
     std::string CsvPath;
     std::string DxfPath;
     std::string StlPath;
+    std::string StepPath;
+    std::string Dxf3dPath;
+    std::string Sheet;  ///< what the flat DXF is laid out on: "600x400", "24x16in"; empty for the paper
     bool AllBlades = false;
     std::string HubRadius;  ///< with its unit ("1.5in", "40mm"); a bare number is inches
     std::string HubHeight;
@@ -33,7 +38,13 @@ struct BuildSheetFlags {
     bool Wanted() const;
 };
 
-/// Adds --stations, --hub-end, --build-sheet, --dxf, --stl, --all-blades, --hub-radius and --hub-height.
+/// Makes the STEP file of the blade (or of all blades and the hub): its bytes, or why not. Only
+/// the programs that link the CAD library have one; the others take --step and leave it alone.
+using StepWriter = std::function<std::string(const geometry::BuildSheet& sheet,
+                                             const geometry::BladeMeshOptions& options, std::string& bytes)>;
+
+/// Adds --stations, --hub-end, --build-sheet, --dxf, --sheet, --dxf-3d, --stl, --step, --all-blades,
+/// --hub-radius and --hub-height.
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags);
 
 /// Adds --templates and --paper: only where a program can draw them (tarvex-report, and
@@ -48,9 +59,9 @@ std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem 
 
 /// Works out the build sheet of a successful run and writes what the flags ask for: the station
 /// table on `out` (text output only, when --stations is given) and each file whole or not at all.
-/// Returns 0, ExitBadInput for flags that do not fit the blade, or ExitCalculationFailed when
-/// a file cannot be written; messages go to `err`.
+/// --step needs `stepWriter`. Returns 0, ExitBadInput for flags that do not fit the blade, or
+/// ExitCalculationFailed when a file cannot be made or written; messages go to `err`.
 int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const DesignRun& run, bool textOutput, std::ostream& out,
-                           std::ostream& err);
+                           std::ostream& err, const StepWriter& stepWriter = {});
 
 }  // namespace tarvex::cli

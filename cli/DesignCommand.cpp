@@ -191,7 +191,7 @@ void WriteText(std::ostream& out, const DesignRun& run)
 }  // namespace
 
 int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                     const ReportWriter& reportWriter)
+                     const ReportWriter& reportWriter, const StepWriter& stepWriter)
 {
     DesignRun run;
     DesignFlags flags;
@@ -256,7 +256,8 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         WriteCsv(out, ResultsInUnits(run.Results, run.Units), run.Units);
     else
         WriteText(out, run);
-    if (const int status = WriteBuildSheetOutputs(buildSheet, run, format == "text", out, err); status != ExitDesigned)
+    if (const int status = WriteBuildSheetOutputs(buildSheet, run, format == "text", out, err, stepWriter);
+        status != ExitDesigned)
         return status;
 
     if (!reportPath.empty() || !buildSheet.TemplatesPath.empty()) {

@@ -1,3 +1,4 @@
+#include "BladeStep.h"
 #include "DesignCommand.h"
 #include "ProgramGuard.h"
 
@@ -36,13 +37,23 @@ tarvex::cli::ReportWriter ReportBySibling(int argc, char** argv)
 }  // namespace
 #endif
 
+namespace {
+
+std::string StepFile(const tarvex::geometry::BuildSheet& sheet, const tarvex::geometry::BladeMeshOptions& options,
+                     std::string& bytes)
+{
+    return tarvex::cad::BladeStep(sheet, options, bytes);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     return tarvex::cli::RunGuarded("tarvex-design", std::cout, std::cerr, [&] {
 #ifdef TARVEX_WITH_REPORT
-        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, ReportBySibling(argc, argv));
+        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, ReportBySibling(argc, argv), StepFile);
 #else
-        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr);
+        return tarvex::cli::RunDesignCommand(argc, argv, std::cout, std::cerr, {}, StepFile);
 #endif
     });
 }
