@@ -264,16 +264,20 @@ TEST_F(BuildSheetFormTest, ExportsAreTheCommandLinesFilesAndTheFolderIsRemembere
     EXPECT_TRUE(messages.Messages.empty()) << messages.Messages.front();
 }
 
-// The STEP button writes what tarvex-design --step writes for the same blade, apart from the
-// time stamp in the file's header.
+// The STEP button writes what tarvex-design --step writes for the same blade, all blades and
+// hub included, apart from the time stamp in the file's header.
 TEST_F(BuildSheetFormTest, TheStepSolidIsTheCommandLines)
 {
+    // The date is FILE_NAME's second quoted text; std::regex would take gigabytes on a file this size.
     const auto withoutDate = [](std::string text) {
-        return std::regex_replace(text, std::regex(R"('\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d')"), "'date'");
+        const std::size_t name = text.find('\'', text.find("FILE_NAME("));
+        const std::size_t open = text.find('\'', text.find('\'', name + 1) + 1);
+        const std::size_t close = text.find('\'', open + 1);
+        if (name != std::string::npos && close != std::string::npos)
+            text.erase(open, close - open);
+        return text;
     };
-    // One blade only: the window's STEP of all blades with the hub has been seen to grow past
-    // 9 GB where tarvex-design makes the same file in 100 MB; not understood yet.
-    for (const bool all : {false}) {
+    for (const bool all : {false, true}) {
         form.AllBladesCheck()->setChecked(all);
         const QString mine = Path(all ? "window-all.step" : "window.step");
         const QString theirs = Path(all ? "cli-all.step" : "cli.step");
