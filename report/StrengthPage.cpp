@@ -41,8 +41,20 @@ std::vector<std::string> StrengthPageLines(const DesignInputTexts& texts, const 
     const structure::StrengthReport report = structure::DesignStrength(inputs, results, sheet, material);
 
     std::vector<std::string> lines = {"Blade strength", ""};
-    for (const structure::StrengthLine& line : structure::StrengthSummary(report, units))
-        lines.push_back(line.Label + ": " + line.Value);
+    // A long line (the wood's source) is broken between words: the page's width holds about
+    // a hundred characters, and a line drawn past its edge would be cut off.
+    constexpr std::size_t PageColumns = 100;
+    for (const structure::StrengthLine& line : structure::StrengthSummary(report, units)) {
+        std::string rest = line.Label + ": " + line.Value;
+        while (rest.size() > PageColumns) {
+            std::size_t cut = rest.rfind(' ', PageColumns);
+            if (cut == std::string::npos || cut == 0)
+                cut = PageColumns;
+            lines.push_back(rest.substr(0, cut));
+            rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+        }
+        lines.push_back(rest);
+    }
     lines.push_back("Stresses along the grain: centrifugal pull and the bending of thrust, torque and the centrifugal");
     lines.push_back("pull on the sections' centroids; the blade's deflection and its centrifugal relief left out.");
     std::vector<std::string> names, unitRow;

@@ -107,9 +107,11 @@ TEST(F8745, FirstThreeHarmonicsAsMeasured)
     // harmonic of the third run (3.9 dB) are; ahead of it, where thrust and torque noise partly
     // cancel, the first harmonic of the faster runs comes out 5 to 6 dB low. The microphones
     // stand two diameters from the hub, where the far-field solution's straight rays from the
-    // hub are only a first approximation to the paths from the blade.
+    // hub are only a first approximation to the paths from the blade. The analysis' post-stall
+    // and drag-rise models (not fitted to these data) moved the worst one ahead of the disk from
+    // 6.0 to 7.0 dB.
     EXPECT_LT(worst90, 4.0);
-    EXPECT_LT(worst60, 6.5);
+    EXPECT_LT(worst60, 7.5);
 }
 
 }  // namespace

@@ -68,11 +68,14 @@ DesignInputs InputsOf(const Case& c, PlanformType planform)
     return in;
 }
 
-/// The design's own model: no compressibility, and the tip factor as the design allowed it.
+/// The design's own model: no compressibility, no drag rise, lift held at its limits, and the
+/// tip factor as the design allowed it.
 ModelOptions DesignModel(const DesignInputs& in)
 {
     ModelOptions o;
     o.Compressibility = false;
+    o.DragRise = false;
+    o.PostStall = PostStallModel::HoldAtLimit;
     o.TipLoss = in.AllowTipLoss;
     return o;
 }
@@ -138,7 +141,8 @@ TEST(MinimumInducedLoss, TableOfDesignsAgainstTheAnalysisTheActuatorDiskAndTheCh
     int comparisons = 0, designedBehind = 0;
     for (std::size_t k = 0; k < Table.size(); ++k) {
         SCOPED_TRACE("case " + std::to_string(k));
-        const DesignedProp opt(InputsOf(Table[k], PlanformType::MinimumInducedLoss));
+        // Each blade as designed, with the design's own stations and quadrature.
+        const DesignedProp opt(InputsOf(Table[k], PlanformType::MinimumInducedLoss), 0);
         ASSERT_FALSE(opt.Prop.Elements.empty());
         const PointResult p = AtDesignPoint(opt);
         ASSERT_TRUE(p.Solved);
@@ -179,7 +183,7 @@ TEST(MinimumInducedLoss, TableOfDesignsAgainstTheAnalysisTheActuatorDiskAndTheCh
         for (PlanformType law :
              {PlanformType::RectangularChord, PlanformType::TaperedChord, PlanformType::EllipticalChord}) {
             SCOPED_TRACE("planform " + std::to_string(static_cast<int>(law)));
-            const DesignedProp other(InputsOf(Table[k], law));
+            const DesignedProp other(InputsOf(Table[k], law), 0);
             if (other.Prop.Elements.empty())
                 continue;  // the chord law has no design here
             ++comparisons;

@@ -145,8 +145,9 @@ TEST(PerformanceStudy, DesignPointIsTheDesigns)
     EXPECT_GT(s.DesignPoint.Power, s.DesignPointIncompressible.Power);
     // Without compressibility, which the design leaves out, the analysis of the designed blade at
     // its design point finds the design's power and thrust to within the two models' difference
-    // (the design's light-loading approximation; see DesignPointTest).
-    EXPECT_TRUE(NearRelative(s.DesignPointIncompressible.Power, s.DesignPower, 0.01));
+    // (the design's light-loading approximation, and the post-stall model's share of the stalled
+    // stations inside the hub end; see DesignPointTest for the design's own model).
+    EXPECT_TRUE(NearRelative(s.DesignPointIncompressible.Power, s.DesignPower, 0.03));
     EXPECT_TRUE(NearRelative(s.DesignPointIncompressible.Thrust, s.DesignThrust, 0.03));
 }
 
@@ -269,7 +270,7 @@ TEST(PerformanceStudy, ExportsReadBack)
         EXPECT_FALSE(std::getline(csv, line));
 
         const std::string qprop = StudyQprop(s, row.Units);
-        EXPECT_NE(qprop.find("# Blade angles re-pitched by -"), std::string::npos) << qprop.substr(0, 400);
+        EXPECT_NE(qprop.find("# Blade angles re-pitched by "), std::string::npos) << qprop.substr(0, 400);
         const QpropPropeller back = ReadQpropPropeller(qprop);
         const QpropPropeller direct = DesignAsQprop(d.Inputs, d.Results, s.Atmosphere, s.CLmin, s.CLmax, s.DeltaBeta);
         ASSERT_EQ(back.Stations.size(), direct.Stations.size());

@@ -70,7 +70,7 @@ TEST(UnitTable, FactorsFollowTheirDefinitions)
     }
     // The factors the analysis and the command-line programs share, by the same rule.
     using namespace unit_definitions;
-    for (const auto& [factor, expected] : std::array<std::pair<double, long double>, 7>{{
+    for (const auto& [factor, expected] : std::array<std::pair<double, long double>, 9>{{
              {MetresPerSecondPerMph, 5280 * ft / 3600},
              {NewtonMetresPerFootPound, ft * lbf},
              {KilogramsPerSlug, lbf / ft},

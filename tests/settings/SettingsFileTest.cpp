@@ -780,7 +780,10 @@ const SettingsCase SettingsCases[] = {
              fs::last_write_time(dir / name, when);
          };
          make(".Tarvex.ini.tmp4242-7", 120);   // killed two minutes ago: goes
-         make(".Tarvex.ini.tmp4242-8", 5);     // may be another instance's write under way: stays
+         // A young one of a live writer (this process stands in for it) may be a write under way:
+         // it stays. A writer that is gone leaves its temporary for good, whatever its age.
+         const std::string live = ".Tarvex.ini.tmp" + std::to_string(::getpid()) + "-8";
+         make(live, 5);
          make(".Tarvex.ini.tmp4242-9x", 120);  // not our pattern: stays
          make(".Other.ini.tmp4242-1", 120);    // another file's: stays
          make("Tarvex.ini.tmp4242-1", 120);    // not hidden, not ours: stays
@@ -789,8 +792,10 @@ const SettingsCase SettingsCases[] = {
          for (const auto& entry : fs::directory_iterator(dir))
              names.push_back(entry.path().filename().string());
          std::sort(names.begin(), names.end());
-         EXPECT_EQ(names, (std::vector<std::string>{".Other.ini.tmp4242-1", ".Tarvex.ini.tmp4242-8",
-                                                    ".Tarvex.ini.tmp4242-9x", "Tarvex.ini", "Tarvex.ini.tmp4242-1"}));
+         std::vector<std::string> expected{".Other.ini.tmp4242-1", live, ".Tarvex.ini.tmp4242-9x", "Tarvex.ini",
+                                           "Tarvex.ini.tmp4242-1"};
+         std::sort(expected.begin(), expected.end());
+         EXPECT_EQ(names, expected);
      }},
     {"temporary file is created with the settings file's mode",
      [](const fs::path& dir, const std::string& ini) {

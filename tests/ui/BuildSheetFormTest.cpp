@@ -452,14 +452,14 @@ TEST(BuildSheetWindow, MenuCommandAfterADesignAndPlaceInTheSettingsFile)
         EXPECT_TRUE(forms.BuildSheetForm.isVisible());
         EXPECT_EQ(forms.BuildSheetForm.Table()->rowCount(), 9);
         forms.BuildSheetForm.move(131, 147);
-        forms.BuildSheetForm.resize(900, 610);
+        forms.BuildSheetForm.resize(1200, 900);
         forms.MainForm.close();
         EXPECT_EQ(ReadSettingInt(settings, "Build Sheet", "Left", -1), forms.BuildSheetForm.frameGeometry().left());
-        EXPECT_EQ(ReadSettingInt(settings, "Build Sheet", "Width", -1), 900);
+        EXPECT_EQ(ReadSettingInt(settings, "Build Sheet", "Width", -1), 1200);
     }
     TBuildSheetForm again(session, settings);
     EXPECT_EQ(again.ReadPlace().Left, ReadSettingInt(settings, "Build Sheet", "Left", -1));
-    EXPECT_EQ(again.ReadPlace().Height, 610);
+    EXPECT_EQ(again.ReadPlace().Height, 900);
     // A place on no screen, or of no size, is not taken.
     WriteSettingString(settings, "Build Sheet", "Left", "2000000000");
     WriteSettingString(settings, "Build Sheet", "Height", "-5");

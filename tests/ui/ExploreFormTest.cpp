@@ -116,7 +116,7 @@ TEST_F(ExploreFormTest, SearchShowsItsFrontInThePlotAndTheTable)
     request.Space = {{5, 11},
                      {2, 3},
                      {tarvex::PlanformType::RectangularChord, tarvex::PlanformType::TaperedChord,
-                      tarvex::PlanformType::EllipticalChord},
+                      tarvex::PlanformType::EllipticalChord, tarvex::PlanformType::MinimumInducedLoss},
                      {0.25, 0.5, 0.75},
                      {0, 1, 2, 3, 4, 5, 6},
                      {500, 550, 600, 650, 700, 750, 800, 850, 900}};

@@ -116,7 +116,7 @@ TEST_F(MainFormTest, StartsWithTheDefaultInputsAndNoResults)
     constexpr std::array lists = {
         ListCase{"NumberBladesComboBox", 0, "2", 5},
         ListCase{"AirfoilComboBox", 11, "NACA 4415/Clark Y", 15},
-        ListCase{"PlanformComboBox", 0, "Rectangular Chord", 3},
+        ListCase{"PlanformComboBox", 0, "Rectangular Chord", 4},
     };
     for (const ListCase& c : lists) {
         const auto* list = Find<QComboBox>(c.Name);
@@ -127,6 +127,7 @@ TEST_F(MainFormTest, StartsWithTheDefaultInputsAndNoResults)
     }
     EXPECT_EQ(Find<QComboBox>("PlanformComboBox")->itemText(1), "Tapered Chord");
     EXPECT_EQ(Find<QComboBox>("PlanformComboBox")->itemText(2), "Elliptical Chord");
+    EXPECT_EQ(Find<QComboBox>("PlanformComboBox")->itemText(3), "Minimum Induced Loss");
     EXPECT_EQ(Find<QComboBox>("NumberBladesComboBox")->itemText(4), "6");
 
     EXPECT_TRUE(Find<QCheckBox>("AllowTipLossCheckBox")->isChecked());

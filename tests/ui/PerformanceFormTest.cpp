@@ -103,7 +103,7 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
     // The same blade, air and engine through the core directly.
     const Air air = DesignAir(session.Inputs().CruiseAltitude);
     const Blade blade =
-        BladeFromDesign(session.Inputs(), session.Results(), DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity);
+        BladeFromDesign(session.Inputs(), session.Results(), DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity, 0);
     Engine engine;
     engine.RatedPower = 120 * WattsPerHp;
     engine.RatedRpm = 2700;
@@ -157,12 +157,14 @@ TEST_F(PerformanceFormTest, SettingsChangeTheCurvesAtOnce)
     form.GearRatioBox()->setValue(1);
     form.RatedRpmBox()->setValue(2700);
 
+    // More pitch slows the blade at rest: the angles grow when it turned faster than 2200 RPM.
+    const double unpitched = form.Study().StaticPoint->Point.Rpm;
     form.RepitchRpmBox()->setValue(2200);
     form.RepitchBox()->setCurrentIndex(static_cast<int>(RepitchAim::StaticRpm));
     EXPECT_TRUE(form.Study().Repitched->Found);
     EXPECT_NEAR(form.Study().StaticPoint->Point.Rpm, 2200, 1e-3);
-    EXPECT_LT(form.Study().DeltaBeta, 0);
-    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Re-pitch for static RPM 2200: every blade angle -")));
+    EXPECT_EQ(form.Study().DeltaBeta > 0, unpitched > 2200);
+    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Re-pitch for static RPM 2200: every blade angle ")));
     EXPECT_TRUE(messages.Messages.empty());
 }
 

@@ -362,7 +362,13 @@ TEST_F(ReportPdfTest, StartUpDesignPrintsItsLinesTablesAndPicture)
     EXPECT_EQ(expected.filter(QRegularExpression(QStringLiteral("^Prop Radius Prop Radius Lift "))).size(), 1);
 
     // Every expected line, in order, and nothing between them but the page's own text.
-    ASSERT_EQ(lines, expected);
+    for (qsizetype i = 0; i < std::min(lines.size(), expected.size()); ++i)
+        if (lines[i] != expected[i]) {
+            ADD_FAILURE() << "line " << i << ": '" << lines[i].toStdString() << "' where '"
+                          << expected[i].toStdString() << "' was expected";
+            break;
+        }
+    ASSERT_EQ(lines.size(), expected.size());
 }
 
 TEST_F(ReportPdfTest, LastPageIsTheGraphPictureInDarkOnWhite)
@@ -376,10 +382,10 @@ TEST_F(ReportPdfTest, LastPageIsTheGraphPictureInDarkOnWhite)
     constexpr int Dpi = 300;
     const QString prefix = dir.filePath(QStringLiteral("page"));
     ASSERT_EQ(
-        RunTool(QStringLiteral("pdftoppm"), {"-f", "4", "-l", "4", "-r", QString::number(Dpi), "-png", pdf, prefix})
+        RunTool(QStringLiteral("pdftoppm"), {"-f", "5", "-l", "5", "-r", QString::number(Dpi), "-png", pdf, prefix})
             .ExitCode,
         0);
-    const QImage page(prefix + QStringLiteral("-4.png"));
+    const QImage page(prefix + QStringLiteral("-5.png"));
     ASSERT_FALSE(page.isNull());
     ASSERT_EQ(page.size(), QSize(612 * Dpi / 72, 792 * Dpi / 72));
 
