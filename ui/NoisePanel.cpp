@@ -171,8 +171,11 @@ void TNoisePanel::ShowResult(const NoiseStudyResult& r)
 
     QChart* chart = chart_->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is handed back to the caller, which owns it from then on.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     auto* level = new QBarSet(QStringLiteral("Level, dB"));
     auto* weighted = new QBarSet(QStringLiteral("A-weighted, dB(A)"));
     QStringList categories;
@@ -215,8 +218,11 @@ void TNoisePanel::ShowNothing(const QString& reason)
     overflightLevel_->clear();
     QChart* chart = chart_->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is handed back to the caller, which owns it from then on.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(QString());
 }
 

@@ -223,7 +223,7 @@ PaperDesign AdkinsLiebeck(int B, double lambda, double pc, double xi0, double cl
     d.Pc = pc;
     constexpr int n = 2000;
     double zeta = 0;
-    const auto flow = [&](double z, double xi, double& F, double& phi, double& G) {
+    const auto flow = [B, lambda](double z, double xi, double& F, double& phi, double& G) {
         const double phit = std::atan(lambda * (1 + z / 2));
         const double f = B / 2.0 * (1 - xi) / std::sin(phit);
         F = 2 / Pi * std::acos(std::exp(-f));
