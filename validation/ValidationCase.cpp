@@ -1,5 +1,6 @@
 #include "ValidationCase.h"
 
+#include "AtomicFile.h"
 #include "Units.h"
 
 #include <algorithm>
@@ -375,10 +376,9 @@ bool RunXfoil(const XfoilJob& job, const std::filesystem::path& caseDir, const s
     commands << "PANE\nOPER\nVISC " << job.Reynolds << "\nVPAR\nN " << job.Ncrit << "\n\nITER 200\nPACC\n"
              << job.PolarFile << "\n\nASEQ 0 16 1\nINIT\nASEQ -1 -8 1\nPACC\n\nQUIT\n";
     const std::string base = job.PolarFile.substr(0, job.PolarFile.size() - 4);
-    {
-        std::ofstream out(polarDir / (base + ".in"));
-        out << commands.str();
-    }
+    // A command file cut short would run XFOIL on half a script: it is written whole or not at all.
+    if (!WriteFileAtomically(polarDir / (base + ".in"), commands.str()).empty())
+        return false;
     const std::string command =
         "cd '" + polarDir.string() + "' && " + xfoilCommand + " < '" + base + ".in' > '" + base + ".log' 2>&1";
     const int status = std::system(command.c_str());
