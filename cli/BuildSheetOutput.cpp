@@ -52,7 +52,8 @@ bool WriteFile(const std::string& path, const std::string& data, const char* wha
 
 bool BuildSheetFlags::Wanted() const
 {
-    return !Stations.empty() || !HubEnd.empty() || !CsvPath.empty() || !DxfPath.empty() || !StlPath.empty();
+    return !Stations.empty() || !HubEnd.empty() || !CsvPath.empty() || !DxfPath.empty() || !StlPath.empty() ||
+           !StepPath.empty() || !Dxf3dPath.empty();
 }
 
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
@@ -64,14 +65,24 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
                    "radius where the blade leaves the hub, in the length unit of --units (inches or mm) or with "
                    "its own such as 3in or 80mm (default the design's 22 % station)");
     app.add_option("--build-sheet", flags.CsvPath, "write the station table to this CSV file")->check(FileNameGiven());
-    app.add_option("--dxf", flags.DxfPath, "write the section outlines and planform to this DXF file (mm)")
+    app.add_option("--dxf", flags.DxfPath,
+                   "write the section outlines and planform to this DXF file (mm), laid out apart for cutting")
+        ->check(FileNameGiven());
+    app.add_option("--sheet", flags.Sheet,
+                   "DXF: lay the drawings out on sheets of this size, such as 600x400 (mm) or 24x16in "
+                   "(default the paper of the templates)");
+    app.add_option("--dxf-3d", flags.Dxf3dPath,
+                   "write each station's outline in place on the blade, for lofting, to this DXF file (mm)")
         ->check(FileNameGiven());
     app.add_option("--stl", flags.StlPath, "write the blade as a solid to this binary STL file (mm)")
         ->check(FileNameGiven());
-    app.add_flag("--all-blades", flags.AllBlades, "STL: every blade around a hub cylinder");
+    app.add_option("--step", flags.StepPath, "write the blade as a smooth solid to this STEP file (mm)")
+        ->check(FileNameGiven());
+    app.add_flag("--all-blades", flags.AllBlades, "STL and STEP: every blade around a hub cylinder");
     app.add_option("--hub-radius", flags.HubRadius,
-                   "STL hub cylinder radius, e.g. 1.5in or 40mm (default half the hub end)");
-    app.add_option("--hub-height", flags.HubHeight, "STL hub cylinder height along the axis, e.g. 2in or 50mm");
+                   "STL and STEP hub cylinder radius, e.g. 1.5in or 40mm (default half the hub end)");
+    app.add_option("--hub-height", flags.HubHeight,
+                   "STL and STEP hub cylinder height along the axis, e.g. 2in or 50mm");
 }
 
 void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags)
@@ -129,34 +140,38 @@ std::string SheetFromFlags(const BuildSheetFlags& flags, const DesignRun& run, g
 }
 
 int PrepareBuildSheet(const BuildSheetFlags& flags, const DesignRun& run, PreparedBuildSheet& prepared,
-                      std::ostream& err)
+                      std::ostream& err, const StepWriter& stepWriter)
 {
     prepared = {};
     if (!flags.Wanted())
         return ExitDesigned;
-    geometry::BuildSheetOptions options;
-    if (const std::string problem = BuildSheetOptionsFromFlags(
-            flags, run.Units, run.Results.TipRadius * unit_definitions::InchesPerFoot, options);
-        !problem.empty()) {
-        err << ErrorDisplayText(problem) << '\n';
+    if (!flags.StepPath.empty() && !stepWriter) {
+        err << ErrorDisplayText("This program does not write STEP files: tarvex-design does") << '\n';
         return ExitBadInput;
     }
-    geometry::BladeMeshOptions& mesh = prepared.Mesh;
-    mesh.AllBlades = flags.AllBlades;
-    if ((!flags.HubRadius.empty() && !ReadLengthMm(flags.HubRadius, mesh.HubRadiusMm)) ||
-        (!flags.HubHeight.empty() && !ReadLengthMm(flags.HubHeight, mesh.HubHeightMm))) {
-        err << ErrorDisplayText("The hub radius and height are lengths above zero such as 1.5in or 40mm") << '\n';
-        return ExitBadInput;
+    geometry::DxfSheet paper = geometry::PaperSheet(flags.Paper);
+    if (!flags.Sheet.empty()) {
+        if (const std::string problem = geometry::ParseDxfSheet(flags.Sheet, paper); !problem.empty()) {
+            err << ErrorDisplayText(problem) << '\n';
+            return ExitBadInput;
+        }
     }
-
     geometry::BuildSheet& sheet = prepared.Sheet;
-    if (const std::string problem = geometry::MakeBuildSheet(run.Inputs, run.Results, options, sheet);
-        !problem.empty()) {
+    geometry::BladeMeshOptions& mesh = prepared.Mesh;
+    if (const std::string problem = SheetFromFlags(flags, run, sheet, mesh); !problem.empty()) {
         err << ErrorDisplayText(problem) << '\n';
         return ExitBadInput;
     }
-    if (!flags.StlPath.empty()) {
+    if (!flags.StlPath.empty() || !flags.StepPath.empty()) {
         if (const std::string problem = geometry::BladeMeshProblem(sheet, mesh); !problem.empty()) {
+            err << ErrorDisplayText(problem) << '\n';
+            return ExitBadInput;
+        }
+    }
+    // The layout is worked out before the design is printed: a drawing too large for a stated
+    // sheet is a flag that does not fit the blade.
+    if (!flags.DxfPath.empty()) {
+        if (const std::string problem = geometry::BuildSheetDxf(sheet, paper, prepared.Dxf); !problem.empty()) {
             err << ErrorDisplayText(problem) << '\n';
             return ExitBadInput;
         }
@@ -166,7 +181,7 @@ int PrepareBuildSheet(const BuildSheetFlags& flags, const DesignRun& run, Prepar
 }
 
 int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const PreparedBuildSheet& prepared, bool textOutput,
-                           std::ostream& out, std::ostream& err)
+                           std::ostream& out, std::ostream& err, const StepWriter& stepWriter)
 {
     if (!prepared.Ready)
         return ExitDesigned;
@@ -178,10 +193,22 @@ int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const PreparedBuildShee
 
     if (!flags.CsvPath.empty() && !WriteFile(flags.CsvPath, geometry::StationTableCsv(sheet), "station table", err))
         return ExitCalculationFailed;
-    if (!flags.DxfPath.empty() && !WriteFile(flags.DxfPath, geometry::BuildSheetDxf(sheet), "DXF drawing", err))
+    if (!flags.DxfPath.empty() && !WriteFile(flags.DxfPath, prepared.Dxf, "DXF drawing", err))
+        return ExitCalculationFailed;
+    if (!flags.Dxf3dPath.empty() &&
+        !WriteFile(flags.Dxf3dPath, geometry::BuildSheetDxf3d(sheet), "DXF section curves", err))
         return ExitCalculationFailed;
     if (!flags.StlPath.empty()) {
         if (!WriteFile(flags.StlPath, geometry::BladeStl(sheet, mesh), "STL solid", err))
+            return ExitCalculationFailed;
+    }
+    if (!flags.StepPath.empty()) {
+        std::string step;
+        if (const std::string problem = stepWriter(sheet, mesh, step); !problem.empty()) {
+            err << ErrorDisplayText("Cannot make the STEP solid: " + problem) << '\n';
+            return ExitCalculationFailed;
+        }
+        if (!WriteFile(flags.StepPath, step, "STEP solid", err))
             return ExitCalculationFailed;
     }
     return ExitDesigned;

@@ -4,6 +4,7 @@
 #include "BuildSheet.h"
 #include "Units.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -24,6 +25,9 @@ struct BuildSheetFlags {
     std::string CsvPath;
     std::string DxfPath;
     std::string StlPath;
+    std::string StepPath;
+    std::string Dxf3dPath;
+    std::string Sheet;  ///< what the flat DXF is laid out on: "600x400", "24x16in"; empty for the paper
     bool AllBlades = false;
     std::string HubRadius;  ///< with its unit ("1.5in", "40mm"); a bare number is inches
     std::string HubHeight;
@@ -34,7 +38,13 @@ struct BuildSheetFlags {
     bool Wanted() const;
 };
 
-/// Adds --stations, --hub-end, --build-sheet, --dxf, --stl, --all-blades, --hub-radius and --hub-height.
+/// Makes the STEP file of the blade (or of all blades and the hub): its bytes, or why not. Only
+/// the programs that link the CAD library have one; the others take --step and leave it alone.
+using StepWriter = std::function<std::string(const geometry::BuildSheet& sheet,
+                                             const geometry::BladeMeshOptions& options, std::string& bytes)>;
+
+/// Adds --stations, --hub-end, --build-sheet, --dxf, --sheet, --dxf-3d, --stl, --step, --all-blades,
+/// --hub-radius and --hub-height.
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags);
 
 /// Adds --templates and --paper: only where a program can draw them (tarvex-report, and
@@ -58,18 +68,20 @@ struct PreparedBuildSheet {
     bool Ready = false;  ///< false when no flag asks for the build sheet
     geometry::BuildSheet Sheet;
     geometry::BladeMeshOptions Mesh;
+    std::string Dxf;  ///< the flat DXF laid out on its sheet, when --dxf asks for it
 };
 
 /// Works out the build sheet of a successful run and checks every build-sheet flag against the
 /// blade (stations, hub end, the STL's hub), so that a command refuses a flag before it prints
-/// the design. Returns 0, or ExitBadInput after the message on `err`.
+/// the design. --step needs `stepWriter`. Returns 0, or ExitBadInput after the message on `err`.
 int PrepareBuildSheet(const BuildSheetFlags& flags, const DesignRun& run, PreparedBuildSheet& prepared,
-                      std::ostream& err);
+                      std::ostream& err, const StepWriter& stepWriter = {});
 
 /// Writes what the flags ask for: the station table on `out` (text output only, when --stations
 /// or --hub-end is given) and each file whole or not at all. Returns 0, or
-/// ExitCalculationFailed when a file cannot be written; messages go to `err`.
+/// ExitCalculationFailed when a file (or the STEP solid) cannot be made or written; messages go
+/// to `err`.
 int WriteBuildSheetOutputs(const BuildSheetFlags& flags, const PreparedBuildSheet& prepared, bool textOutput,
-                           std::ostream& out, std::ostream& err);
+                           std::ostream& out, std::ostream& err, const StepWriter& stepWriter = {});
 
 }  // namespace tarvex::cli

@@ -194,7 +194,7 @@ void WriteText(std::ostream& out, const DesignRun& run)
 }  // namespace
 
 int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                     const ReportWriter& reportWriter)
+                     const ReportWriter& reportWriter, const StepWriter& stepWriter)
 {
     DesignRun run;
     DesignFlags flags;
@@ -272,7 +272,7 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     run.Summary = SummarizeDesign(run.Results, Separator, run.Units);
     // Every flag that depends on the blade is checked before the design is printed.
     PreparedBuildSheet sheet;
-    if (const int status = PrepareBuildSheet(buildSheet, run, sheet, err); status != ExitDesigned)
+    if (const int status = PrepareBuildSheet(buildSheet, run, sheet, err, stepWriter); status != ExitDesigned)
         return status;
     if (strength.Wanted) {
         if (const int status = WriteStrength(buildSheet, run, material, format, out, err); status != ExitDesigned)
@@ -283,7 +283,8 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         WriteCsv(out, ResultsInUnits(run.Results, run.Units), run.Units);
     else
         WriteText(out, run);
-    if (const int status = WriteBuildSheetOutputs(buildSheet, sheet, format == "text" && !strength.Wanted, out, err);
+    if (const int status = WriteBuildSheetOutputs(buildSheet, sheet, format == "text" && !strength.Wanted, out, err,
+                                                  stepWriter);
         status != ExitDesigned)
         return status;
 

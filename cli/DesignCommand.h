@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "BuildSheetOutput.h"
 #include "DesignInputTexts.h"
 #include "DesignModel.h"
 #include "DesignSummary.h"
@@ -28,8 +29,9 @@ struct DesignRun {
 using ReportWriter = std::function<bool(const std::string& path, const DesignRun& run, std::ostream& err)>;
 
 /// Runs tarvex-design with the given arguments (argv[0] is the program name). Output goes to
-/// `out`, messages to `err`; returns the exit status. `reportWriter`, when set, serves --report.
+/// `out`, messages to `err`; returns the exit status. `reportWriter`, when set, serves --report;
+/// `stepWriter`, when set, serves --step.
 int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                     const ReportWriter& reportWriter = {});
+                     const ReportWriter& reportWriter = {}, const StepWriter& stepWriter = {});
 
 }  // namespace tarvex::cli

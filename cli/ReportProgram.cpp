@@ -15,13 +15,15 @@ extern char** environ;
 
 namespace tarvex::cli {
 
-std::string ReportProgramPath()
+std::string ReportProgramPath() { return SiblingProgramPath(ReportProgramName); }
+
+std::string SiblingProgramPath(const char* name)
 {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || self.empty())
         return {};
-    return (self.parent_path() / ReportProgramName).string();
+    return (self.parent_path() / name).string();
 }
 
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments, std::string& problem)

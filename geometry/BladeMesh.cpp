@@ -112,6 +112,29 @@ void HubCylinder(double radius, double height, int segments, std::vector<Triangl
 
 }  // namespace
 
+std::vector<Vec3> SectionRingMm(const BuildSheet& sheet, double radiusMm, double chordMm, double betaDegrees)
+{
+    return Ring(sheet, radiusMm, chordMm, betaDegrees);
+}
+
+HubCylinderSize HubCylinderMm(const BuildSheet& sheet, const BladeMeshOptions& options)
+{
+    const double hubEndMm = sheet.HubEndInches * MillimetresPerInch;
+    HubCylinderSize hub;
+    hub.RadiusMm = options.HubRadiusMm > 0 ? options.HubRadiusMm : 0.5 * hubEndMm;
+    hub.HeightMm = options.HubHeightMm;
+    if (!(hub.HeightMm > 0)) {
+        double depth = 0;
+        for (const Vec3& p : Ring(sheet, hubEndMm, sheet.Blade.ChordInches(sheet.HubEndInches) * MillimetresPerInch,
+                                  sheet.Blade.BetaDegrees(sheet.HubEndInches)))
+            depth = std::max(depth, std::fabs(p.Z));
+        hub.HeightMm = 2.2 * depth;
+    }
+    // The root section is carried into the hub as far as half its radius.
+    hub.BladeRootMm = hub.RadiusMm < hubEndMm ? 0.5 * hub.RadiusMm : hubEndMm;
+    return hub;
+}
+
 double LoftEndInches(const BuildSheet& sheet, const BladeMeshOptions& options)
 {
     const BladeShape& blade = sheet.Blade;
@@ -145,10 +168,9 @@ std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions&
                              blade.ChordInches(sectionRadiusInches) * MillimetresPerInch,
                              blade.BetaDegrees(sectionRadiusInches)));
     };
-    const double hubEndMm = hub * MillimetresPerInch;
-    const double hubRadiusMm = options.HubRadiusMm > 0 ? options.HubRadiusMm : 0.5 * hubEndMm;
-    if (options.AllBlades && hubRadiusMm < hubEndMm)
-        addRing(0.5 * hubRadiusMm / MillimetresPerInch, hub);  // the root section carried into the hub
+    const HubCylinderSize hubCylinder = HubCylinderMm(sheet, options);
+    if (options.AllBlades && hubCylinder.BladeRootMm < hub * MillimetresPerInch)
+        addRing(hubCylinder.BladeRootMm / MillimetresPerInch, hub);  // the root section carried into the hub
     for (int k = 0; k <= spans; ++k) {
         const double s = static_cast<double>(k) / spans;
         // A pointed tip gets rings crowded towards it, where the chord changes fastest.
@@ -175,14 +197,7 @@ std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions&
         for (const Triangle& t : blade1)
             all.push_back({TurnAboutAxis(t.A, angle), TurnAboutAxis(t.B, angle), TurnAboutAxis(t.C, angle)});
     }
-    double height = options.HubHeightMm;
-    if (!(height > 0)) {
-        double depth = 0;
-        for (const Vec3& p : rings.front())
-            depth = std::max(depth, std::fabs(p.Z));
-        height = 2.2 * depth;
-    }
-    HubCylinder(hubRadiusMm, height, std::max(options.HubSegments, 8), all);
+    HubCylinder(hubCylinder.RadiusMm, hubCylinder.HeightMm, std::max(options.HubSegments, 8), all);
     return all;
 }
 

@@ -39,6 +39,19 @@ struct BladeMeshOptions {
     int HubSegments = 96;
 };
 
+/// A section's outline in space as the solid places it, millimetres: the unit outline scaled to
+/// the chord, turned to the blade angle about its stacking point and set at the radius.
+std::vector<Vec3> SectionRingMm(const BuildSheet& sheet, double radiusMm, double chordMm, double betaDegrees);
+
+/// The hub cylinder of an all-blades solid, about the z axis and centred on z = 0, and the
+/// radius down to which each blade's root section is carried into it. Millimetres.
+struct HubCylinderSize {
+    double RadiusMm = 0;
+    double HeightMm = 0;
+    double BladeRootMm = 0;  ///< the hub end itself where the hub reaches it
+};
+HubCylinderSize HubCylinderMm(const BuildSheet& sheet, const BladeMeshOptions& options);
+
 /// The blade (or all blades and the hub cylinder) as closed surfaces. Each blade is one closed
 /// shell lofted through the sections along the stacking line with its twist, a flat root face
 /// at the hub end and a flat tip face. With AllBlades each blade reaches into the hub from half

@@ -25,6 +25,12 @@ packages=(
   xfoil admesh libdxflib-dev
   # Print All: the queue's state from CUPS; the test's own cupsd with a cups-pdf queue
   libcups2-dev cups printer-driver-cups-pdf
+  # the STEP solid: OpenCASCADE's loft, boolean fuse and STEP writer (its CMake package also
+  # names Debian's TBB libraries)
+  libocct-data-exchange-dev libocct-modeling-algorithms-dev libtbb-dev
+  # CAD checks by independent programs (test-only): FreeCAD's freecadcmd reads the STEP back,
+  # LibreCAD prints the flat DXF. About 165 MB to download, 1.2 GB installed, some 5 minutes.
+  freecad librecad
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BladeMesh.h"
+#include "BladeStep.h"
 #include "BuildSheetPicture.h"
 #include "DesignSession.h"
 #include "DxfWriter.h"
@@ -12,6 +13,7 @@
 #include "StrengthTable.h"
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -183,7 +185,7 @@ void TBuildSheetForm::BuildControls()
     layout->addWidget(split, 1);
 
     auto* buttons = new QHBoxLayout;
-    allBlades_ = new QCheckBox(QStringLiteral("STL: all blades around a hub"));
+    allBlades_ = new QCheckBox(QStringLiteral("STL and STEP: all blades around a hub"));
     buttons->addWidget(allBlades_);
     for (QDoubleSpinBox** box : {&hubRadius_, &hubHeight_}) {
         *box = new QDoubleSpinBox;
@@ -215,6 +217,8 @@ void TBuildSheetForm::BuildControls()
            QStringLiteral("DXF files (*.dxf)"), &TBuildSheetForm::ExportDxf);
     button(QStringLiteral("STL..."), QStringLiteral("Save STL Solid"), QStringLiteral("blade.stl"),
            QStringLiteral("STL files (*.stl)"), &TBuildSheetForm::ExportStl);
+    button(QStringLiteral("STEP..."), QStringLiteral("Save STEP Solid"), QStringLiteral("blade.step"),
+           QStringLiteral("STEP files (*.step *.stp)"), &TBuildSheetForm::ExportStep);
     button(QStringLiteral("CSV..."), QStringLiteral("Save Station Table"), QStringLiteral("stations.csv"),
            QStringLiteral("CSV files (*.csv)"), &TBuildSheetForm::ExportCsv);
     layout->addLayout(buttons);
@@ -657,7 +661,17 @@ bool TBuildSheetForm::ExportCsv(const QString& path)
 
 bool TBuildSheetForm::ExportDxf(const QString& path)
 {
-    return !sheet_.Stations.empty() && WriteFile(path, geometry::BuildSheetDxf(sheet_), QStringLiteral("DXF drawing"));
+    if (sheet_.Stations.empty())
+        return false;
+    // Laid out on the templates' paper, as tarvex-design lays it out for --paper.
+    std::string dxf;
+    const std::string problem =
+        geometry::BuildSheetDxf(sheet_, geometry::PaperSheet(Paper() == report::Paper::A4 ? "a4" : "letter"), dxf);
+    if (!problem.empty()) {
+        ShowMessage(this, Caption, DefaultErrorText(QString::fromStdString(problem)), MessageIcon::Error);
+        return false;
+    }
+    return WriteFile(path, dxf, QStringLiteral("DXF drawing"));
 }
 
 bool TBuildSheetForm::ExportStl(const QString& path)
@@ -674,6 +688,30 @@ bool TBuildSheetForm::ExportStl(const QString& path)
         return false;
     }
     return WriteFile(path, geometry::BladeStl(sheet_, mesh), QStringLiteral("STL solid"));
+}
+
+bool TBuildSheetForm::ExportStep(const QString& path)
+{
+    if (sheet_.Stations.empty())
+        return false;
+    geometry::BladeMeshOptions mesh;
+    mesh.AllBlades = allBlades_->isChecked();
+    const double toMm = Unit() == geometry::LengthUnit::Millimetres ? 1 : geometry::MillimetresPerInch;
+    mesh.HubRadiusMm = hubRadius_->value() * toMm;
+    mesh.HubHeightMm = hubHeight_->value() * toMm;
+    std::string step;
+    // Fusing every blade with the hub takes seconds.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string problem = cad::BladeStep(sheet_, mesh, step);
+    QApplication::restoreOverrideCursor();
+    if (!problem.empty()) {
+        ShowMessage(
+            this, Caption,
+            DefaultErrorText(QStringLiteral("Cannot make the STEP solid: %1").arg(QString::fromStdString(problem))),
+            MessageIcon::Error);
+        return false;
+    }
+    return WriteFile(path, step, QStringLiteral("STEP solid"));
 }
 
 bool TBuildSheetForm::ExportTemplates(const QString& path)

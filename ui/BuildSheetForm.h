@@ -23,7 +23,7 @@ class QTableWidget;
 /// The build sheet window: what a builder needs to make the blade of the session's design. The
 /// station table, the planform seen from the face with the stations across it, the section at
 /// the selected station against the plane of rotation, the choice of stations, length unit and
-/// template paper, and the shop files (templates PDF, DXF, STL, CSV) written exactly as
+/// template paper, and the shop files (templates PDF, DXF, STL, STEP, CSV) written exactly as
 /// tarvex-design writes them. The choices belong to the design and go into its file. It follows
 /// every new design of the session. Created once, hidden; closing it only hides it.
 class TBuildSheetForm : public QWidget {
@@ -81,6 +81,7 @@ public:
     bool ExportCsv(const QString& path);
     bool ExportDxf(const QString& path);
     bool ExportStl(const QString& path);
+    bool ExportStep(const QString& path);
     bool ExportTemplates(const QString& path);
     /// Folder the file dialogs start in: the one last written to from this window.
     QString LastFolder() const;

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,15 +23,22 @@ struct CommandRun {
     std::string Err;
 };
 
-CommandRun RunCommand(std::vector<std::string> args)
+CommandRun RunCommand(std::vector<std::string> args, const StepWriter& step = {})
 {
     args.insert(args.begin(), "tarvex-design");
     std::vector<const char*> argv;
     for (const std::string& a : args)
         argv.push_back(a.c_str());
     std::ostringstream out, err;
-    const int status = RunDesignCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+    const int status = RunDesignCommand(static_cast<int>(argv.size()), argv.data(), out, err, {}, step);
     return {status, out.str(), err.str()};
+}
+
+/// Stands in for the CAD library where only the command's handling of the file is tested.
+std::string FixedStep(const geometry::BuildSheet&, const geometry::BladeMeshOptions&, std::string& bytes)
+{
+    bytes = "ISO-10303-21;\nEND-ISO-10303-21;\n";
+    return {};
 }
 
 class BuildSheetOutput : public ::testing::Test {
@@ -111,17 +119,26 @@ TEST_F(BuildSheetOutput, AnUnwritablePathLeavesNoFile)
 {
     std::ofstream(dir_ / "plain") << "a file, not a folder";
     fs::create_directory(dir_ / "folder");
-    const std::array<std::pair<const char*, const char*>, 3> flags = {
-        {{"--build-sheet", "station table"}, {"--dxf", "DXF drawing"}, {"--stl", "STL solid"}}};
+    const std::array<std::pair<const char*, const char*>, 5> flags = {{{"--build-sheet", "station table"},
+                                                                       {"--dxf", "DXF drawing"},
+                                                                       {"--dxf-3d", "DXF section curves"},
+                                                                       {"--stl", "STL solid"},
+                                                                       {"--step", "STEP solid"}}};
     for (const auto& [flag, what] : flags) {
         for (const fs::path& path : {dir_ / "missing" / "out", dir_ / "plain" / "out", dir_ / "folder"}) {
-            const CommandRun run = RunCommand({flag, path.string()});
+            const CommandRun run = RunCommand({flag, path.string()}, FixedStep);
             EXPECT_EQ(run.Status, ExitCalculationFailed) << flag << ' ' << path;
             EXPECT_EQ(run.Err.rfind("Cannot write the " + std::string(what) + " to '" + path.string() + "': ", 0), 0u)
                 << run.Err;
             EXPECT_EQ(run.Err.back(), '\n');
         }
     }
+    // A solid that cannot be made is named with the reason, and nothing is written.
+    const CommandRun failed = RunCommand(
+        {"--step", (dir_ / "blade.step").string()},
+        [](const geometry::BuildSheet&, const geometry::BladeMeshOptions&, std::string&) { return "no loft"; });
+    EXPECT_EQ(failed.Status, ExitCalculationFailed);
+    EXPECT_EQ(failed.Err, "Cannot make the STEP solid: no loft.\n");
     std::vector<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(dir_))
         left.push_back(entry.path().filename().string());
@@ -129,9 +146,30 @@ TEST_F(BuildSheetOutput, AnUnwritablePathLeavesNoFile)
     EXPECT_EQ(left, (std::vector<std::string>{"folder", "plain"}));
 }
 
+// tarvex-design itself writes the STEP file; a program without the CAD library refuses --step.
+TEST_F(BuildSheetOutput, TheDesignProgramWritesStepAndOthersRefuseIt)
+{
+    const fs::path step = dir_ / "blade.step";
+    const std::string command = std::string(TARVEX_DESIGN_PROGRAM) + " --step '" + step.string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(step);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(text.starts_with("ISO-10303-21;")) << text.substr(0, 40);
+    EXPECT_NE(text.find("MANIFOLD_SOLID_BREP"), std::string::npos);
+    EXPECT_NE(text.find("'Tarvex blade, NACA 4415/Clark Y, millimetres'"), std::string::npos);
+    EXPECT_NE(text.find("END-ISO-10303-21;"), std::string::npos);
+
+    const CommandRun run = RunCommand({"--step", (dir_ / "other.step").string()});
+    EXPECT_EQ(run.Status, ExitBadInput);
+    EXPECT_NE(run.Err.find("does not write STEP files"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(dir_ / "other.step"));
+}
+
 TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
 {
-    const std::array<std::pair<std::vector<std::string>, const char*>, 14> cases = {{
+    const std::array<std::pair<std::vector<std::string>, const char*>, 16> cases = {{
+        {{"--dxf", "x.dxf", "--sheet", "600by400"}, "The sheet '600by400' is not a size"},
+        {{"--dxf", "x.dxf", "--sheet", "100x80"}, "The outline of station 1 with its label takes"},
         {{"--stations", "3"}, "'3' is not a station spacing"},
         {{"--stl", "x.stl", "--hub-end", "33.94"}, "too short for a solid: it must be at least 5.0 mm"},
         {{"--stl", "x.stl", "--hub-radius", "1e308"}, "The hub radius must lie between 1.0 mm and the blade's tip"},
@@ -157,6 +195,7 @@ TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
         EXPECT_EQ(run.Out, "") << args[1];
     }
     EXPECT_FALSE(fs::exists("x.stl"));
+    EXPECT_FALSE(fs::exists("x.dxf"));
 }
 
 // The hub end moves the first station and every file with it, in the command's own length unit.

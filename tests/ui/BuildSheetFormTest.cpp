@@ -32,6 +32,7 @@
 #include <array>
 #include <deque>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -309,13 +310,47 @@ TEST_F(BuildSheetFormTest, ExportsAreTheCommandLinesFilesAndTheFolderIsRemembere
     EXPECT_TRUE(messages.Messages.empty()) << messages.Messages.front();
 }
 
+// The STEP button writes what tarvex-design --step writes for the same blade, all blades and
+// hub included, apart from the time stamp in the file's header.
+TEST_F(BuildSheetFormTest, TheStepSolidIsTheCommandLines)
+{
+    // The date is FILE_NAME's second quoted text; std::regex would take gigabytes on a file this size.
+    const auto withoutDate = [](std::string text) {
+        const std::size_t name = text.find('\'', text.find("FILE_NAME("));
+        const std::size_t open = text.find('\'', text.find('\'', name + 1) + 1);
+        const std::size_t close = text.find('\'', open + 1);
+        if (name != std::string::npos && close != std::string::npos)
+            text.erase(open, close - open);
+        return text;
+    };
+    for (const bool all : {false, true}) {
+        form.AllBladesCheck()->setChecked(all);
+        const QString mine = Path(all ? "window-all.step" : "window.step");
+        const QString theirs = Path(all ? "cli-all.step" : "cli.step");
+        dialogs.Answers.push_back(mine);
+        Button(form, QStringLiteral("STEP..."))->click();
+        QStringList args{QStringLiteral("--step"), theirs};
+        if (all)
+            args << QStringLiteral("--all-blades");
+        QProcess design;
+        design.start(QString::fromUtf8(TARVEX_DESIGN_PROGRAM), args);
+        ASSERT_TRUE(design.waitForFinished(300000));
+        ASSERT_EQ(design.exitCode(), 0) << design.readAllStandardError().toStdString();
+        const std::string bytes = Read(mine);
+        EXPECT_TRUE(bytes.starts_with("ISO-10303-21;")) << bytes.substr(0, 40);
+        EXPECT_EQ(withoutDate(bytes), withoutDate(Read(theirs))) << all;
+    }
+    EXPECT_TRUE(messages.Messages.empty()) << messages.Messages.front();
+}
+
 TEST_F(BuildSheetFormTest, AFileThatCannotBeWrittenIsNamedWithTheReasonAndLeftOut)
 {
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    const std::array<std::pair<const char*, const char*>, 4> cases = {{
+    const std::array<std::pair<const char*, const char*>, 5> cases = {{
         {"CSV...", "station table"},
         {"DXF...", "DXF drawing"},
         {"STL...", "STL solid"},
+        {"STEP...", "STEP solid"},
         {"Templates PDF...", "templates"},
     }};
     for (const auto& [button, what] : cases) {
