@@ -15,6 +15,7 @@
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <Interface_InterfaceModel.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -22,6 +23,7 @@
 #include <STEPControl_Writer.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
+#include <StepBasic_Product.hxx>
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepData_StepWriter.hxx>
@@ -41,7 +43,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -217,6 +223,9 @@ TopoDS_Shape FuseWithHub(const geometry::BuildSheet& sheet, const geometry::Blad
         joined.SetArguments(a);
         joined.SetTools(t);
         joined.SetRunParallel(Standard_False);
+        // The two touch only on the root face, which the prism was made from: told so, the fuse
+        // does not look for intersections of the loft's surfaces, four fifths of the time before.
+        joined.SetGlue(BOPAlgo_GlueFull);
         joined.Build();
         if (!joined.IsDone() || joined.HasErrors())
             throw Standard_Failure("the root could not be joined to the blade");
@@ -239,14 +248,43 @@ TopoDS_Shape FuseWithHub(const geometry::BuildSheet& sheet, const geometry::Blad
     return unify.Shape();
 }
 
-std::string StepBytes(const TopoDS_Shape& solid, const std::string& description, std::string& bytes)
+/// The date the file carries: SOURCE_DATE_EPOCH when it is set to a plain count of seconds (for
+/// builds and archives that must give the same bytes from the same input), else none, and the
+/// library writes the time of writing.
+std::optional<std::string> ReproducibleTimeStamp()
+{
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text || !*text || std::strlen(text) > 12 ||
+        !std::all_of(text, text + std::strlen(text), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::time_t seconds = static_cast<std::time_t>(std::stoll(text));
+    std::tm utc{};
+    if (!gmtime_r(&seconds, &utc))
+        return std::nullopt;
+    char stamp[32];
+    if (std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &utc) == 0)
+        return std::nullopt;
+    return std::string(stamp);
+}
+
+std::string StepBytes(const TopoDS_Shape& solid, const std::string& productName, const std::string& description,
+                      std::string& bytes)
 {
     STEPControl_Writer writer;
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
     Interface_Static::SetCVal("write.step.unit", "MM");
-    Interface_Static::SetCVal("write.step.product.name", "Tarvex blade");
     if (writer.Transfer(solid, STEPControl_ManifoldSolidBrep) != IFSelect_RetDone)
         return "the solid could not be put into STEP form";
+    // The library numbers the products it has made in this process ("Tarvex blade 1", "... 2"):
+    // the same solid must give the same file whichever export of the session it is.
+    const Handle(Interface_InterfaceModel) model = writer.Model();
+    for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
+        if (const Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(model->Value(i));
+            !product.IsNull()) {
+            product->SetId(new TCollection_HAsciiString(productName.c_str()));
+            product->SetName(new TCollection_HAsciiString(productName.c_str()));
+        }
+    }
     // The header names the file's maker, not the library's; no person is named.
     APIHeaderSection_MakeHeader header(writer.Model());
     header.SetName(new TCollection_HAsciiString(description.c_str()));
@@ -255,6 +293,8 @@ std::string StepBytes(const TopoDS_Shape& solid, const std::string& description,
     header.SetOriginatingSystem(new TCollection_HAsciiString("Tarvex"));
     header.SetAuthorisation(new TCollection_HAsciiString(""));
     header.SetDescriptionValue(1, new TCollection_HAsciiString(description.c_str()));
+    if (const std::optional<std::string> stamp = ReproducibleTimeStamp())
+        header.SetTimeStamp(new TCollection_HAsciiString(stamp->c_str()));
     // Written to memory, so that the file itself is written whole or not at all.
     std::ostringstream text;
     StepData_StepWriter step(writer.Model());
@@ -287,7 +327,7 @@ std::string BladeStep(const geometry::BuildSheet& sheet, const geometry::BladeMe
         // A loft may come out inside out: a CAD program would read a negative volume.
         if (Volume(solid) < 0)
             solid.Reverse();
-        return StepBytes(solid,
+        return StepBytes(solid, options.AllBlades ? "Tarvex propeller" : "Tarvex blade",
                          std::string(options.AllBlades ? "Tarvex propeller, " : "Tarvex blade, ") + sheet.AirfoilName +
                              ", millimetres",
                          bytes);

@@ -110,6 +110,8 @@ std::string Step(const BuildSheet& sheet, const geometry::BladeMeshOptions& opti
 TEST(BladeStep, OneBladeIsTheStlsSolidWithTheDxfsSections)
 {
     testing::TempDir dir;
+    // The file's date from the environment, so that the same blade gives the same bytes.
+    ASSERT_EQ(setenv("SOURCE_DATE_EPOCH", "1700000000", 1), 0);
     struct Case {
         PlanformType Planform;
         const char* Name;
@@ -133,6 +135,14 @@ TEST(BladeStep, OneBladeIsTheStlsSolidWithTheDxfsSections)
     }
     const nlohmann::json report = FreeCadReport(dir, files);
     ASSERT_EQ(report.size(), cases.size());
+    // A second export in the same process is the first one's bytes: nothing in the file counts
+    // the exports (the library numbers its products unless told their names), and its date is
+    // SOURCE_DATE_EPOCH's 1700000000 s, 2023-11-14 22:13:20 UTC.
+    std::ifstream firstFile(files[0].first, std::ios::binary);
+    const std::string first{std::istreambuf_iterator<char>(firstFile), std::istreambuf_iterator<char>()};
+    EXPECT_NE(first.find("'2023-11-14T22:13:20'"), std::string::npos);
+    EXPECT_TRUE(Step(cases[0].Sheet, {}) == first);
+    unsetenv("SOURCE_DATE_EPOCH");
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

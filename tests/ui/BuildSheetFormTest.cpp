@@ -314,15 +314,8 @@ TEST_F(BuildSheetFormTest, ExportsAreTheCommandLinesFilesAndTheFolderIsRemembere
 // hub included, apart from the time stamp in the file's header.
 TEST_F(BuildSheetFormTest, TheStepSolidIsTheCommandLines)
 {
-    // The date is FILE_NAME's second quoted text; std::regex would take gigabytes on a file this size.
-    const auto withoutDate = [](std::string text) {
-        const std::size_t name = text.find('\'', text.find("FILE_NAME("));
-        const std::size_t open = text.find('\'', text.find('\'', name + 1) + 1);
-        const std::size_t close = text.find('\'', open + 1);
-        if (name != std::string::npos && close != std::string::npos)
-            text.erase(open, close - open);
-        return text;
-    };
+    // The file's date from the environment, which the command inherits: the same bytes.
+    ASSERT_EQ(setenv("SOURCE_DATE_EPOCH", "1700000000", 1), 0);
     for (const bool all : {false, true}) {
         form.AllBladesCheck()->setChecked(all);
         const QString mine = Path(all ? "window-all.step" : "window.step");
@@ -338,8 +331,10 @@ TEST_F(BuildSheetFormTest, TheStepSolidIsTheCommandLines)
         ASSERT_EQ(design.exitCode(), 0) << design.readAllStandardError().toStdString();
         const std::string bytes = Read(mine);
         EXPECT_TRUE(bytes.starts_with("ISO-10303-21;")) << bytes.substr(0, 40);
-        EXPECT_EQ(withoutDate(bytes), withoutDate(Read(theirs))) << all;
+        // Not EXPECT_EQ: the message of a difference would print megabytes.
+        EXPECT_TRUE(bytes == Read(theirs)) << all;
     }
+    unsetenv("SOURCE_DATE_EPOCH");
     EXPECT_TRUE(messages.Messages.empty()) << messages.Messages.front();
 }
 
