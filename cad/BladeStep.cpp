@@ -46,10 +46,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <sstream>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace tarvex::cad {
 
@@ -267,13 +272,31 @@ std::optional<std::string> ReproducibleTimeStamp()
     return std::string(stamp);
 }
 
+/// OpenCASCADE makes its STEP controller and its default placement once in a process, on the
+/// first writer and the first transfer, and keeps them to the end where the leak checker cannot
+/// see them: what it allocates while this object lives is not reported as a leak of ours.
+class LibraryStaticsPause {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    LibraryStaticsPause() { __lsan_disable(); }
+    ~LibraryStaticsPause() { __lsan_enable(); }
+#else
+    LibraryStaticsPause() = default;
+#endif
+    LibraryStaticsPause(const LibraryStaticsPause&) = delete;
+    LibraryStaticsPause& operator=(const LibraryStaticsPause&) = delete;
+};
+
 std::string StepBytes(const TopoDS_Shape& solid, const std::string& productName, const std::string& description,
                       std::string& bytes)
 {
+    auto pause = std::make_unique<LibraryStaticsPause>();
     STEPControl_Writer writer;
     Interface_Static::SetCVal("write.step.schema", "AP214IS");
     Interface_Static::SetCVal("write.step.unit", "MM");
-    if (writer.Transfer(solid, STEPControl_ManifoldSolidBrep) != IFSelect_RetDone)
+    const bool transferred = writer.Transfer(solid, STEPControl_ManifoldSolidBrep) == IFSelect_RetDone;
+    pause.reset();
+    if (!transferred)
         return "the solid could not be put into STEP form";
     // The library numbers the products it has made in this process ("Tarvex blade 1", "... 2"):
     // the same solid must give the same file whichever export of the session it is.
