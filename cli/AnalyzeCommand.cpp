@@ -12,6 +12,7 @@
 #include "GridText.h"
 #include "InputRanges.h"
 #include "NoiseOutput.h"
+#include "NoiseSettingsSection.h"
 #include "NumberFormat.h"
 #include "PathFlags.h"
 #include "PerformanceSettings.h"
@@ -532,6 +533,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         if (!fileFlags.InputPath.empty()) {
             try {
                 settings = ReadPerformanceSettingsStrictly(fileFlags.Loaded.Performance);
+                if (fileFlags.Loaded.Performance.contains("noise"))
+                    noise.FromFile = ReadNoiseSettingsStrictly(fileFlags.Loaded.Performance);
             } catch (const PerformanceSettingsError& e) {
                 throw BadInput{Printable(fileFlags.InputPath) + ": " + e.what()};
             }
