@@ -425,6 +425,8 @@ int WriteOut(const std::string& flag, const std::string& path, const std::string
 
 /// The flags a design file's performance settings stand for.
 constexpr const char* PerformanceFlags[] = {"--engine", "--rated-rpm", "--gear-ratio", "--clmax", "--repitch"};
+/// The flags of the Noise tab's settings.
+constexpr const char* NoiseSettingFlags[] = {"--observer", "--overflight", "--overflight-airspeed", "--harmonics"};
 
 }  // namespace
 
@@ -660,6 +662,17 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                     doc.Units = flags.Units;
                     if (std::any_of(std::begin(PerformanceFlags), std::end(PerformanceFlags), given))
                         WritePerformanceSettings(settings, doc.Performance);
+                    if (std::any_of(std::begin(NoiseSettingFlags), std::end(NoiseSettingFlags), given)) {
+                        acoustics::NoiseSettings kept;
+                        try {
+                            kept = ReadNoiseFlags(noise, flags.Units);
+                        } catch (const std::invalid_argument& e) {
+                            throw BadInput{e.what()};
+                        }
+                        kept.Overflight = given("--overflight") || given("--overflight-airspeed") ||
+                                          (noise.FromFile && noise.FromFile->Overflight);
+                        WriteNoiseSettings(kept, doc.Performance);
+                    }
                     const std::string problem = WriteDesignFile(fileFlags.SavePath, doc);
                     if (!problem.empty())
                         throw BadInput{problem};

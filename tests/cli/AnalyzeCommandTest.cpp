@@ -534,6 +534,24 @@ TEST_F(AnalyzeCommand, NoiseSettingsOfADesignFile)
     const CommandRun flag = RunWith({"--input", file, "--noise", "--observer", "100,90", "--format", "json", "--at-rpm",
                                      "2700", "--at-airspeed", "150"});
     EXPECT_NEAR(nlohmann::json::parse(flag.Out)["Noise"]["Observer"]["Distance"].get<double>(), 100, 1e-9);
+
+    // --save keeps the noise flags given in the file, and --input gives the same noise back.
+    const std::string kept = (dir_ / "kept.tarvex").string();
+    const std::vector<std::string> point = {"--noise", "--format", "json", "--at-rpm", "2700", "--at-airspeed", "150"};
+    std::vector<std::string> saving = {"--observer",  "150,80", "--overflight", "500",
+                                       "--harmonics", "5",      "--save",       kept};
+    saving.insert(saving.end(), point.begin(), point.end());
+    const CommandRun saved = RunWith(saving);
+    ASSERT_EQ(saved.Status, ExitDesigned) << saved.Err;
+    const nlohmann::ordered_json keptNoise = ReadDesignFile(kept).Performance["noise"];
+    EXPECT_EQ(keptNoise["observerAngleDeg"], 80);
+    EXPECT_EQ(keptNoise["overflight"], true);
+    EXPECT_NEAR(keptNoise["overflightHeightM"].get<double>(), 500 * 0.3048, 1e-9);
+    std::vector<std::string> reading = {"--input", kept};
+    reading.insert(reading.end(), point.begin(), point.end());
+    const CommandRun back = RunWith(reading);
+    ASSERT_EQ(back.Status, ExitDesigned) << back.Err;
+    EXPECT_EQ(nlohmann::json::parse(back.Out)["Noise"], nlohmann::json::parse(saved.Out)["Noise"]);
 }
 
 }  // namespace
