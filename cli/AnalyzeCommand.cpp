@@ -673,9 +673,12 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                                           (noise.FromFile && noise.FromFile->Overflight);
                         WriteNoiseSettings(kept, doc.Performance);
                     }
+                    // A file that cannot be written is exit 3, as every other output.
                     const std::string problem = WriteDesignFile(fileFlags.SavePath, doc);
-                    if (!problem.empty())
-                        throw BadInput{problem};
+                    if (!problem.empty()) {
+                        err << ErrorDisplayText(problem) << '\n';
+                        return ExitCalculationFailed;
+                    }
                 }
                 DesignResults results;
                 const DesignOutcome outcome = ComputeDesign(inputs, results);

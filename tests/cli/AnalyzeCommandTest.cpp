@@ -432,9 +432,7 @@ TEST_F(AnalyzeCommand, ExtremeValuesAreRefusedOrGiveFiniteResults)
                         run.Err.find("no blade-angle change") != std::string::npos)
                 << run.Err;
         }
-        const nlohmann::json doc = nlohmann::json::parse(run.Out);
-        for (const auto& point : doc["points"])
-            ExpectAllFinite(point, "point");
+        ExpectAllFinite(nlohmann::json::parse(run.Out), "");
         for (const std::string& file : {csv, jsb, written}) {
             const std::string text = Read(file);
             for (const char* word : {"inf", "nan", "INF", "NAN"})
