@@ -114,7 +114,7 @@ std::string RangeNumber(double v)
     return buffer;
 }
 
-/// The range in `units`: "from 0.01 to 2 kg/m³", or "above 0, up to 1e+06 RPM" when the low
+/// The range in `units`: "from 0.01 to 2 kg/m³", or "above 0, up to 1000000 RPM" when the low
 /// end itself is excluded. `unit` names the unit of a quantity that has the same in both systems.
 std::string RangeText(Quantity q, const ValueRange& range, UnitSystem units, bool aboveLow, const char* unit = "")
 {
