@@ -10,18 +10,23 @@
 #include "DesignFileFlags.h"
 #include "DesignFlags.h"
 #include "GridText.h"
+#include "InputRanges.h"
 #include "NoiseOutput.h"
+#include "NoiseSettingsSection.h"
 #include "NumberFormat.h"
+#include "PathFlags.h"
 #include "PerformanceSettings.h"
 #include "PerformanceStudy.h"
 #include "PropFiles.h"
-#include "SmallFile.h"
+#include "ReadFile.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 #include <optional>
@@ -70,14 +75,6 @@ double FlagNumber(const std::string& flag, const std::string& text)
     }
 }
 
-double PositiveFlag(const std::string& flag, const std::string& text)
-{
-    const double v = FlagNumber(flag, text);
-    if (!(v > 0))
-        throw BadInput{flag + ": '" + Printable(text) + "' must be above 0"};
-    return v;
-}
-
 /// A value, a list "0,60,120" or a range "first:last:step" (both ends included), as the
 /// explorer's grids are typed.
 std::vector<double> ValueList(const std::string& flag, const std::string& text)
@@ -95,11 +92,88 @@ std::vector<double> ValueList(const std::string& flag, const std::string& text)
 
 std::string ReadInputFile(const std::string& path, const std::string& flag)
 {
+    std::string text;
+    if (const std::string problem = ReadRegularFile(path, SmallFileLimit, text); !problem.empty())
+        throw BadInput{flag + ": '" + Printable(path) + "' cannot be read (" + problem + ")"};
+    return text;
+}
+
+// The plausible ranges of the values a user types (analysis/InputRanges.h): each value is held
+// to its range in the analysis' SI units and the range is stated in the units of the run, so a
+// typed 1e300 is refused before it can overflow into inf, nan or a sixty-digit result.
+
+/// A range's end as a message states it: four significant digits, a whole number without an
+/// exponent ("1000000", not "1e+06").
+std::string RangeNumber(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4g", v);
+    const double rounded = std::strtod(buffer, nullptr);
+    if (std::fabs(rounded) >= 1 && std::fabs(rounded) < 1e15 && rounded == std::floor(rounded))
+        std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
+    return buffer;
+}
+
+/// The range in `units`: "from 0.01 to 2 kg/m³", or "above 0, up to 1000000 RPM" when the low
+/// end itself is excluded. `unit` names the unit of a quantity that has the same in both systems.
+std::string RangeText(Quantity q, const ValueRange& range, UnitSystem units, bool aboveLow, const char* unit = "")
+{
+    const std::string symbol = q == Quantity::None ? unit : UnitSymbol(q, units);
+    const std::string low = RangeNumber(FromCoherentSI(q, range.Low, units));
+    const std::string high = RangeNumber(FromCoherentSI(q, range.High, units));
+    return (aboveLow ? "above " + low + ", up to " : "from " + low + " to ") + high +
+           (symbol.empty() ? "" : " " + symbol);
+}
+
+/// The range for --help, which cannot know the run's units: in both systems when they differ.
+std::string HelpRange(Quantity q, const ValueRange& range, bool aboveLow, const char* unit = "")
+{
+    const std::string si = RangeText(q, range, UnitSystem::SI, aboveLow, unit);
+    const std::string us = RangeText(q, range, UnitSystem::US, aboveLow, unit);
+    return si == us ? si : si + " (" + us + ")";
+}
+
+/// A value typed in the run's units, in SI, refused unless within `range`.
+double RangedValue(const std::string& flag, double typed, const std::string& text, Quantity q, const ValueRange& range,
+                   UnitSystem units, bool aboveLow, const char* unit = "")
+{
+    const double si = ToCoherentSI(q, typed, units);
+    if (!range.Contains(si) || (aboveLow && !(si > range.Low)))
+        throw BadInput{flag + ": '" + Printable(text) + "' must be " + RangeText(q, range, units, aboveLow, unit)};
+    return si;
+}
+
+double RangedFlag(const std::string& flag, const std::string& text, Quantity q, const ValueRange& range,
+                  UnitSystem units, bool aboveLow, const char* unit = "")
+{
+    return RangedValue(flag, FlagNumber(flag, text), text, q, range, units, aboveLow, unit);
+}
+
+/// Every RPM a run can be asked for: a fixed point, a rated engine, a re-pitch target.
+constexpr const char* RpmUnit = "RPM";
+
+/// The polars of the section, each at its own Reynolds number: of two at one number, which
+/// counted would depend on the order of the files. The message names both files.
+void CheckPolarFiles(const std::vector<std::string>& paths, const std::vector<PolarTable>& tables)
+{
     try {
-        return ReadSmallFile(path, SmallFileLimit);
-    } catch (const SmallFileError& e) {
-        throw BadInput{flag + ": '" + Printable(path) + "' " + e.what()};
+        CheckPolarTables(tables);
+    } catch (const FileFormatError& e) {
+        for (std::size_t i = 0; i < tables.size(); ++i)
+            for (std::size_t j = i + 1; j < tables.size(); ++j)
+                if (tables[i].Reynolds == tables[j].Reynolds)
+                    throw BadInput{"--polar " + Printable(paths[i]) + " and " + Printable(paths[j]) + ": " + e.what()};
+        throw BadInput{std::string("--polar: ") + e.what()};
     }
+}
+
+/// Where a performance setting came from, as a message names it: the flag typed, or else the
+/// design file and its key, so that a run never blames a flag that was never typed.
+std::string SettingSource(bool flagGiven, const char* flag, const std::string& designFile, const char* key)
+{
+    if (flagGiven || designFile.empty())
+        return flag;
+    return Printable(designFile) + ": key \"performance." + key + "\"";
 }
 
 /// A value of the analysis (coherent SI) in the run's units.
@@ -351,6 +425,8 @@ int WriteOut(const std::string& flag, const std::string& path, const std::string
 
 /// The flags a design file's performance settings stand for.
 constexpr const char* PerformanceFlags[] = {"--engine", "--rated-rpm", "--gear-ratio", "--clmax", "--repitch"};
+/// The flags of the Noise tab's settings.
+constexpr const char* NoiseSettingFlags[] = {"--observer", "--overflight", "--overflight-airspeed", "--harmonics"};
 
 }  // namespace
 
@@ -371,25 +447,43 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
     AddDesignFlags(app, flags);
     DesignFileFlags fileFlags;
     AddDesignFileFlags(app, fileFlags, false);
-    app.add_option("--prop", propPath, "a QPROP propeller file to analyse instead of a design");
+    app.add_option("--prop", propPath, "a QPROP propeller file to analyse instead of a design")->check(FileNameGiven());
     app.add_option("--polar", polarPaths, "XFOIL or XFLR5 polar file for the sections, one per Reynolds number")
         ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(FileNameGiven());
     app.add_option("--at-airspeed", atAirspeed, "airspeed: a value, a list 0,60,120 or a range 0:200:10");
-    app.add_option("--at-rpm", atRpm, "propeller RPM: a value, a list or a range (fixed points)");
-    app.add_option("--engine", engineText, "engine at full throttle: torque (default), power or a table file");
-    app.add_option("--rated-power", ratedPower, "rated engine power (default: the design's cruise power)");
-    app.add_option("--rated-rpm", ratedRpm, "rated engine RPM (default: the design's cruise RPM)");
-    app.add_option("--gear-ratio", gearRatio, "engine RPM per propeller RPM")->capture_default_str();
-    app.add_option("--density", density, "air density (default: the design's air at --altitude)");
-    app.add_option("--viscosity", viscosity, "air viscosity");
-    app.add_option("--speed-of-sound", soundSpeed, "speed of sound");
+    app.add_option("--at-rpm", atRpm,
+                   "propeller RPM: a value, a list or a range (fixed points), each " +
+                       HelpRange(Quantity::None, RpmRange, true, RpmUnit));
+    app.add_option("--engine", engineText, "engine at full throttle: torque (default), power or a table file")
+        ->check(FileNameGiven());
+    app.add_option("--rated-power", ratedPower,
+                   "rated engine power, " + HelpRange(Quantity::Power, PowerRange, true) +
+                       " (default: the design's cruise power)");
+    app.add_option("--rated-rpm", ratedRpm,
+                   "rated engine RPM, " + HelpRange(Quantity::None, RpmRange, true, RpmUnit) +
+                       " (default: the design's cruise RPM)");
+    app.add_option("--gear-ratio", gearRatio,
+                   "engine RPM per propeller RPM, " + HelpRange(Quantity::None, GearRatioRange, false))
+        ->capture_default_str();
+    app.add_option("--density", density,
+                   "air density, " + HelpRange(Quantity::Density, AirDensityRange, false) +
+                       " (default: the design's air at --altitude)");
+    app.add_option("--viscosity", viscosity,
+                   "air viscosity, " + HelpRange(Quantity::Viscosity, AirViscosityRange, false));
+    app.add_option("--speed-of-sound", soundSpeed,
+                   "speed of sound, " + HelpRange(Quantity::Speed, SpeedOfSoundRange, false));
     app.add_flag("--no-compressibility", noCompressibility, "no Prandtl-Glauert factor on lift");
     app.add_flag("--no-reynolds-correction", noReynolds, "no Reynolds-number scaling of drag");
     app.add_option("--clmax", clmaxText, "stall lift coefficient (default 1.4)");
     app.add_option("--clmin", clminText, "negative stall lift coefficient (default -0.6)");
-    app.add_option("--hub-radius", hubText, "radius inside which nothing is counted");
-    app.add_option("--repitch", repitch, "static-rpm=N or cruise-rpm=N: the blade-angle change that gives it");
+    app.add_option("--hub-radius", hubText,
+                   "radius inside which nothing is counted, " +
+                       HelpRange(Quantity::ShortLength, PropRadiusRange, false));
+    app.add_option("--repitch", repitch,
+                   "static-rpm=N or cruise-rpm=N: the blade-angle change that gives it; N " +
+                       HelpRange(Quantity::None, RpmRange, true, RpmUnit));
     app.add_option("--format", format, "output: text, json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
@@ -399,16 +493,23 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
            "flags take tarvex-design's units, the analysis mph, lbf, ft\u00b7lbf, HP, in or km/h, N, N\u00b7m, kW, mm")
         ->check(CLI::IsMember({"us", "si"}))
         ->capture_default_str();
-    app.add_option("--jsbsim", jsbsimPath, "also write a JSBSim propeller file");
-    app.add_option("--write-prop", writePropPath, "also write the blade as a QPROP propeller file");
-    app.add_option("--csv", csvPath, "also write the table of points as a CSV file");
+    app.add_option("--jsbsim", jsbsimPath, "also write a JSBSim propeller file")->check(FileNameGiven());
+    app.add_option("--write-prop", writePropPath, "also write the blade as a QPROP propeller file")
+        ->check(FileNameGiven());
+    app.add_option("--csv", csvPath, "also write the table of points as a CSV file")->check(FileNameGiven());
     NoiseFlags noise;
     AddNoiseFlags(app, noise);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
-        return app.exit(e, out, err);
+        app.exit(e, out, err);
+        // --help or --version to a full disk has not answered.
+        if (!out.flush()) {
+            err << "write error\n";
+            return ExitCalculationFailed;
+        }
+        return ExitDesigned;
     } catch (const CLI::ParseError& e) {
         app.exit(e, out, err);
         return ExitBadInput;
@@ -434,6 +535,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         if (!fileFlags.InputPath.empty()) {
             try {
                 settings = ReadPerformanceSettingsStrictly(fileFlags.Loaded.Performance);
+                if (fileFlags.Loaded.Performance.contains("noise"))
+                    noise.FromFile = ReadNoiseSettingsStrictly(fileFlags.Loaded.Performance);
             } catch (const PerformanceSettingsError& e) {
                 throw BadInput{Printable(fileFlags.InputPath) + ": " + e.what()};
             }
@@ -453,26 +556,28 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             }
         }
         if (given("--rated-rpm"))
-            settings.RatedRpm = PositiveFlag("--rated-rpm", ratedRpm);
+            settings.RatedRpm =
+                RangedFlag("--rated-rpm", ratedRpm, Quantity::None, RpmRange, flags.Units, true, RpmUnit);
         if (given("--gear-ratio"))
-            settings.GearRatio = PositiveFlag("--gear-ratio", gearRatio);
+            settings.GearRatio =
+                RangedFlag("--gear-ratio", gearRatio, Quantity::None, GearRatioRange, flags.Units, false);
         if (given("--clmax"))
             settings.ClMax = FlagNumber("--clmax", clmaxText);
         if (given("--repitch")) {
             const auto target = ParseRepitchTarget(repitch);
             if (!target)
                 throw BadInput{"--repitch: static-rpm=N or cruise-rpm=N"};
-            if (!(target->second > 0))
-                throw BadInput{"--repitch: '" + Printable(repitch) + "' must be above 0"};
             settings.Aim = target->first;
-            settings.RepitchRpm = target->second;
+            settings.RepitchRpm =
+                RangedValue("--repitch", target->second, repitch, Quantity::None, RpmRange, flags.Units, true, RpmUnit);
         }
 
         StudySettings st;
         try {
             ApplyPerformanceSettings(settings, EngineTableRows(settings, flags.Units), st);
         } catch (const FileFormatError& e) {
-            throw BadInput{"--engine " + Printable(settings.EngineTable) + ": " + Printable(e.what())};
+            throw BadInput{SettingSource(given("--engine"), "--engine", fileFlags.InputPath, "engineTable") + " " +
+                           Printable(settings.EngineTable) + ": " + Printable(e.what())};
         }
         st.CLmin = clminText.empty() ? DefaultCLmin : FlagNumber("--clmin", clminText);
         st.StallLimitsGiven = given("--clmax") || given("--clmin");
@@ -480,19 +585,19 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             throw BadInput{"--clmax/--clmin: CLmax from 0 to 4, CLmin from -4 to 0"};
         st.Options.Compressibility = !noCompressibility;
         st.Options.ReynoldsCorrection = !noReynolds;
-        if (!hubText.empty()) {
-            st.HubRadius = typed(Quantity::ShortLength, FlagNumber("--hub-radius", hubText));
-            if (st.HubRadius < 0)
-                throw BadInput{"--hub-radius: must not be negative"};
-        }
+        if (!hubText.empty())
+            st.HubRadius =
+                RangedFlag("--hub-radius", hubText, Quantity::ShortLength, PropRadiusRange, flags.Units, false);
         if (!density.empty())
-            st.Density = typed(Quantity::Density, PositiveFlag("--density", density));
+            st.Density = RangedFlag("--density", density, Quantity::Density, AirDensityRange, flags.Units, false);
         if (!viscosity.empty())
-            st.Viscosity = typed(Quantity::Viscosity, PositiveFlag("--viscosity", viscosity));
+            st.Viscosity =
+                RangedFlag("--viscosity", viscosity, Quantity::Viscosity, AirViscosityRange, flags.Units, false);
         if (!soundSpeed.empty())
-            st.SpeedOfSound = typed(Quantity::Speed, PositiveFlag("--speed-of-sound", soundSpeed));
+            st.SpeedOfSound =
+                RangedFlag("--speed-of-sound", soundSpeed, Quantity::Speed, SpeedOfSoundRange, flags.Units, false);
         if (!ratedPower.empty())
-            st.RatedPower = typed(Quantity::Power, PositiveFlag("--rated-power", ratedPower));
+            st.RatedPower = RangedFlag("--rated-power", ratedPower, Quantity::Power, PowerRange, flags.Units, true);
         for (const std::string& path : polarPaths) {
             try {
                 st.Polars.push_back(ReadPolarFile(ReadInputFile(path, "--polar")));
@@ -500,6 +605,7 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                 throw BadInput{"--polar " + Printable(path) + ": " + e.what()};
             }
         }
+        CheckPolarFiles(polarPaths, st.Polars);
         if (!atAirspeed.empty()) {
             for (double v : ValueList("--at-airspeed", atAirspeed)) {
                 if (!(v >= 0 && v <= 2000))
@@ -509,11 +615,9 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             }
         }
         if (!atRpm.empty()) {
-            for (double n : ValueList("--at-rpm", atRpm)) {
-                if (!(n > 0) || n > 1e6)
-                    throw BadInput{"--at-rpm: RPM above 0"};
-                st.Rpms.push_back(n);
-            }
+            for (double n : ValueList("--at-rpm", atRpm))
+                st.Rpms.push_back(
+                    RangedValue("--at-rpm", n, ExactNumber(n), Quantity::None, RpmRange, flags.Units, true, RpmUnit));
         }
         if (!st.Rpms.empty() && given("--engine"))
             throw BadInput{"--engine: fixed points (--at-rpm) take no engine"};
@@ -539,7 +643,7 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                 if (given("--altitude")) {
                     st.AltitudeFeet =
                         ToUS(Quantity::Altitude, FlagNumber("--altitude", flags.Texts.CruiseAltitude), flags.Units);
-                    if (st.AltitudeFeet < 0 || st.AltitudeFeet > 40000)
+                    if (!(st.AltitudeFeet >= 0 && st.AltitudeFeet <= 40000))
                         throw BadInput{flags.Units == UnitSystem::US ? "--altitude: from 0 to 40000 feet"
                                                                      : "--altitude: from 0 to 12192 m"};
                 }
@@ -558,9 +662,23 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                     doc.Units = flags.Units;
                     if (std::any_of(std::begin(PerformanceFlags), std::end(PerformanceFlags), given))
                         WritePerformanceSettings(settings, doc.Performance);
+                    if (std::any_of(std::begin(NoiseSettingFlags), std::end(NoiseSettingFlags), given)) {
+                        acoustics::NoiseSettings kept;
+                        try {
+                            kept = ReadNoiseFlags(noise, flags.Units);
+                        } catch (const std::invalid_argument& e) {
+                            throw BadInput{e.what()};
+                        }
+                        kept.Overflight = given("--overflight") || given("--overflight-airspeed") ||
+                                          (noise.FromFile && noise.FromFile->Overflight);
+                        WriteNoiseSettings(kept, doc.Performance);
+                    }
+                    // A file that cannot be written is exit 3, as every other output.
                     const std::string problem = WriteDesignFile(fileFlags.SavePath, doc);
-                    if (!problem.empty())
-                        throw BadInput{problem};
+                    if (!problem.empty()) {
+                        err << ErrorDisplayText(problem) << '\n';
+                        return ExitCalculationFailed;
+                    }
                 }
                 DesignResults results;
                 const DesignOutcome outcome = ComputeDesign(inputs, results);
@@ -582,7 +700,9 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                                    : "--repitch: needs --rated-power and --rated-rpm with a propeller file"};
             case StudyError::Reason::CruiseAirspeedNeeded:
                 throw BadInput{"--repitch cruise-rpm: give the cruise airspeed as one --at-airspeed value"};
-            case StudyError::Reason::EmptyEngineTable: throw BadInput{"--engine: the table has no rows"};
+            case StudyError::Reason::EmptyEngineTable:
+                throw BadInput{SettingSource(given("--engine"), "--engine", fileFlags.InputPath, "engineTable") +
+                               ": the table has no rows"};
             }
             throw BadInput{e.what()};
         }
@@ -663,7 +783,8 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         status = ExitCalculationFailed;
     }
     if (study.Repitched && !study.Repitched->Found) {
-        err << "--repitch: no blade-angle change within 15 degrees gives " << Fixed(study.RepitchRpm, 0) << " RPM\n";
+        err << SettingSource(given("--repitch"), "--repitch", fileFlags.InputPath, "repitchTarget")
+            << ": no blade-angle change within 15 degrees gives " << Fixed(study.RepitchRpm, 0) << " RPM\n";
         status = ExitCalculationFailed;
     }
     return status;

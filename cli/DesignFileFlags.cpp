@@ -83,9 +83,14 @@ bool ApplyDesignFile(const CLI::App& app, DesignFileFlags& fileFlags, DesignFlag
     const DesignInputTexts source = fromFile ? doc.Texts : flags.Texts;
     const UnitSystem sourceUnits = fromFile ? doc.Units : UnitSystem::US;
     for (const FlagText& f : FlagTexts) {
-        if (app.count(f.Flag) == 0)
+        if (app.count(f.Flag) == 0) {
             flags.Texts.*f.Text = ConvertedText(source.*f.Text, f.What, sourceUnits, units);
+            if (fromFile)
+                flags.FlagsFromFile.emplace_back(f.Flag);
+        }
     }
+    if (fromFile)
+        flags.SourceFile = fileFlags.InputPath;
     if (!fromFile)
         return true;
     if (app.count("--airfoil") == 0)

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <ostream>
 
 namespace tarvex::cli {
@@ -17,6 +18,49 @@ void CheckBladeCount(const std::string& text)
     const int blades = StrToInt(text);
     if (blades < 2 || blades > 6)
         throw ConvertError("'" + text + "' is not a blade count of the list (2 to 6)");
+}
+
+/// The numeric inputs in the order they are read, each with its flag and its key in a design
+/// file's "design" section.
+struct NumericInput {
+    const char* Flag;
+    const char* Key;
+    std::string DesignInputTexts::*Text;
+};
+constexpr NumericInput NumericInputs[] = {
+    {"--blades", "numberOfBlades", &DesignInputTexts::NumberBlades},
+    {"--ratio", "tipHubChordRatio", &DesignInputTexts::TipHubChordRatio},
+    {"--alpha", "alpha", &DesignInputTexts::Alpha},
+    {"--tip-speed", "maxTipSpeed", &DesignInputTexts::MaxTipSpeed},
+    {"--airspeed", "cruiseAirspeed", &DesignInputTexts::CruiseAirspeed},
+    {"--altitude", "cruiseAltitude", &DesignInputTexts::CruiseAltitude},
+    {"--power", "cruisePower", &DesignInputTexts::CruisePower},
+    {"--rpm", "cruiseRPM", &DesignInputTexts::CruiseRPM},
+};
+
+/// `message` of a text that could not be read, with the flag that gave it or the design
+/// file's key in front; as it is when no single text is to blame.
+std::string NamedConvertError(const DesignFlags& flags, const std::string& message)
+{
+    for (const NumericInput& input : NumericInputs) {
+        const std::string& text = flags.Texts.*input.Text;
+        if (input.Text == &DesignInputTexts::TipHubChordRatio && !RatioEnabled(flags.Texts.Planform))
+            continue;
+        try {
+            if (input.Text == &DesignInputTexts::NumberBlades)
+                CheckBladeCount(text);
+            else
+                (void)StrToFloat(text, Separator);
+            continue;
+        } catch (const ConvertError&) {
+        }
+        const bool fromFile =
+            std::find(flags.FlagsFromFile.begin(), flags.FlagsFromFile.end(), input.Flag) != flags.FlagsFromFile.end();
+        if (fromFile && !flags.SourceFile.empty())
+            return flags.SourceFile + ": key \"design." + input.Key + "\": " + message;
+        return std::string(input.Flag) + ": " + message;
+    }
+    return message;
 }
 
 }  // namespace
@@ -66,7 +110,7 @@ bool ReadDesignFlags(DesignFlags& flags, DesignInputTexts& texts, DesignInputs& 
         texts = flags.Texts;
         ReadDesignInputs(texts, inputs, Separator);
     } catch (const ConvertError& e) {
-        err << TerminalText(ErrorDisplayText(e.what())) << '\n';
+        err << TerminalText(ErrorDisplayText(NamedConvertError(flags, e.what()))) << '\n';
         return false;
     }
     inputs = InputsToUS(inputs, flags.Units);

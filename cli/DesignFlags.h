@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "AirfoilData.h"
 #include "DesignInputTexts.h"
@@ -25,6 +26,10 @@ struct DesignFlags {
     bool TipLoss = false;
     /// The units the numbers are typed in (set by --units or a design file).
     UnitSystem Units = UnitSystem::US;
+    /// The design file the texts of the flags not typed came from, and those flags: a text
+    /// that is not a number is blamed on the file's key, never on a flag no one typed.
+    std::string SourceFile;
+    std::vector<std::string> FlagsFromFile;
 };
 
 /// Adds --blades, --airfoil, --planform, --ratio, --alpha, --tip-speed, --airspeed, --altitude,

@@ -104,7 +104,7 @@ void AddNoiseFlags(CLI::App& app, NoiseFlags& flags)
 
 NoiseSettings ReadNoiseFlags(const NoiseFlags& flags, UnitSystem units)
 {
-    NoiseSettings s;
+    NoiseSettings s = flags.FromFile.value_or(NoiseSettings{});
     if (!flags.Observer.empty()) {
         const std::size_t comma = flags.Observer.find(',');
         if (comma == std::string::npos)
@@ -247,7 +247,8 @@ int WriteNoise(const NoiseFlags& flags, UnitSystem units, const std::string& for
         err << e.what() << '\n';
         return 2;
     }
-    settings.Overflight = !flags.Overflight.empty() || !flags.OverflightAirspeed.empty();
+    settings.Overflight = !flags.Overflight.empty() || !flags.OverflightAirspeed.empty() ||
+                          (flags.FromFile && flags.FromFile->Overflight);
     const acoustics::NoiseBlade noise = acoustics::NoiseBladeOf(blade, thickness);
     std::vector<NoiseStudyResult> results;
     bool all = true;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,15 @@ struct NoiseFlags {
     std::string OverflightAirspeed;  ///< full-throttle airspeed of the overflight
     std::string Thickness;           ///< thickness ratio of a propeller file's sections
     std::string Harmonics;
+    /// The design file's noise settings, when it has them: what the flags not given keep.
+    std::optional<acoustics::NoiseSettings> FromFile;
 };
 
 /// Adds --noise, --observer, --overflight, --overflight-airspeed, --thickness and --harmonics.
 void AddNoiseFlags(CLI::App& app, NoiseFlags& flags);
 
-/// The settings the flags give in `units`; throws std::invalid_argument with a message naming
-/// the flag when one cannot be read or used.
+/// The settings the flags give in `units`, the others the design file's (or the defaults); throws std::invalid_argument
+/// with a message naming the flag when one cannot be read or used.
 acoustics::NoiseSettings ReadNoiseFlags(const NoiseFlags& flags, UnitSystem units);
 
 /// The thickness ratio of the sections: the flag's, else `designed` (the design's section), else

@@ -2,7 +2,7 @@
 
 #include "NumberFormat.h"
 #include "PropFiles.h"
-#include "SmallFile.h"
+#include "ReadFile.h"
 
 #include <cmath>
 
@@ -181,11 +181,8 @@ std::string RepitchTargetText(RepitchAim aim, double rpm)
 std::vector<std::pair<double, double>> ReadEngineTableFile(const std::string& path, bool inHorsepower)
 {
     std::string text;
-    try {
-        text = ReadSmallFile(path, SmallFileLimit);
-    } catch (const SmallFileError& e) {
-        throw analysis::FileFormatError(e.what());
-    }
+    if (const std::string problem = ReadRegularFile(path, SmallFileLimit, text); !problem.empty())
+        throw analysis::FileFormatError("cannot be read (" + problem + ")");
     return analysis::ReadEngineTable(text, inHorsepower ? CoherentSIPerUS(Quantity::Power) : 1.0);
 }
 

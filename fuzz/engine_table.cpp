@@ -1,7 +1,8 @@
 // The engine power table reader on arbitrary bytes: refused with a message naming the line (or
 // saying there are no rows), or read into rows of rising RPM and finite power that the table
 // engine turns into finite power and torque at any RPM, and that a propeller matched to it
-// at full throttle gives finite results or no solution.
+// at full throttle gives finite results or no solution, and tarvex-analyze's study with it
+// writes files without inf or nan.
 #include "AnalysisCheck.h"
 #include "Engine.h"
 #include "PropFiles.h"
@@ -51,5 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
+    StudySettings settings;
+    settings.EngineModel = EngineKind::Table;
+    settings.EngineTable = engine.Table;
+    settings.GearRatio = engine.GearRatio;
+    tarvex::fuzz::StudyAndWrite(tarvex::fuzz::PlainPropeller(), settings);
     return 0;
 }

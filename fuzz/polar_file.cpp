@@ -1,7 +1,8 @@
 // The XFOIL/XFLR5 polar reader on arbitrary bytes: refused with a message naming the line, or
 // read into a table with a positive Reynolds number and strictly increasing angles, which a
 // tabulated polar then interpolates to finite values, and a blade of that section analyses to
-// finite results or no solution.
+// finite results or no solution; tarvex-analyze's study of a propeller of that section writes
+// files without inf or nan.
 #include "AnalysisCheck.h"
 #include "PropFiles.h"
 
@@ -38,5 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     tarvex::fuzz::AnalyzeAround(tarvex::fuzz::PlainBlade(polar));
+    StudySettings settings;
+    settings.Polars = {table};
+    tarvex::fuzz::StudyAndWrite(tarvex::fuzz::PlainPropeller(), settings);
     return 0;
 }

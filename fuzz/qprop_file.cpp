@@ -1,7 +1,8 @@
 // The QPROP propeller-file reader on arbitrary bytes: a file is either refused with a message
 // naming its line, or read into a blade the analysis can take, stations in order, chords
 // positive; that blade is then analysed at several points, each with finite results or no
-// solution, and the file Tarvex writes of it reads back.
+// solution, and the file Tarvex writes of it reads back; tarvex-analyze's study of it writes
+// files without inf or nan.
 #include "AnalysisCheck.h"
 #include "BladeAnalysis.h"
 #include "PropFiles.h"
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     tarvex::fuzz::AnalyzeAround(QpropBlade(prop));
+    tarvex::fuzz::StudyAndWrite(prop, {});
     try {
         (void)ReadQpropPropeller(WriteQpropPropeller(prop, true, {"fuzz"}));
         (void)ReadQpropPropeller(WriteQpropPropeller(prop, false, {}));

@@ -16,6 +16,10 @@ namespace tarvex {
 /// memory.
 std::string ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text);
 
+/// The limit of the program's small input files (engine tables, propeller and polar files): a
+/// few kilobytes each, so anything near this is not one.
+inline constexpr std::size_t SmallFileLimit = 8u << 20;
+
 /// "8 MB", "64 KB" or "100 bytes": a limit as a message states it.
 std::string ByteLimitText(std::size_t bytes);
 

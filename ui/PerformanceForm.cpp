@@ -7,6 +7,7 @@
 #include "DesignSession.h"
 #include "MessageSeam.h"
 #include "NoisePanel.h"
+#include "NoiseSettingsSection.h"
 #include "NoiseStudy.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
@@ -223,7 +224,15 @@ void TPerformanceForm::BuildControls()
     tabs_->addTab(advanceView_, QStringLiteral("Against advance ratio"));
     noise_ = new TNoisePanel;
     tabs_->addTab(noise_, QStringLiteral("Noise"));
-    connect(noise_, &TNoisePanel::settingsChanged, this, [this] { RunHandler([this] { DrawNoise(); }); });
+    connect(noise_, &TNoisePanel::settingsChanged, this, [this] {
+        RunHandler([this] {
+            // Kept in the design file beside the other settings of this window.
+            nlohmann::ordered_json section = session_.DesignSettings(PerformanceSettingsKey);
+            WriteNoiseSettings(noise_->Settings(), section);
+            session_.SetDesignSettings(PerformanceSettingsKey, section);
+            DrawNoise();
+        });
+    });
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
         if (tabs_->currentWidget() == advanceView_ && !advanceDrawn_)
             RunHandler([this] { DrawAdvance(); });
@@ -313,6 +322,7 @@ void TPerformanceForm::ShowDesignSettings()
     repitchBox_->setCurrentIndex(static_cast<int>(settings_.Aim));
     repitchRpmBox_->setValue(static_cast<int>(std::lround(settings_.RepitchRpm)));
     repitchRpmBox_->setEnabled(settings_.Aim != RepitchAim::None);
+    noise_->SetSettings(ReadNoiseSettings(session_.DesignSettings(PerformanceSettingsKey)), Units());
     showingSettings_ = false;
     Refresh();
 }

@@ -10,15 +10,48 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <streambuf>
 #include <vector>
 
 namespace tarvex::cli {
 namespace {
+
+/// A polar of three angles as XFOIL writes it, at Reynolds number `re` (written as XFOIL
+/// does, "0.500 e 6"), its drag coefficients `cd`.
+std::string Polar(const std::string& re, const std::string& cd = "0.00792")
+{
+    return "\n       XFOIL         Version 6.99\n\n Calculated polar for: NACA 4415\n\n"
+           " xtrf =   1.000 (top)        1.000 (bottom)\n"
+           " Mach =   0.000     Re =     " +
+           re +
+           "     Ncrit =   9.000  9.000\n\n"
+           "   alpha    CL        CD       CDp       CM\n"
+           "  ------ -------- --------- --------- --------\n"
+           "  -2.000   0.2232   " +
+           cd + "   0.00232  -0.0969\n   0.000   0.4478   " + cd + "   0.00229  -0.0985\n   2.000   0.6724   " + cd +
+           "   0.00262  -0.1005\n";
+}
+
+/// Every number of a JSON document is finite, and a solved point has all its results (JSON
+/// writes inf and nan as null).
+void ExpectAllFinite(const nlohmann::json& j, const std::string& where)
+{
+    if (j.is_number_float()) {
+        EXPECT_TRUE(std::isfinite(j.get<double>())) << where;
+    }
+    EXPECT_FALSE(j.is_null()) << where;
+    if (j.is_structured())
+        for (const auto& [key, value] : j.items())
+            ExpectAllFinite(value, where + "/" + key);
+}
 
 CommandRun RunWith(std::vector<std::string> args)
 {
@@ -256,6 +289,267 @@ TEST_F(AnalyzeCommand, DesignFileInAndOut)
         << wrong.Err;
     const std::string prop = Write("cam6x3", testing::Cam6x3File());
     EXPECT_EQ(RunWith({"--prop", prop, "--input", file}).Status, ExitBadInput);
+}
+
+// Every file tarvex-analyze reads, given what is not a small regular file, is refused at once
+// with the flag (or the design file's key) and the reason: nothing is read from a FIFO without a
+// writer, /dev/zero or a gigabyte of holes.
+TEST_F(AnalyzeCommand, FilesThatAreNotSmallRegularFilesAreRefusedAtOnce)
+{
+    const std::string fifo = (dir_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string sparse = Write("sparse", "");
+    std::filesystem::resize_file(sparse, std::uintmax_t{1} << 30);
+    struct Bad {
+        std::string Path;
+        std::string Why;
+    };
+    const Bad bad[] = {{dir_.string(), "it is a folder"},
+                       {fifo, "it is not a regular file"},
+                       {"/dev/zero", "it is not a regular file"},
+                       {sparse, "it is larger than "}};
+    struct Reader {
+        const char* Name;
+        std::function<std::vector<std::string>(const std::string& path)> Args;
+        std::string Blamed;  ///< what the message starts with; PATH is the bad file
+    };
+    const Reader readers[] = {
+        {"--input",
+         [](const std::string& p) {
+             return std::vector<std::string>{"--input", p};
+         },
+         "PATH: "},
+        {"--prop",
+         [](const std::string& p) {
+             return std::vector<std::string>{"--prop", p};
+         },
+         "--prop: 'PATH' cannot be read ("},
+        {"--polar",
+         [](const std::string& p) {
+             return std::vector<std::string>{"--polar", p};
+         },
+         "--polar: 'PATH' cannot be read ("},
+        {"--engine",
+         [](const std::string& p) {
+             return std::vector<std::string>{"--engine", p};
+         },
+         "--engine PATH: cannot be read ("},
+        {"engineTable",
+         [this](const std::string& p) {
+             const nlohmann::json doc = {{"format", "tarvex-design"},
+                                         {"version", 1},
+                                         {"performance", {{"engineModel", "table"}, {"engineTable", p}}}};
+             return std::vector<std::string>{"--input", Write("table.tarvex", doc.dump())};
+         },
+         (dir_ / "table.tarvex").string() + ": key \"performance.engineTable\" PATH: cannot be read ("},
+    };
+    for (const Reader& reader : readers) {
+        for (const Bad& b : bad) {
+            SCOPED_TRACE(std::string(reader.Name) + " " + b.Path);
+            const auto start = std::chrono::steady_clock::now();
+            const CommandRun run = RunWith(reader.Args(b.Path));
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+            EXPECT_EQ(run.Status, ExitBadInput);
+            EXPECT_TRUE(run.Out.empty());
+            std::string blamed = reader.Blamed;
+            blamed.replace(blamed.find("PATH"), 4, b.Path);
+            EXPECT_NE(run.Err.find(blamed), std::string::npos) << run.Err;
+            // A design file is refused by the design-file reader in its own words.
+            if (std::string(reader.Name) != "--input") {
+                EXPECT_NE(run.Err.find(b.Why), std::string::npos) << run.Err;
+            }
+        }
+    }
+}
+
+// Absurd values: each refused with the flag and its range, or analysed to finite numbers, or
+// "no solution" with exit 3; no output holds inf or nan, and every file written reads back.
+TEST_F(AnalyzeCommand, ExtremeValuesAreRefusedOrGiveFiniteResults)
+{
+    std::string hugeDrag = testing::Cam6x3File();
+    hugeDrag.replace(hugeDrag.find(" 0.028  0.050"), 13, " 1e308  0.050");
+    std::string hugeChord = testing::Cam6x3File();
+    hugeChord.replace(hugeChord.find(" 1.50    0.63"), 13, " 1.50    1e308");
+    const std::string cam = Write("cam6x3", testing::Cam6x3File());
+    const std::vector<std::string> prop = {"--prop", cam, "--units", "si", "--at-rpm", "14020"};
+    const auto with = [](std::vector<std::string> base, std::initializer_list<std::string> more) {
+        base.insert(base.end(), more);
+        return base;
+    };
+    struct Case {
+        std::vector<std::string> Args;
+        int Status;
+        std::string Message;  ///< for exit 2: the start of the message
+    };
+    const std::vector<Case> cases = {
+        {{"--density", "1e300"}, ExitBadInput, "--density: '1e300' must be from 1.94e-05 to 0.003881 slug/ft³"},
+        {{"--density", "0", "--units", "si"}, ExitBadInput, "--density: '0' must be from 0.01 to 2 kg/m³"},
+        {{"--viscosity", "1e-300", "--units", "si"}, ExitBadInput, "--viscosity: '1e-300' must be from 1e-06 to"},
+        {{"--speed-of-sound", "1e-300", "--units", "si"},
+         ExitBadInput,
+         "--speed-of-sound: '1e-300' must be from 150 to 450 m/s"},
+        {{"--rated-power", "1e300"}, ExitBadInput, "--rated-power: '1e300' must be above 0, up to 134100 HP"},
+        {{"--gear-ratio", "1e9"}, ExitBadInput, "--gear-ratio: '1e9' must be from 0.01 to 100"},
+        {{"--gear-ratio", "0"}, ExitBadInput, "--gear-ratio: '0' must be from 0.01 to 100"},
+        {{"--rated-rpm", "1e7"}, ExitBadInput, "--rated-rpm: '1e7' must be above 0, up to 1000000 RPM"},
+        {{"--at-rpm", "1e12"}, ExitBadInput, "--at-rpm: '1e+12' must be above 0, up to 1000000 RPM"},
+        {{"--repitch", "static-rpm=1e12"}, ExitBadInput, "--repitch: 'static-rpm=1e12' must be above 0, up to"},
+        {{"--hub-radius", "1e308"}, ExitBadInput, "--hub-radius: '1e308' must be from 0 to 1969 in"},
+        {{"--power", "inf"}, ExitBadInput, "--power: 'inf' is not a valid floating point value."},
+        {{"--at-airspeed", "0:999:1", "--at-rpm", "1000:1999:1"},
+         ExitBadInput,
+         "--at-airspeed/--at-rpm: more than 10000 points"},
+        {{"--prop", Write("drag", hugeDrag), "--at-rpm", "9000"}, ExitBadInput, "--prop "},
+        {{"--prop", Write("chord", hugeChord), "--at-rpm", "9000"}, ExitBadInput, "--prop "},
+        {{"--polar", Write("polar", Polar("0.500 e 6", "1e300"))}, ExitBadInput, "--polar "},
+        // The ends of the ranges: finite numbers or no solution.
+        {with(prop, {"--density", "2", "--speed-of-sound", "150", "--at-airspeed", "0,100,555"}), -1, ""},
+        {with(prop, {"--density", "0.01", "--viscosity", "1e-4", "--at-airspeed", "0,20"}), -1, ""},
+        {{"--at-rpm", "1000000", "--at-airspeed", "0,2000"}, -1, ""},
+        {{"--gear-ratio", "100", "--rated-power", "1e5", "--units", "si"}, -1, ""},
+        {{"--gear-ratio", "0.01", "--rated-rpm", "1000000"}, -1, ""},
+        {{"--repitch", "static-rpm=1000000"}, -1, ""},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        std::vector<std::string> args = c.Args;
+        const std::string csv = (dir_ / ("points" + std::to_string(k) + ".csv")).string();
+        const std::string jsb = (dir_ / ("jsbsim" + std::to_string(k) + ".xml")).string();
+        const std::string written = (dir_ / ("written" + std::to_string(k) + ".prop")).string();
+        args.insert(args.end(), {"--format", "json", "--csv", csv, "--jsbsim", jsb, "--write-prop", written});
+        SCOPED_TRACE(::testing::PrintToString(c.Args));
+        const CommandRun run = RunWith(args);
+        if (c.Status == ExitBadInput) {
+            EXPECT_EQ(run.Status, ExitBadInput);
+            EXPECT_EQ(run.Err.rfind(c.Message, 0), 0u) << run.Err;
+            EXPECT_TRUE(run.Out.empty());
+            EXPECT_FALSE(std::filesystem::exists(csv));
+            continue;
+        }
+        ASSERT_TRUE(run.Status == ExitDesigned || run.Status == ExitCalculationFailed) << run.Err;
+        if (run.Status == ExitCalculationFailed) {
+            EXPECT_TRUE(run.Err.find("no solution") != std::string::npos ||
+                        run.Err.find("no blade-angle change") != std::string::npos)
+                << run.Err;
+        }
+        ExpectAllFinite(nlohmann::json::parse(run.Out), "");
+        for (const std::string& file : {csv, jsb, written}) {
+            const std::string text = Read(file);
+            for (const char* word : {"inf", "nan", "INF", "NAN"})
+                EXPECT_EQ(text.find(word), std::string::npos) << file;
+        }
+        // The propeller file written analyses again.
+        const CommandRun again = RunWith({"--prop", written, "--at-airspeed", "10", "--at-rpm", "2000"});
+        EXPECT_NE(again.Status, ExitBadInput) << again.Err;
+    }
+}
+
+TEST_F(AnalyzeCommand, EveryFileFlagRefusesAnEmptyName)
+{
+    for (const char* flag :
+         {"--csv", "--jsbsim", "--write-prop", "--prop", "--engine", "--input", "--save", "--polar"}) {
+        const CommandRun run = RunWith({flag, ""});
+        EXPECT_EQ(run.Status, ExitBadInput) << flag;
+        EXPECT_TRUE(run.Out.empty()) << flag;
+        EXPECT_NE(run.Err.find(flag), std::string::npos) << run.Err;
+    }
+}
+
+// Polars: two at one Reynolds number name both files; a polar of one angle names its file.
+TEST_F(AnalyzeCommand, PolarsThatCannotDescribeTheSectionNameTheirFiles)
+{
+    const std::string a = Write("a.polar", Polar("0.500 e 6"));
+    const std::string b = Write("b.polar", Polar("0.500 e 6"));
+    const std::string c = Write("c.polar", Polar("1.000 e 6"));
+    std::string oneRow = Polar("2.000 e 6");
+    oneRow = oneRow.substr(0, oneRow.find("   0.000"));
+    const std::string d = Write("d.polar", oneRow);
+    const CommandRun twice = RunWith({"--polar", c, "--polar", a, "--polar", b});
+    EXPECT_EQ(twice.Status, ExitBadInput);
+    EXPECT_EQ(twice.Err, "--polar " + a + " and " + b +
+                             ": two polars have the Reynolds number 500000; give one polar per Reynolds number.\n");
+    const CommandRun one = RunWith({"--polar", a, "--polar", d});
+    EXPECT_EQ(one.Status, ExitBadInput);
+    EXPECT_EQ(one.Err.rfind("--polar " + d + ": line ", 0), 0u) << one.Err;
+    EXPECT_EQ(RunWith({"--polar", a, "--polar", c, "--at-rpm", "2700", "--at-airspeed", "150"}).Status, ExitDesigned);
+}
+
+// Values a design file gives are blamed on the file and its key, never on a flag not typed.
+TEST_F(AnalyzeCommand, DesignFileValuesAreNamedByFileAndKey)
+{
+    const auto design = [&](const std::string& name, const nlohmann::json& performance,
+                            const nlohmann::json& inputs = nlohmann::json::object()) {
+        nlohmann::json doc = {{"format", "tarvex-design"}, {"version", 1}, {"performance", performance}};
+        if (!inputs.empty())
+            doc["design"] = inputs;
+        return Write(name, doc.dump());
+    };
+    const std::string empty = Write("empty.txt", "# rpm hp\n");
+    struct Case {
+        std::string File;
+        std::string Message;
+    };
+    const std::vector<Case> cases = {
+        {design("gear.tarvex", {{"gearRatio", 0}}), "gear.tarvex: key \"performance.gearRatio\": "},
+        {design("jet.tarvex", {{"engineModel", "jet"}}), "jet.tarvex: key \"performance.engineModel\": "},
+        {design("rows.tarvex", {{"engineModel", "table"}, {"engineTable", empty}}),
+         "rows.tarvex: key \"performance.engineTable\" " + empty + ": "},
+        {design("noise.tarvex", {{"noise", {{"observerAngleDeg", 200}}}}),
+         "noise.tarvex: key \"performance.noise.observerAngleDeg\": "},
+        {design("power.tarvex", nlohmann::json::object(), {{"cruisePower", "inf"}}),
+         "power.tarvex: key \"design.cruisePower\": 'inf' is not a valid floating point value."},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = RunWith({"--input", c.File});
+        EXPECT_EQ(run.Status, ExitBadInput) << c.File;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.find("--"), std::string::npos) << run.Err;
+    }
+}
+
+// The Noise tab's observer and overflight in a design file are the noise flags' defaults.
+TEST_F(AnalyzeCommand, NoiseSettingsOfADesignFile)
+{
+    const nlohmann::json doc = {
+        {"format", "tarvex-design"},
+        {"version", 1},
+        {"performance",
+         {{"noise",
+           {{"observerDistanceM", 60.96}, {"observerAngleDeg", 100}, {"overflight", false}, {"harmonics", 4}}}}}};
+    const std::string file = Write("noise.tarvex", doc.dump());
+    const CommandRun fromFile =
+        RunWith({"--input", file, "--noise", "--format", "json", "--at-rpm", "2700", "--at-airspeed", "150"});
+    ASSERT_EQ(fromFile.Status, ExitDesigned) << fromFile.Err;
+    const CommandRun typed = RunWith({"--noise", "--observer", "200,100", "--harmonics", "4", "--format", "json",
+                                      "--at-rpm", "2700", "--at-airspeed", "150"});
+    ASSERT_EQ(typed.Status, ExitDesigned) << typed.Err;
+    const nlohmann::json a = nlohmann::json::parse(fromFile.Out)["Noise"],
+                         b = nlohmann::json::parse(typed.Out)["Noise"];
+    EXPECT_NEAR(a["Observer"]["Distance"].get<double>(), 200, 1e-9);
+    EXPECT_EQ(a["Points"], b["Points"]);
+    EXPECT_TRUE(a["Overflight"].is_null());
+    // A flag given wins over the file.
+    const CommandRun flag = RunWith({"--input", file, "--noise", "--observer", "100,90", "--format", "json", "--at-rpm",
+                                     "2700", "--at-airspeed", "150"});
+    EXPECT_NEAR(nlohmann::json::parse(flag.Out)["Noise"]["Observer"]["Distance"].get<double>(), 100, 1e-9);
+
+    // --save keeps the noise flags given in the file, and --input gives the same noise back.
+    const std::string kept = (dir_ / "kept.tarvex").string();
+    const std::vector<std::string> point = {"--noise", "--format", "json", "--at-rpm", "2700", "--at-airspeed", "150"};
+    std::vector<std::string> saving = {"--observer",  "150,80", "--overflight", "500",
+                                       "--harmonics", "5",      "--save",       kept};
+    saving.insert(saving.end(), point.begin(), point.end());
+    const CommandRun saved = RunWith(saving);
+    ASSERT_EQ(saved.Status, ExitDesigned) << saved.Err;
+    const nlohmann::ordered_json keptNoise = ReadDesignFile(kept).Performance["noise"];
+    EXPECT_EQ(keptNoise["observerAngleDeg"], 80);
+    EXPECT_EQ(keptNoise["overflight"], true);
+    EXPECT_NEAR(keptNoise["overflightHeightM"].get<double>(), 500 * 0.3048, 1e-9);
+    std::vector<std::string> reading = {"--input", kept};
+    reading.insert(reading.end(), point.begin(), point.end());
+    const CommandRun back = RunWith(reading);
+    ASSERT_EQ(back.Status, ExitDesigned) << back.Err;
+    EXPECT_EQ(nlohmann::json::parse(back.Out)["Noise"], nlohmann::json::parse(saved.Out)["Noise"]);
 }
 
 }  // namespace

@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{{"--alpha", "abc"}, ExitBadInput, "'abc' is not a valid floating point value.\n"},
         FailureCase{{"--altitude", ""}, ExitBadInput, "'' is not a valid floating point value."},
+        // The message names the flag whose text is not a number.
+        FailureCase{{"--power", "inf"}, ExitBadInput, "--power: 'inf' is not a valid floating point value."},
+        FailureCase{
+            {"--blades", "3", "--rpm", "nan"}, ExitBadInput, "--rpm: 'nan' is not a valid floating point value."},
         FailureCase{
             {"--alpha", "9"},
             ExitBadInput,

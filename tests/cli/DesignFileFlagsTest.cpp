@@ -205,14 +205,15 @@ TEST_F(DesignFileFlagsTest, BadFilesGiveTheMessageAndNoOutput)
     EXPECT_EQ(unwritable.Status, ExitCalculationFailed);
     EXPECT_NE(unwritable.Err.find("folder.tarvex: cannot be written ("), std::string::npos) << unwritable.Err;
 
-    // An input that does not read is reported as from the flags, and nothing is saved.
+    // An input that does not read is blamed on the file and its key, and nothing is saved.
     {
         std::ofstream out(File("text.tarvex"));
         out << R"({"format": "tarvex-design", "version": 1, "design": {"cruisePower": "lots"}})";
     }
     const CommandRun notNumber = RunWith({"--input", File("text.tarvex"), "--save", File("d.tarvex")});
     EXPECT_EQ(notNumber.Status, ExitBadInput);
-    EXPECT_EQ(notNumber.Err, "'lots' is not a valid floating point value.\n");
+    EXPECT_EQ(notNumber.Err,
+              File("text.tarvex") + ": key \"design.cruisePower\": 'lots' is not a valid floating point value.\n");
     EXPECT_FALSE(fs::exists(File("d.tarvex")));
 }
 

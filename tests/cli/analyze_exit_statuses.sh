@@ -23,8 +23,12 @@ expect 2 --prop "$tmp/p" --rated-power 10 --rated-rpm 5000
 expect 3 --tip-speed 300
 expect 3 --repitch static-rpm=100000
 expect 3 --jsbsim "$tmp/no/such/file.xml"
+expect 3 --save "$tmp/no/such/design.tarvex"
 err=$("$prog" --prop "$tmp/p" --rated-power 10 --rated-rpm 5000 2>&1 >/dev/null)
 case "$err" in *"line 10: the radii must increase"*) ;; *) echo "unexpected message: $err"; fail=1 ;; esac
-"$prog" --at-airspeed 0,100 > /dev/full 2>/dev/null
-[ $? -eq 3 ] || { echo "a full disk is not exit 3"; fail=1; }
+for out in "--at-airspeed 0,100" --help --version; do
+  # shellcheck disable=SC2086
+  "$prog" $out > /dev/full 2>/dev/null
+  [ $? -eq 3 ] || { echo "tarvex-analyze $out to a full disk is not exit 3"; fail=1; }
+done
 exit $fail

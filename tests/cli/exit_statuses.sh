@@ -42,5 +42,5 @@ rm -rf "$work"
 out=$("$prog" --format json --tip-speed 300 2>/dev/null)
 case "$out" in *'"outcome": "TipSpeedTooLow"'*) ;; *) echo "no JSON for a failed design"; fail=1 ;; esac
 err=$("$prog" --alpha x 2>&1 >/dev/null)
-[ "$err" = "'x' is not a valid floating point value." ] || { echo "unexpected message: $err"; fail=1; }
+[ "$err" = "--alpha: 'x' is not a valid floating point value." ] || { echo "unexpected message: $err"; fail=1; }
 exit $fail

@@ -111,7 +111,7 @@ TEST(PerformanceSettings, EngineTableFile)
     s.EngineTablePower = UnitSystem::SI;
     EXPECT_EQ(EngineTableRows(s, UnitSystem::US)[1].second, 100);
     // A folder, a device and a missing file are refused without waiting on them.
-    for (const std::string path : {dir.string(), std::string("/dev/zero"), (dir / "missing.txt").string()}) {
+    for (const std::string& path : {dir.string(), std::string("/dev/zero"), (dir / "missing.txt").string()}) {
         s.EngineTable = path;
         EXPECT_THROW(EngineTableRows(s, UnitSystem::US), analysis::FileFormatError) << path;
     }

@@ -482,7 +482,13 @@ TEST_F(PerformanceSettingsTest, SavedAndOpenedWithTheDesign)
     Form().RatedRpmBox()->setValue(5400);
     Form().RepitchBox()->setCurrentIndex(static_cast<int>(RepitchAim::CruiseRpm));
     Form().RepitchRpmBox()->setValue(5300);
+    Form().Noise()->DistanceBox()->setValue(200);  // ft
+    Form().Noise()->AngleBox()->setValue(120);
+    Form().Noise()->HarmonicsBox()->setValue(6);
     const Json& settings = session.DesignSettings(PerformanceSettingsKey);
+    EXPECT_NEAR(settings["noise"]["observerDistanceM"].get<double>(), 200 * 0.3048, 1e-9);
+    EXPECT_EQ(settings["noise"]["observerAngleDeg"], 120);
+    EXPECT_EQ(settings["noise"]["harmonics"], 6);
     EXPECT_EQ(settings["engineModel"], "table");
     EXPECT_EQ(settings["gearRatio"], 2.0);
     EXPECT_EQ(settings["ratedRPM"], 5400);
@@ -499,6 +505,7 @@ TEST_F(PerformanceSettingsTest, SavedAndOpenedWithTheDesign)
     EXPECT_EQ(Form().GearRatioBox()->value(), 1);
     EXPECT_EQ(Form().ClmaxBox()->value(), DefaultCLmax);
     EXPECT_EQ(Form().RepitchBox()->currentIndex(), 0);
+    EXPECT_EQ(Form().Noise()->DistanceBox()->value(), 100);
     Commands().OpenDesignFile(Path("kept.tarvex"));
     ASSERT_TRUE(messages.Messages.empty()) << messages.Messages.front();
     EXPECT_EQ(Form().EngineBox()->currentIndex(), 2);
@@ -508,6 +515,9 @@ TEST_F(PerformanceSettingsTest, SavedAndOpenedWithTheDesign)
     EXPECT_EQ(Form().ClmaxBox()->value(), 1.25);
     EXPECT_EQ(Form().RepitchBox()->currentIndex(), static_cast<int>(RepitchAim::CruiseRpm));
     EXPECT_EQ(Form().RepitchRpmBox()->value(), 5300);
+    EXPECT_NEAR(Form().Noise()->DistanceBox()->value(), 200, 1e-9);
+    EXPECT_EQ(Form().Noise()->AngleBox()->value(), 120);
+    EXPECT_EQ(Form().Noise()->HarmonicsBox()->value(), 6);
     EXPECT_FALSE(forms.MainForm.isWindowModified());
     EXPECT_EQ(Form().Study().StaticPoint->Point.Thrust, numbers.StaticPoint->Point.Thrust);
     EXPECT_EQ(Form().Study().DeltaBeta, numbers.DeltaBeta);
