@@ -542,9 +542,9 @@ void TBuildSheetForm::ShowMaterial(const structure::Material& material)
         double Value, Largest;
         int Decimals;
     } boxes[] = {
-        {densityBox_, Quantity::MaterialDensity, material.Density, si ? 3000 : 200, si ? 0 : 2},
-        {tensionBox_, Quantity::Stress, material.TensionParallel, si ? 2000 : 300000, si ? 1 : 0},
-        {compressionBox_, Quantity::Stress, material.CompressionParallel, si ? 2000 : 300000, si ? 1 : 0},
+        {densityBox_, Quantity::MaterialDensity, material.Density, si ? 3000.0 : 200.0, si ? 0 : 2},
+        {tensionBox_, Quantity::Stress, material.TensionParallel, si ? 2000.0 : 300000.0, si ? 1 : 0},
+        {compressionBox_, Quantity::Stress, material.CompressionParallel, si ? 2000.0 : 300000.0, si ? 1 : 0},
     };
     for (const auto& b : boxes) {
         const QSignalBlocker blockBox(b.Box);
