@@ -356,9 +356,9 @@ TEST_F(PerformanceFormTest, UnitsFollowTheSession)
     std::getline(usCsv, usLine);
     std::getline(siCsv, siLine);
     EXPECT_EQ(usLine, "Solved,Airspeed_MPH,RPM,EngineRPM,Thrust_lbf,Torque_ft_lbf,Power_HP,Efficiency,AdvanceRatio,CT,"
-                      "CP,TipMach,StalledElements");
+                      "CP,TipMach,StalledElements,TipCriticalMach");
     EXPECT_EQ(siLine, "Solved,Airspeed_km/h,RPM,EngineRPM,Thrust_N,Torque_N_m,Power_kW,Efficiency,AdvanceRatio,CT,CP,"
-                      "TipMach,StalledElements");
+                      "TipMach,StalledElements,TipCriticalMach");
     const std::array<double, 6> factors = {KmhPerMph,        1, 1, NewtonsPerPound, 0.3048 * NewtonsPerPound,
                                            WattsPerHp / 1000};
     int rowsRead = 0;
