@@ -14,6 +14,7 @@ constexpr double TwoOverPi = 2 * std::numbers::inv_pi;
 /// What stays fixed while one element's psi is iterated.
 struct ElementSetup {
     double Ua, Ut, U;  // geometric velocity: axial, tangential, magnitude
+    double Phi0;       // its angle from the disk plane, atan2(Ua, Ut)
     double Chord, Beta;
     double VortexScale;      // 4 pi r / B
     double HelixSquared;     // (4 / (pi B))^2
@@ -90,7 +91,7 @@ void Rotate(double sinPsi, double cosPsi, double psi, double delta, double& sinO
     }
 }
 
-void Evaluate(const ElementSetup& s, double sp, double cp, ElementState& e)
+void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementState& e)
 {
     e.SinPsi = sp;
     e.CosPsi = cp;
@@ -130,7 +131,10 @@ void Evaluate(const ElementSetup& s, double sp, double cp, ElementState& e)
 
     const double w2 = e.Wa * e.Wa + e.Wt * e.Wt;
     e.W = std::sqrt(w2);
-    e.Alpha = s.Beta - std::atan2(e.Wa, e.Wt);
+    // W = (U/2)(sin phi0 + sin psi, cos phi0 + cos psi) = U cos((psi - phi0)/2) (sin, cos) of
+    // (phi0 + psi)/2, the cosine positive over the whole search range: the flow angle at the
+    // blade is the mean of the two angles, without an arctangent.
+    e.Alpha = s.Beta - 0.5 * (s.Phi0 + psi);
     const double alphaWa = -e.Wt / w2, alphaWt = e.Wa / w2;
 
     e.Mach = e.W * s.InverseSoundSpeed;
@@ -215,7 +219,7 @@ bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, doubl
     constexpr double FinalResidual = 1e-6;
     psi = phi0;
     double sp = std::sin(psi), cp = std::cos(psi);
-    Evaluate(s, sp, cp, e);
+    Evaluate(s, psi, sp, cp, e);
     if (!std::isfinite(e.Residual))
         return false;
     if (e.Residual == 0)
@@ -271,7 +275,7 @@ bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, doubl
         }
         Rotate(sp, cp, psi, next - psi, sp, cp);
         psi = next;
-        Evaluate(s, sp, cp, e);
+        Evaluate(s, psi, sp, cp, e);
         if (!std::isfinite(e.Residual))
             return false;
         if (e.Residual == 0)
@@ -343,6 +347,7 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         // velocity positive (psi < pi - phi0): a propeller's root lies above phi0, a
         // windmill's below.
         const double phi0 = std::atan2(s.Ua, s.Ut);
+        s.Phi0 = phi0;
         const double lo = -phi0, hi = Pi - phi0 - 1e-9;
         ElementState e{};
         double psi = phi0;
@@ -363,12 +368,16 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
             // From the polar's own drag at the stall point, attached.
             SectionLift atStall = s.Polar->Lift(e.Lift.StallAlphaRad, e.Reynolds, e.Pg);
             atStall.Stalled = false;
-            const double cds = el.Polar->Drag(e.Lift.StallAlphaRad, atStall, e.Reynolds, options.ReynoldsCorrection).CD;
-            double cdAlpha = 0;
-            drag.CD = ViternaCorriganDrag(e.Alpha, e.Lift.StallAlphaRad, cds, maxDrag, cdAlpha);
+            const SectionDrag stall =
+                el.Polar->Drag(e.Lift.StallAlphaRad, atStall, e.Reynolds, options.ReynoldsCorrection);
+            double cdAlpha = 0, cdStall[2] = {0, 0};
+            drag.CD = ViternaCorriganDrag(e.Alpha, e.Lift.StallAlphaRad, stall.CD, maxDrag, cdAlpha, &cdStall);
             drag.CDAlpha = cdAlpha;
-            drag.CDPg = 0;
-            drag.CDReynolds = 0;
+            // The stall point moves with the Prandtl-Glauert factor, and its drag with the
+            // Reynolds number: the engine match's slope needs both.
+            const double stallPg = e.Lift.StallAlphaPg;
+            drag.CDPg = cdStall[0] * stallPg + cdStall[1] * (stall.CDAlpha * stallPg + stall.CDPg);
+            drag.CDReynolds = cdStall[1] * stall.CDReynolds;
         }
         // Wave drag, with the Mach number held where the Prandtl-Glauert factor is.
         double cdMach = 0;  // dCD/dM at fixed lift

@@ -177,25 +177,28 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
         const std::size_t k = points.size();
         const MatchedPoint* previous = k > 0 && points[k - 1].Matched ? &points[k - 1] : nullptr;
         double rpmGuess = 0;
-        if (previous && k > 1 && points[k - 2].Matched) {
-            // The RPM changes smoothly with airspeed: continue the line through the last two,
-            // or the parabola through the last three.
-            const PointResult& a = points[k - 2].Point;
-            const PointResult& b = previous->Point;
-            const double va = a.Airspeed, vb = b.Airspeed;
-            if (vb != va)
-                rpmGuess = b.Rpm + (b.Rpm - a.Rpm) * (v - vb) / (vb - va);
-            if (k > 2 && points[k - 3].Matched) {
-                const PointResult& c = points[k - 3].Point;
-                const double vc = c.Airspeed;
-                if (va != vc && vb != vc && va != vb) {
-                    // Lagrange form through (vc, c), (va, a), (vb, b).
-                    rpmGuess = c.Rpm * (v - va) * (v - vb) / ((vc - va) * (vc - vb)) +
-                               a.Rpm * (v - vc) * (v - vb) / ((va - vc) * (va - vb)) +
-                               b.Rpm * (v - vc) * (v - va) / ((vb - vc) * (vb - va));
+        // The RPM changes smoothly with airspeed: continue the line through the last two
+        // matched points, the parabola through the last three or the cubic through the last
+        // four (Lagrange's form). Only the start of the match changes with it, not its answer;
+        // where the blade unstalls smoothly the cubic starts close enough for one Newton step.
+        std::size_t known = 0;
+        while (known < 4 && known < k && points[k - 1 - known].Matched)
+            ++known;
+        if (known >= 2) {
+            rpmGuess = 0;
+            for (std::size_t i = 0; i < known; ++i) {
+                const PointResult& pi = points[k - 1 - i].Point;
+                double term = pi.Rpm;
+                for (std::size_t j = 0; j < known; ++j) {
+                    if (j != i) {
+                        const double vj = points[k - 1 - j].Point.Airspeed;
+                        term *= (v - vj) / (pi.Airspeed - vj);
+                    }
                 }
+                rpmGuess += term;
             }
-            if (!(rpmGuess > 0.5 * b.Rpm && rpmGuess < 2 * b.Rpm))
+            const double last = previous->Point.Rpm;
+            if (!(rpmGuess > 0.5 * last && rpmGuess < 2 * last) || !std::isfinite(rpmGuess))
                 rpmGuess = 0;
         }
         points.push_back(MatchEngine(blade, air, options, engine, v, deltaBetaRad, previous, rpmGuess));

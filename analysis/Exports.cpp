@@ -23,23 +23,41 @@ std::string Fixed(double v, int decimals)
 }  // namespace
 
 QpropPropeller DesignAsQprop(const DesignInputs& in, const DesignResults& r, const Air& air, double clmin, double clmax,
-                             double deltaBetaRad)
+                             double deltaBetaRad, double hubRadius)
 {
     QpropPropeller q;
     q.Name = in.AircraftName.empty() ? "Tarvex design" : in.AircraftName;
     q.BladeCount = in.NumberBlades;
     q.TipRadius = r.TipRadius * MetresPerFoot;
     const AirfoilCoefficients c = LookUpAirfoil(in.Airfoil);
-    for (int j = 1; j < StationCount; ++j) {
+    const auto station = [&](double radius, double chord, double beta, double vr0) {
         QpropPropeller::Station s;
-        s.Radius = r.Radius[j] * MetresPerFoot;
-        s.Chord = r.Chord[j] * unit_definitions::MetresPerInch;
-        s.BetaRad = r.Beta[j] * Pi / 180 + deltaBetaRad;
-        if (!(s.Chord > 0))
-            continue;  // an elliptical tip's zero chord is no station for QPROP
-        const double reRef = air.Density * r.Vr0[j] * MetresPerFoot * s.Chord / air.Viscosity;
+        s.Radius = radius;
+        s.Chord = chord;
+        s.BetaRad = beta + deltaBetaRad;
+        const double reRef = air.Density * vr0 * MetresPerFoot * s.Chord / air.Viscosity;
         s.Polar = FitQpropPolar(TarvexSectionPolar(c, clmin, clmax, reRef));
-        q.Stations.push_back(s);
+        return s;
+    };
+    // Within a rounding of a station, the hub is on it.
+    const double hub = hubRadius * (1 - 1e-12);
+    for (int j = 1; j < StationCount; ++j) {
+        const double radius = r.Radius[j] * MetresPerFoot;
+        const double chord = r.Chord[j] * unit_definitions::MetresPerInch;
+        if (!(chord > 0))
+            continue;  // an elliptical tip's zero chord is no station for QPROP
+        if (radius < hub)
+            continue;
+        if (q.Stations.empty() && j > 1 && radius > hubRadius * (1 + 1e-12)) {
+            // The hub end between two stations: the blade there by straight lines between them.
+            const double inner = r.Radius[j - 1] * MetresPerFoot;
+            const double t = (hubRadius - inner) / (radius - inner);
+            const auto between = [&](double a, double b) { return a + t * (b - a); };
+            q.Stations.push_back(
+                station(hubRadius, between(r.Chord[j - 1], r.Chord[j]) * unit_definitions::MetresPerInch,
+                        between(r.Beta[j - 1], r.Beta[j]) * Pi / 180, between(r.Vr0[j - 1], r.Vr0[j])));
+        }
+        q.Stations.push_back(station(radius, chord, r.Beta[j] * Pi / 180, r.Vr0[j]));
     }
     if (!q.Stations.empty())
         q.DefaultPolar = q.Stations[q.Stations.size() / 2].Polar;

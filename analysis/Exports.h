@@ -12,9 +12,11 @@ namespace tarvex::analysis {
 /// The designed blade as a QPROP propeller file holds it: stations 1 to 50 (a zero chord at an
 /// elliptical tip left out), each with the QPROP polar fitted to Tarvex's section between
 /// `clmin` and `clmax` and its Reynolds number at the design point in `air`; every blade angle
-/// changed by `deltaBetaRad`.
+/// changed by `deltaBetaRad`. With `hubRadius` (m) above zero the file starts there, as QPROP
+/// counts the blade from its first station: the stations inside it are left out, and one
+/// interpolated between its neighbours is put at the hub radius if no station lies on it.
 QpropPropeller DesignAsQprop(const DesignInputs& inputs, const DesignResults& results, const Air& air, double clmin,
-                             double clmax, double deltaBetaRad = 0);
+                             double clmax, double deltaBetaRad = 0, double hubRadius = 0);
 
 /// The comment line saying how such a file's polars were made.
 std::string DesignQpropComment(const DesignInputs& inputs);

@@ -139,6 +139,8 @@ void Study(PerformanceStudy& s, const StudySettings& settings)
         s.DesignPoint = AnalyzePoint(s.Analysed, s.Atmosphere, on, s.DesignSpeed, s.DesignRpm, s.DeltaBeta);
         s.DesignPointIncompressible =
             AnalyzePoint(s.Analysed, s.Atmosphere, off, s.DesignSpeed, s.DesignRpm, s.DeltaBeta);
+        s.DesignCheck = CheckDesignPoint(s.Analysed, s.Atmosphere, on, s.DesignSpeed, s.DesignRpm,
+                                         s.Inputs.CruisePower * unit_definitions::WattsPerHorsepower);
     }
 }
 
@@ -187,9 +189,10 @@ PerformanceStudy StudyDesign(const DesignInputs& inputs, const DesignResults& re
     s.Atmosphere = StudyAir(inputs.CruiseAltitude, settings);
     s.CLmin = settings.CLmin;
     s.CLmax = settings.CLmax;
+    s.HubRadius = DesignHubRadius(results, settings.HubRadius);
     if (s.Atmosphere.Density > 0)
         s.Analysed = BladeFromDesign(inputs, results, settings.CLmin, settings.CLmax, s.Atmosphere.Density,
-                                     s.Atmosphere.Viscosity, settings.HubRadius);
+                                     s.Atmosphere.Viscosity, s.HubRadius);
     s.DesignSpeed = unit_definitions::DesignFeetPerSecondPerMph * inputs.CruiseAirspeed * MetresPerFoot;
     s.DesignRpm = inputs.CruiseRPM;
     s.DesignThrust = results.ThrustTotal * unit_definitions::NewtonsPerPoundForce;
@@ -212,7 +215,9 @@ PerformanceStudy StudyPropeller(const QpropPropeller& prop, const StudySettings&
     s.CLmin = settings.CLmin;
     s.CLmax = settings.CLmax;
     s.Atmosphere = StudyAir(settings.AltitudeFeet, settings);
-    s.Analysed = QpropBlade(*s.Prop, settings.HubRadius);
+    // A propeller file's blade is what it measures: it has no build sheet to take a hub end from.
+    s.HubRadius = std::max(settings.HubRadius, 0.0);
+    s.Analysed = QpropBlade(*s.Prop, s.HubRadius);
     Study(s, settings);
     return s;
 }
@@ -241,13 +246,15 @@ std::string StudyCsv(const PerformanceStudy& study, UnitSystem units)
     std::ostringstream out;
     out << "Solved," << ColumnName("Airspeed", Quantity::Airspeed, units) << ",RPM,EngineRPM,"
         << ColumnName("Thrust", Quantity::Force, units) << ',' << ColumnName("Torque", Quantity::Torque, units) << ','
-        << ColumnName("Power", Quantity::Power, units) << ",Efficiency,AdvanceRatio,CT,CP,TipMach,StalledElements\n";
+        << ColumnName("Power", Quantity::Power, units)
+        << ",Efficiency,AdvanceRatio,CT,CP,TipMach,StalledElements,"
+           "TipCriticalMach\n";
     for (const MatchedPoint& m : study.Points) {
         const PointResult& p = m.Point;
         out << (m.Matched ? "true" : "false") << ','
             << ExactNumber(FromCoherentSI(Quantity::Airspeed, p.Airspeed, units));
         if (!m.Matched) {
-            out << ",,,,,,,,,,,\n";
+            out << ",,,,,,,,,,,,\n";
             continue;
         }
         out << ',' << ExactNumber(p.Rpm) << ',' << ExactNumber(m.EngineRpm) << ','
@@ -255,7 +262,7 @@ std::string StudyCsv(const PerformanceStudy& study, UnitSystem units)
             << ExactNumber(FromCoherentSI(Quantity::Torque, p.Torque, units)) << ','
             << ExactNumber(FromCoherentSI(Quantity::Power, p.Power, units)) << ',' << ExactNumber(p.Efficiency) << ','
             << ExactNumber(p.AdvanceRatio) << ',' << ExactNumber(p.CT) << ',' << ExactNumber(p.CP) << ','
-            << ExactNumber(p.TipMach) << ',' << p.StalledElements << '\n';
+            << ExactNumber(p.TipMach) << ',' << p.StalledElements << ',' << ExactNumber(p.TipCriticalMach) << '\n';
     }
     return out.str();
 }
@@ -283,7 +290,8 @@ std::string StudyQprop(const PerformanceStudy& study, UnitSystem units)
         for (QpropPropeller::Station& s : q.Stations)
             s.BetaRad += study.DeltaBeta;
     } else {
-        q = DesignAsQprop(study.Inputs, study.Results, study.Atmosphere, study.CLmin, study.CLmax, study.DeltaBeta);
+        q = DesignAsQprop(study.Inputs, study.Results, study.Atmosphere, study.CLmin, study.CLmax, study.DeltaBeta,
+                          study.HubRadius);
         comment.push_back(DesignQpropComment(study.Inputs));
     }
     if (study.DeltaBeta != 0)

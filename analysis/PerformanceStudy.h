@@ -4,6 +4,7 @@
 #include "Blade.h"
 #include "BladeAnalysis.h"
 #include "DesignModel.h"
+#include "DesignPoint.h"
 #include "Engine.h"
 #include "Exports.h"
 #include "PropFiles.h"
@@ -33,7 +34,10 @@ struct StudySettings {
     double CLmax = DefaultCLmax;
     /// Whether CLmin and CLmax replace a propeller file's own stall limits.
     bool StallLimitsGiven = false;
-    double HubRadius = 0;  ///< m; nothing inside it is counted
+    /// m; nothing inside it is counted. BuildSheetHubEnd, the default, starts a designed blade where
+    /// the build sheet starts it (a propeller file at its first station); 0 takes the whole
+    /// designed blade with the design's own quadrature.
+    double HubRadius = BuildSheetHubEnd;
     /// Altitude of the air for a propeller file, ft; a design's air is at its cruise altitude.
     double AltitudeFeet = 0;
     std::optional<double> Density, Viscosity, SpeedOfSound;  ///< replace the air's
@@ -91,7 +95,8 @@ struct PerformanceStudy {
     DesignResults Results;
     std::optional<QpropPropeller> Prop;
 
-    Blade Analysed;  ///< the blade as analysed, hub and measured polars applied
+    Blade Analysed;        ///< the blade as analysed, hub and measured polars applied
+    double HubRadius = 0;  ///< m, the radius the analysed blade starts at (0: its first station)
     Air Atmosphere;
     ModelOptions Options;
     Engine Motor;
@@ -109,6 +114,10 @@ struct PerformanceStudy {
     /// without it (designs only).
     PointResult DesignPoint;
     PointResult DesignPointIncompressible;
+    /// The blade as designed (no re-pitch) at the design point with compressibility: the power
+    /// it absorbs there and the re-pitch that makes it absorb the design's cruise power
+    /// (designs only; DesignPointMessage tells it).
+    DesignPointCheck DesignCheck;
 
     RepitchAim Aim = RepitchAim::None;
     double RepitchRpm = 0;

@@ -148,24 +148,26 @@ PostStallLift ViternaCorriganLift(double alpha, double as, double cls, double cd
 {
     bool held = false;
     const double a = Broadside(alpha, held);
+    // Two sines and cosines, the double angles from them: this runs at every step of a stalled
+    // element's solution.
     const double sa = std::sin(as), ca = std::cos(as);
     const double a1 = 0.5 * cdmax;
     const double a2 = (cls - cdmax * sa * ca) * sa / (ca * ca);
     const double a2Cls = sa / (ca * ca);
-    const double a2As =
-        -cdmax * std::cos(2 * as) * sa / (ca * ca) + (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) / (ca * ca * ca);
+    const double a2As = -cdmax * (ca * ca - sa * sa) * sa / (ca * ca) +
+                        (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) / (ca * ca * ca);
     const double sn = std::sin(a), cs = std::cos(a);
     const double f = cs * cs / sn;
     const double fAlpha = -cs * (2 * sn * sn + cs * cs) / (sn * sn);
     PostStallLift l;
-    l.CL = a1 * std::sin(2 * a) + a2 * f;
-    l.ClAlpha = held ? 0 : 2 * a1 * std::cos(2 * a) + a2 * fAlpha;
+    l.CL = a1 * (2 * sn * cs) + a2 * f;
+    l.ClAlpha = held ? 0 : 2 * a1 * (cs * cs - sn * sn) + a2 * fAlpha;
     l.ClStallAlpha = a2As * f;
     l.ClStallCl = a2Cls * f;
     return l;
 }
 
-double ViternaCorriganDrag(double alpha, double as, double cds, double cdmax, double& cdAlpha)
+double ViternaCorriganDrag(double alpha, double as, double cds, double cdmax, double& cdAlpha, double (*cdStall)[2])
 {
     bool held = false;
     const double a = Broadside(alpha, held);
@@ -173,6 +175,11 @@ double ViternaCorriganDrag(double alpha, double as, double cds, double cdmax, do
     const double b2 = (cds - cdmax * sa * sa) / ca;
     const double sn = std::sin(a), cs = std::cos(a);
     cdAlpha = held ? 0 : 2 * cdmax * sn * cs - b2 * sn;
+    if (cdStall) {
+        // dB2/das = -2 CDmax sin as + B2 tan as; dB2/dCDs = 1 / cos as.
+        (*cdStall)[0] = cs * (-2 * cdmax * sa + b2 * sa / ca);
+        (*cdStall)[1] = cs / ca;
+    }
     return cdmax * sn * sn + b2 * cs;
 }
 

@@ -66,8 +66,10 @@ struct PostStallLift {
 PostStallLift ViternaCorriganLift(double alphaRad, double stallAlphaRad, double stallCL, double maxDrag);
 
 /// The matching drag, CD = CDmax sin^2 a + B2 cos a, B2 = (CDs - CDmax sin^2 as) / cos as, and
-/// its slope in the angle.
-double ViternaCorriganDrag(double alphaRad, double stallAlphaRad, double stallCD, double maxDrag, double& cdAlpha);
+/// its slope in the angle; with `cdStall` its slopes in the stall angle and the stall drag,
+/// {dCD/das, dCD/dCDs} (the stall point moves with the Mach and Reynolds numbers).
+double ViternaCorriganDrag(double alphaRad, double stallAlphaRad, double stallCD, double maxDrag, double& cdAlpha,
+                           double (*cdStall)[2] = nullptr);
 
 /// Viterna and Corrigan's broadside drag of a blade of aspect ratio `aspectRatio`:
 /// 1.11 + 0.018 AR, AR taken at most 50.

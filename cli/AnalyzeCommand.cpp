@@ -214,6 +214,8 @@ nlohmann::ordered_json PointJson(const PointResult& p, bool solved, const Shown&
     j["CT"] = p.CT;
     j["CP"] = p.CP;
     j["TipMach"] = p.TipMach;
+    j["TipCriticalMach"] = p.TipCriticalMach;
+    j["DragRiseElements"] = p.DragRiseElements;
     j["StalledElements"] = p.StalledElements;
     if (withStations) {
         nlohmann::ordered_json stations = nlohmann::ordered_json::array();
@@ -259,6 +261,50 @@ std::string UnitColumn(const char* unit, std::size_t width)
 
 const char* RepitchWord(RepitchAim aim) { return aim == RepitchAim::CruiseRpm ? "cruise-rpm" : "static-rpm"; }
 
+/// The section model's switches beyond compressibility and Reynolds number, as the flags name them.
+std::string ModelText(const ModelOptions& o)
+{
+    std::string text = ", drag rise ";
+    if (!o.DragRise)
+        text += "off";
+    else if (o.FixedMcrit > 0)
+        text += "above Mcrit " + Fixed(o.FixedMcrit, 3) + " (QPROP's)";
+    else
+        text += "above each section's Mcrit (Korn's)";
+    text += std::string(", post-stall ") + PostStallWord(o.PostStall) + ", stall delay " +
+            (o.StallDelay == StallDelayModel::Snel ? "on" : "off");
+    return text;
+}
+
+nlohmann::ordered_json ModelJson(const ModelOptions& o)
+{
+    nlohmann::ordered_json j = {
+        {"Compressibility", o.Compressibility}, {"ReynoldsCorrection", o.ReynoldsCorrection}, {"DragRise", o.DragRise}};
+    if (o.FixedMcrit > 0)
+        j["Mcrit"] = o.FixedMcrit;
+    else
+        j["Mcrit"] = "korn";
+    j["PostStall"] = PostStallWord(o.PostStall);
+    j["StallDelay"] = o.StallDelay == StallDelayModel::Snel;
+    return j;
+}
+
+/// The blade as designed at its design point: what it absorbs there and the re-pitch to the
+/// design's power, as fields and as the sentence the text and the window show.
+nlohmann::ordered_json DesignCheckJson(const DesignPointCheck& c, const Shown& u)
+{
+    nlohmann::ordered_json j = {
+        {"Solved", c.Solved}, {"RPM", c.Rpm}, {"DesignPower", u(Quantity::Power, c.DesignPower)}};
+    if (c.Solved) {
+        j["AbsorbedPower"] = u(Quantity::Power, c.AbsorbedPower);
+        j["RepitchFound"] = c.RepitchFound;
+        if (c.RepitchFound)
+            j["Repitch"] = c.RepitchRad * DegreesPerRadian;
+    }
+    j["Message"] = DesignPointMessage(c, u.Units);
+    return j;
+}
+
 void WriteText(std::ostream& out, const PerformanceStudy& r, const Shown& u)
 {
     const Blade& b = r.Analysed;
@@ -270,7 +316,7 @@ void WriteText(std::ostream& out, const PerformanceStudy& r, const Shown& u)
         << ' ' << u.Name(Quantity::Viscosity) << ", speed of sound "
         << Fixed(u(Quantity::Speed, r.Atmosphere.SpeedOfSound), 1) << ' ' << u.Name(Quantity::Speed) << '\n';
     out << "Model          compressibility " << (r.Options.Compressibility ? "on" : "off") << ", Reynolds correction "
-        << (r.Options.ReynoldsCorrection ? "on" : "off") << '\n';
+        << (r.Options.ReynoldsCorrection ? "on" : "off") << ModelText(r.Options) << '\n';
     if (r.Designed) {
         out << "Design point   " << Fixed(u(Quantity::Airspeed, r.DesignSpeed), 1) << ' ' << u.Name(Quantity::Airspeed)
             << ", " << Fixed(r.DesignRpm, 0) << " RPM: the design gives thrust "
@@ -285,10 +331,12 @@ void WriteText(std::ostream& out, const PerformanceStudy& r, const Shown& u)
             }
             out << "thrust " << Fixed(u(Quantity::Force, p.Thrust), 1) << ' ' << u.Name(Quantity::Force) << ", power "
                 << Fixed(u(Quantity::Power, p.Power), 1) << ' ' << u.Name(Quantity::Power) << ", efficiency "
-                << Fixed(p.Efficiency * 100, 1) << " %, tip Mach " << Fixed(p.TipMach, 3) << '\n';
+                << Fixed(p.Efficiency * 100, 1) << " %, tip Mach " << Fixed(p.TipMach, 3) << " (tip Mcrit "
+                << Fixed(p.TipCriticalMach, 3) << ")\n";
         };
         line("analysis with compressibility:    ", r.DesignPoint);
         line("analysis without compressibility: ", r.DesignPointIncompressible);
+        out << "               as designed, " << DesignPointMessage(r.DesignCheck, u.Units) << '\n';
     }
     if (r.Repitched) {
         out << "Re-pitch       " << RepitchWord(r.Aim) << ' ' << Fixed(r.RepitchRpm, 0) << ": ";
@@ -302,7 +350,7 @@ void WriteText(std::ostream& out, const PerformanceStudy& r, const Shown& u)
         const PointResult& top = r.TopSpeedPoint->Point;
         out << "Top speed      " << Fixed(u(Quantity::Airspeed, r.TopSpeed), 1) << ' ' << u.Name(Quantity::Airspeed)
             << " (" << (r.TopLimit == TopSpeedLimit::Thrust ? "thrust falls to zero" : "tip Mach number limit")
-            << "), helical tip Mach " << Fixed(top.TipMach, 3)
+            << "), helical tip Mach " << Fixed(top.TipMach, 3) << " (tip Mcrit " << Fixed(top.TipCriticalMach, 3) << ")"
             << (top.TipMach > 0.85 ? " - above 0.85: expect noise and a loss of efficiency" : "") << '\n';
     }
     if (r.EngineUsed && r.Mode != StudyMode::Fixed) {
@@ -317,7 +365,7 @@ void WriteText(std::ostream& out, const PerformanceStudy& r, const Shown& u)
     const std::size_t w = 11;
     out << Column("Airspeed", w) << Column("RPM", w) << Column("Thrust", w) << Column("Torque", w) << Column("Power", w)
         << Column("Eff", w) << Column("J", w) << Column("CT", w) << Column("CP", w) << Column("TipMach", w)
-        << Column("Stalled", w) << '\n';
+        << Column("TipMcrit", w) << Column("Stalled", w) << '\n';
     out << UnitColumn(u.Name(Quantity::Airspeed), w) << Column("", w) << UnitColumn(u.Name(Quantity::Force), w)
         << UnitColumn(u.Name(Quantity::Torque), w) << UnitColumn(u.Name(Quantity::Power), w) << Column("%", w) << '\n';
     for (const MatchedPoint& m : r.Points) {
@@ -331,7 +379,7 @@ void WriteText(std::ostream& out, const PerformanceStudy& r, const Shown& u)
             << Column(Fixed(u(Quantity::Torque, p.Torque), 1), w) << Column(Fixed(u(Quantity::Power, p.Power), 1), w)
             << Column(Fixed(p.Efficiency * 100, 1), w) << Column(Fixed(p.AdvanceRatio, 4), w)
             << Column(Fixed(p.CT, 5), w) << Column(Fixed(p.CP, 5), w) << Column(Fixed(p.TipMach, 3), w)
-            << Column(std::to_string(p.StalledElements), w) << '\n';
+            << Column(Fixed(p.TipCriticalMach, 3), w) << Column(std::to_string(p.StalledElements), w) << '\n';
     }
     if (r.Points.size() == 1 && r.Points[0].Matched) {
         out << '\n'
@@ -374,8 +422,7 @@ nlohmann::ordered_json JsonDocument(const PerformanceStudy& r, const Shown& u)
     doc["air"] = {{"Density", u(Quantity::Density, r.Atmosphere.Density)},
                   {"Viscosity", u(Quantity::Viscosity, r.Atmosphere.Viscosity)},
                   {"SpeedOfSound", u(Quantity::Speed, r.Atmosphere.SpeedOfSound)}};
-    doc["model"] = {{"Compressibility", r.Options.Compressibility},
-                    {"ReynoldsCorrection", r.Options.ReynoldsCorrection}};
+    doc["model"] = ModelJson(r.Options);
     if (r.Designed) {
         doc["designPoint"] = {
             {"Airspeed", u(Quantity::Airspeed, r.DesignSpeed)},
@@ -386,6 +433,7 @@ nlohmann::ordered_json JsonDocument(const PerformanceStudy& r, const Shown& u)
             {"Analysis", PointJson(r.DesignPoint, r.DesignPoint.Solved, u, false)},
             {"AnalysisWithoutCompressibility",
              PointJson(r.DesignPointIncompressible, r.DesignPointIncompressible.Solved, u, false)},
+            {"AsDesigned", DesignCheckJson(r.DesignCheck, u)},
         };
     }
     if (r.EngineUsed) {
@@ -424,9 +472,54 @@ int WriteOut(const std::string& flag, const std::string& path, const std::string
 }
 
 /// The flags a design file's performance settings stand for.
-constexpr const char* PerformanceFlags[] = {"--engine", "--rated-rpm", "--gear-ratio", "--clmax", "--repitch"};
+constexpr const char* PerformanceFlags[] = {"--engine",    "--rated-rpm", "--gear-ratio", "--clmax",      "--repitch",
+                                            "--drag-rise", "--mcrit",     "--post-stall", "--stall-delay"};
+
 /// The flags of the Noise tab's settings.
 constexpr const char* NoiseSettingFlags[] = {"--observer", "--overflight", "--overflight-airspeed", "--harmonics"};
+
+/// The section model's switches, each as typed.
+struct ModelFlags {
+    std::string DragRise, Mcrit, PostStall, StallDelay;
+};
+
+void AddModelFlags(CLI::App& app, ModelFlags& f)
+{
+    app.add_option("--drag-rise", f.DragRise,
+                   "on (default) or off: wave drag above each section's critical Mach number")
+        ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--mcrit", f.Mcrit,
+                   "one critical Mach number for every section, 0.3 to 1, with QPROP's drag rise "
+                   "CD + 10 (M - Mcrit)^3; korn (default): each section's own from its thickness and lift");
+    app.add_option("--post-stall", f.PostStall,
+                   "lift and drag beyond the stall: viterna-corrigan (default) or hold (lift held at CLmax)")
+        ->check(CLI::IsMember({"viterna-corrigan", "hold"}));
+    app.add_option("--stall-delay", f.StallDelay,
+                   "on or off (default): Snel's rotational lift gain on the inner blade beyond its stall")
+        ->check(CLI::IsMember({"on", "off"}));
+}
+
+/// The model flags given, over the design file's settings.
+void ApplyModelFlags(const ModelFlags& f, PerformanceSettings& settings)
+{
+    if (!f.DragRise.empty())
+        settings.DragRise = f.DragRise == "on";
+    if (!f.Mcrit.empty()) {
+        if (f.Mcrit == "korn") {
+            settings.Mcrit.reset();
+        } else {
+            const double m = FlagNumber("--mcrit", f.Mcrit);
+            if (!(m >= SettingsMcritLow && m <= SettingsMcritHigh))
+                throw BadInput{"--mcrit: '" + Printable(f.Mcrit) + "' must be a Mach number from " +
+                               ExactNumber(SettingsMcritLow) + " to " + ExactNumber(SettingsMcritHigh) + ", or korn"};
+            settings.Mcrit = m;
+        }
+    }
+    if (!f.PostStall.empty())
+        settings.PostStall = *ParsePostStall(f.PostStall);
+    if (!f.StallDelay.empty())
+        settings.StallDelay = f.StallDelay == "on";
+}
 
 }  // namespace
 
@@ -476,11 +569,15 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
                    "speed of sound, " + HelpRange(Quantity::Speed, SpeedOfSoundRange, false));
     app.add_flag("--no-compressibility", noCompressibility, "no Prandtl-Glauert factor on lift");
     app.add_flag("--no-reynolds-correction", noReynolds, "no Reynolds-number scaling of drag");
+    ModelFlags modelFlags;
+    AddModelFlags(app, modelFlags);
     app.add_option("--clmax", clmaxText, "stall lift coefficient (default 1.4)");
     app.add_option("--clmin", clminText, "negative stall lift coefficient (default -0.6)");
     app.add_option("--hub-radius", hubText,
                    "radius inside which nothing is counted, " +
-                       HelpRange(Quantity::ShortLength, PropRadiusRange, false));
+                       HelpRange(Quantity::ShortLength, PropRadiusRange, false) +
+                       " (default: a design's blade from the build sheet's hub end, a propeller file's from its "
+                       "first station; 0 the whole designed blade)");
     app.add_option("--repitch", repitch,
                    "static-rpm=N or cruise-rpm=N: the blade-angle change that gives it; N " +
                        HelpRange(Quantity::None, RpmRange, true, RpmUnit));
@@ -571,6 +668,7 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
             settings.RepitchRpm =
                 RangedValue("--repitch", target->second, repitch, Quantity::None, RpmRange, flags.Units, true, RpmUnit);
         }
+        ApplyModelFlags(modelFlags, settings);
 
         StudySettings st;
         try {

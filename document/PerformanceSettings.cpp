@@ -20,8 +20,13 @@ constexpr const char* KeyRatedRpm = "ratedRPM";
 constexpr const char* KeyGearRatio = "gearRatio";
 constexpr const char* KeyClMax = "clMax";
 constexpr const char* KeyRepitchTarget = "repitchTarget";
+constexpr const char* KeyDragRise = "dragRise";
+constexpr const char* KeyMcrit = "mcrit";
+constexpr const char* KeyPostStall = "postStall";
+constexpr const char* KeyStallDelay = "stallDelay";
 
-constexpr const char* EngineWords[] = {"torque", "power", "table"};  // in the order of EngineKind
+constexpr const char* EngineWords[] = {"torque", "power", "table"};     // in the order of EngineKind
+constexpr const char* PostStallWords[] = {"hold", "viterna-corrigan"};  // in the order of PostStallModel
 
 std::string KindName(const nlohmann::ordered_json& value)
 {
@@ -61,6 +66,17 @@ PerformanceSettings Read(const nlohmann::ordered_json& section, Fail fail)
             return std::nullopt;
         }
         return v;
+    };
+
+    const auto flag = [&](const char* key) -> std::optional<bool> {
+        const auto found = section.find(key);
+        if (found == section.end())
+            return std::nullopt;
+        if (!found->is_boolean()) {
+            fail(key, "expected true or false, found " + KindName(*found));
+            return std::nullopt;
+        }
+        return found->get<bool>();
     };
 
     if (const auto model = text(KeyEngineModel)) {
@@ -103,6 +119,15 @@ PerformanceSettings Read(const nlohmann::ordered_json& section, Fail fail)
             s.RepitchRpm = aim->second;
         }
     }
+    s.DragRise = flag(KeyDragRise).value_or(s.DragRise);
+    s.Mcrit = number(KeyMcrit, SettingsMcritLow, SettingsMcritHigh);
+    if (const auto word = text(KeyPostStall)) {
+        if (const auto model = ParsePostStall(*word))
+            s.PostStall = *model;
+        else
+            fail(KeyPostStall, "expected \"viterna-corrigan\" or \"hold\"");
+    }
+    s.StallDelay = flag(KeyStallDelay).value_or(s.StallDelay);
     return s;
 }
 
@@ -153,6 +178,30 @@ void WritePerformanceSettings(const PerformanceSettings& s, nlohmann::ordered_js
         section[KeyRepitchTarget] = RepitchTargetText(s.Aim, s.RepitchRpm);
     else
         section.erase(KeyRepitchTarget);
+    // The section model's switches only where they leave the defaults, so that a file written
+    // before they existed is written back as it was.
+    const PerformanceSettings defaults;
+    const auto keep = [&](const char* key, bool changed, nlohmann::ordered_json value) {
+        if (changed)
+            section[key] = std::move(value);
+        else
+            section.erase(key);
+    };
+    keep(KeyDragRise, s.DragRise != defaults.DragRise, s.DragRise);
+    keep(KeyMcrit, s.Mcrit.has_value(), s.Mcrit ? JsonNumber(*s.Mcrit) : nlohmann::ordered_json());
+    keep(KeyPostStall, s.PostStall != defaults.PostStall, PostStallWord(s.PostStall));
+    keep(KeyStallDelay, s.StallDelay != defaults.StallDelay, s.StallDelay);
+}
+
+const char* PostStallWord(analysis::PostStallModel model) { return PostStallWords[static_cast<int>(model)]; }
+
+std::optional<analysis::PostStallModel> ParsePostStall(std::string_view word)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (word == PostStallWords[i])
+            return static_cast<analysis::PostStallModel>(i);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::pair<RepitchAim, double>> ParseRepitchTarget(std::string_view text)
@@ -203,6 +252,10 @@ void ApplyPerformanceSettings(const PerformanceSettings& s, std::vector<std::pai
     study.CLmax = s.ClMax;
     study.Aim = s.Aim;
     study.RepitchRpm = s.RepitchRpm;
+    study.Options.DragRise = s.DragRise;
+    study.Options.FixedMcrit = s.Mcrit.value_or(0);
+    study.Options.PostStall = s.PostStall;
+    study.Options.StallDelay = s.StallDelay ? analysis::StallDelayModel::Snel : analysis::StallDelayModel::None;
 }
 
 }  // namespace tarvex

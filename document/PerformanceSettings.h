@@ -31,12 +31,26 @@ struct PerformanceSettings {
     double ClMax = analysis::DefaultCLmax;
     analysis::RepitchAim Aim = analysis::RepitchAim::None;
     double RepitchRpm = 2300;  ///< engine RPM
+
+    // The section model beyond the attached polar (analysis::ModelOptions).
+    bool DragRise = true;
+    /// One critical Mach number for every section with QPROP's rise; unset, each section's own.
+    std::optional<double> Mcrit;
+    analysis::PostStallModel PostStall = analysis::PostStallModel::ViternaCorrigan;
+    bool StallDelay = false;  ///< Snel's rotational augmentation of the inner blade's lift
 };
 
 /// The ranges a design file's values must lie in (the window's controls hold them).
 inline constexpr double SettingsRpmLow = 500, SettingsRpmHigh = 10000;
 inline constexpr double SettingsGearLow = 0.1, SettingsGearHigh = 10;
 inline constexpr double SettingsClMaxLow = 0.6, SettingsClMaxHigh = 2.5;
+/// A fixed critical Mach number: below 0.3 no section of a propeller is compressible enough for
+/// a drag rise to mean anything, and above 1 there is no rise before the sonic limit.
+inline constexpr double SettingsMcritLow = 0.3, SettingsMcritHigh = 1;
+
+/// The post-stall models as the design file and tarvex-analyze name them.
+const char* PostStallWord(analysis::PostStallModel model);
+std::optional<analysis::PostStallModel> ParsePostStall(std::string_view word);
 
 /// A setting of a design file that cannot be used; Key is its name in the section
 /// ("ratedRPM"), what() says what is wrong, e.g. `key "performance.ratedRPM": expected a
@@ -77,7 +91,7 @@ std::vector<std::pair<double, double>> ReadEngineTableFile(const std::string& pa
 std::vector<std::pair<double, double>> EngineTableRows(const PerformanceSettings& settings, UnitSystem tableUnits);
 
 /// `settings` into a study's: the engine (with `tableRows`, its table's rows), gear, rated RPM,
-/// CLmax and re-pitch.
+/// CLmax, re-pitch and the section model's switches.
 void ApplyPerformanceSettings(const PerformanceSettings& settings, std::vector<std::pair<double, double>> tableRows,
                               analysis::StudySettings& study);
 

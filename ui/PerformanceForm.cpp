@@ -454,9 +454,10 @@ QString TPerformanceForm::NumbersText() const
     }
     if (const auto& top = study_.TopSpeedPoint) {
         const double mach = top->Point.TipMach;
-        text += QStringLiteral("Top speed: %1, helical tip Mach %2%3.")
-                    .arg(Shown(Quantity::Airspeed, study_.TopSpeed), Number(mach, 3),
-                         mach > TipMachWarning ? QStringLiteral(" (above 0.85: noise, lost efficiency)") : QString());
+        text +=
+            QStringLiteral("Top speed: %1, helical tip Mach %2 (tip Mcrit %3)%4.")
+                .arg(Shown(Quantity::Airspeed, study_.TopSpeed), Number(mach, 3), Number(top->Point.TipCriticalMach, 3),
+                     mach > TipMachWarning ? QStringLiteral(" (above 0.85: noise, lost efficiency)") : QString());
     } else {
         text += QStringLiteral("Top speed: none found.");
     }
@@ -481,6 +482,8 @@ QString TPerformanceForm::NumbersText() const
                          Shown(Quantity::Force, study_.DesignThrust), Shown(Quantity::Power, study_.DesignPower),
                          Shown(Quantity::Force, study_.DesignPoint.Thrust),
                          Shown(Quantity::Power, study_.DesignPoint.Power));
+        text += QStringLiteral("\nAs designed, %1.")
+                    .arg(QString::fromUtf8(DesignPointMessage(study_.DesignCheck, Units()).c_str()));
     }
     return text;
 }
@@ -498,9 +501,10 @@ QString TPerformanceForm::AirspeedReadout(double shownSpeed) const
     if (!best)
         return {};
     const PointResult& p = best->Point;
-    return QStringLiteral("%1: thrust %2, %3 RPM, %4, torque %5, efficiency %6 %")
+    return QStringLiteral("%1: thrust %2, %3 RPM, %4, torque %5, efficiency %6 %, tip Mach %7 (tip Mcrit %8)")
         .arg(Shown(Quantity::Airspeed, p.Airspeed), Shown(Quantity::Force, p.Thrust), Number(p.Rpm, 0),
-             Shown(Quantity::Power, p.Power), Shown(Quantity::Torque, p.Torque), Number(p.Efficiency * 100, 1));
+             Shown(Quantity::Power, p.Power), Shown(Quantity::Torque, p.Torque), Number(p.Efficiency * 100, 1),
+             Number(p.TipMach, 3), Number(p.TipCriticalMach, 3));
 }
 
 QString TPerformanceForm::AdvanceReadout(double j) const

@@ -143,12 +143,42 @@ TEST(PerformanceStudy, DesignPointIsTheDesigns)
     // Prandtl-Glauert raises the lift of each section: more thrust and more power with it.
     EXPECT_GT(s.DesignPoint.Thrust, s.DesignPointIncompressible.Thrust);
     EXPECT_GT(s.DesignPoint.Power, s.DesignPointIncompressible.Power);
+    // The blade as designed, re-pitched to the design's cruise power at its RPM.
+    ASSERT_TRUE(s.DesignCheck.Solved && s.DesignCheck.RepitchFound);
+    EXPECT_EQ(s.DesignCheck.AbsorbedPower, s.DesignPoint.Power);
+    EXPECT_TRUE(NearRelative(s.DesignCheck.Repitched.Power, d.Inputs.CruisePower * WattsPerHp, 1e-9));
+
     // Without compressibility, which the design leaves out, the analysis of the designed blade at
-    // its design point finds the design's power and thrust to within the two models' difference
-    // (the design's light-loading approximation, and the post-stall model's share of the stalled
-    // stations inside the hub end; see DesignPointTest for the design's own model).
-    EXPECT_TRUE(NearRelative(s.DesignPointIncompressible.Power, s.DesignPower, 0.03));
-    EXPECT_TRUE(NearRelative(s.DesignPointIncompressible.Thrust, s.DesignThrust, 0.03));
+    // its design point finds the thrust and power the design puts on the same span, to within the
+    // two models' difference (the design's light-loading approximation; see DesignPointTest for
+    // the design's own model). The whole blade (hub radius 0) is the design's; from the build
+    // sheet's hub end (the default) it is the design's loads per foot from there, by trapezoids.
+    double thrustOutside = 0, powerOutside = 0;
+    for (int j = FirstShownStation; j + 1 < StationCount; ++j) {
+        const double dr = d.Results.Radius[j + 1] - d.Results.Radius[j];
+        thrustOutside += 0.5 * (d.Results.ThrustPerFoot[j] + d.Results.ThrustPerFoot[j + 1]) * dr;
+        powerOutside += 0.5 * (d.Results.TorquePerFoot[j] + d.Results.TorquePerFoot[j + 1]) * dr;
+    }
+    powerOutside *= d.Inputs.CruiseRPM * Pi / 30;
+    // The thrust is held to 5 % from the hub end: with the power matched, the analysis's
+    // efficiency (84.8 %) lies 4.7 % below the design's (89.0 %), and without the stalled inner
+    // stations nothing offsets it.
+    struct Row {
+        double HubRadius, Thrust, Power;  ///< N and W the design puts outside the hub radius
+        double ThrustTolerance;
+    };
+    for (const Row& row :
+         {Row{0, s.DesignThrust, s.DesignPower, 0.03}, Row{BuildSheetHubEnd, thrustOutside * NewtonsPerPound,
+                                                           powerOutside * NewtonsPerPound * MetresPerFoot, 0.05}}) {
+        SCOPED_TRACE(row.HubRadius);
+        StudySettings settings;
+        settings.HubRadius = row.HubRadius;
+        const PerformanceStudy h = StudyDesign(d.Inputs, d.Results, settings);
+        EXPECT_TRUE(NearRelative(h.DesignPointIncompressible.Power, row.Power, 0.03))
+            << h.DesignPointIncompressible.Power << " W, the design's " << row.Power;
+        EXPECT_TRUE(NearRelative(h.DesignPointIncompressible.Thrust, row.Thrust, row.ThrustTolerance))
+            << h.DesignPointIncompressible.Thrust << " N, the design's " << row.Thrust;
+    }
 }
 
 TEST(PerformanceStudy, FixedPointsAndThePropellerFile)
@@ -243,11 +273,11 @@ TEST(PerformanceStudy, ExportsReadBack)
     const Row rows[] = {
         {UnitSystem::US,
          "Solved,Airspeed_MPH,RPM,EngineRPM,Thrust_lbf,Torque_ft_lbf,Power_HP,Efficiency,AdvanceRatio,CT,CP,TipMach,"
-         "StalledElements",
+         "StalledElements,TipCriticalMach",
          5280 * MetresPerFoot / 3600, NewtonsPerPound, WattsPerHp},
         {UnitSystem::SI,
          "Solved,Airspeed_km/h,RPM,EngineRPM,Thrust_N,Torque_N_m,Power_kW,Efficiency,AdvanceRatio,CT,CP,TipMach,"
-         "StalledElements",
+         "StalledElements,TipCriticalMach",
          1 / 3.6, 1, 1000},
     };
     for (const Row& row : rows) {
@@ -258,7 +288,7 @@ TEST(PerformanceStudy, ExportsReadBack)
         for (const MatchedPoint& m : s.Points) {
             ASSERT_TRUE(std::getline(csv, line));
             const std::vector<std::string> cells = Cells(line);
-            ASSERT_EQ(cells.size(), 13u) << line;
+            ASSERT_EQ(cells.size(), 14u) << line;
             EXPECT_EQ(cells[0], "true");
             EXPECT_TRUE(NearRelative(std::stod(cells[1]) * row.MetresPerSecondPerSpeedUnit, m.Point.Airspeed, 1e-15));
             EXPECT_EQ(std::stod(cells[2]), m.Point.Rpm);
@@ -272,8 +302,11 @@ TEST(PerformanceStudy, ExportsReadBack)
         const std::string qprop = StudyQprop(s, row.Units);
         EXPECT_NE(qprop.find("# Blade angles re-pitched by "), std::string::npos) << qprop.substr(0, 400);
         const QpropPropeller back = ReadQpropPropeller(qprop);
-        const QpropPropeller direct = DesignAsQprop(d.Inputs, d.Results, s.Atmosphere, s.CLmin, s.CLmax, s.DeltaBeta);
+        // The file starts where the analysed blade starts: at the build sheet's hub end.
+        const QpropPropeller direct =
+            DesignAsQprop(d.Inputs, d.Results, s.Atmosphere, s.CLmin, s.CLmax, s.DeltaBeta, s.HubRadius);
         ASSERT_EQ(back.Stations.size(), direct.Stations.size());
+        EXPECT_NEAR(back.Stations.front().Radius, DesignHubRadius(d.Results, BuildSheetHubEnd), 1e-9);
         for (std::size_t i = 0; i < back.Stations.size(); ++i) {
             EXPECT_NEAR(back.Stations[i].Radius, direct.Stations[i].Radius, 1e-9);
             EXPECT_NEAR(back.Stations[i].Chord, direct.Stations[i].Chord, 1e-9);

@@ -4,6 +4,7 @@
 #include "DesignCommand.h"
 #include "DesignDocument.h"
 #include "PropFiles.h"
+#include "QpropFormulation.h"
 
 #include "CommandRun.h"
 
@@ -133,7 +134,7 @@ TEST_F(AnalyzeCommand, QpropFileAtFixedPointsInSi)
     ASSERT_EQ(csv.Status, ExitDesigned) << csv.Err;
     EXPECT_EQ(csv.Out.substr(0, csv.Out.find('\n')),
               "Solved,Airspeed_km/h,RPM,EngineRPM,Thrust_N,Torque_N_m,Power_kW,Efficiency,AdvanceRatio,CT,CP,TipMach,"
-              "StalledElements");
+              "StalledElements,TipCriticalMach");
     EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 4);
 }
 
@@ -186,8 +187,11 @@ TEST_F(AnalyzeCommand, FilesWrittenWholeAndReadBack)
         RunWith({"--write-prop", prop, "--jsbsim", jsb, "--csv", csv, "--repitch", "static-rpm=2300"});
     ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
     EXPECT_NE(run.Out.find("Re-pitch       static-rpm 2300: every blade angle "), std::string::npos) << run.Out;
+    // The file starts, as the analysis does, at the build sheet's hub end (station 11 of 50, 22 %
+    // of the radius): no blade is built inside it.
     const analysis::QpropPropeller back = analysis::ReadQpropPropeller(Read(prop));
-    EXPECT_EQ(back.Stations.size(), 50u);
+    ASSERT_EQ(back.Stations.size(), 40u);
+    EXPECT_NEAR(back.Stations.front().Radius / back.TipRadius, 0.22, 0.005);
     EXPECT_NEAR(back.TipRadius * 2 / 0.0254, 67.9, 0.05);
     const std::string xml = Read(jsb);
     EXPECT_NE(xml.find("<table name=\"C_POWER\" type=\"internal\">"), std::string::npos);
@@ -550,6 +554,83 @@ TEST_F(AnalyzeCommand, NoiseSettingsOfADesignFile)
     const CommandRun back = RunWith(reading);
     ASSERT_EQ(back.Status, ExitDesigned) << back.Err;
     EXPECT_EQ(nlohmann::json::parse(back.Out)["Noise"], nlohmann::json::parse(saved.Out)["Noise"]);
+}
+
+}  // namespace
+}  // namespace tarvex::cli
+
+namespace tarvex::cli {
+namespace {
+
+// The section model's switches: each flag over the design file's setting, kept by --save, shown in
+// the JSON, and refused out of range naming the flag or the key.
+TEST_F(AnalyzeCommand, ModelSwitchesFromFlagsAndTheDesignFile)
+{
+    const std::string file = (dir_ / "model.tarvex").string();
+    const CommandRun saved = RunWith({"--mcrit", "0.72", "--post-stall", "hold", "--stall-delay", "on", "--drag-rise",
+                                      "off", "--at-rpm", "2700", "--format", "json", "--save", file});
+    ASSERT_EQ(saved.Status, ExitDesigned) << saved.Err;
+    EXPECT_EQ(ReadDesignFile(file).Performance,
+              nlohmann::ordered_json::parse(R"({"engineModel": "torque", "gearRatio": 1, "clMax": 1.4,
+                  "dragRise": false, "mcrit": 0.72, "postStall": "hold", "stallDelay": true})"));
+    const nlohmann::json model = nlohmann::json::parse(saved.Out)["model"];
+    EXPECT_EQ(model["DragRise"], false);
+    EXPECT_EQ(model["Mcrit"], 0.72);
+    EXPECT_EQ(model["PostStall"], "hold");
+    EXPECT_EQ(model["StallDelay"], true);
+    // The file's switches are the flags': the same run.
+    EXPECT_EQ(RunWith({"--input", file, "--at-rpm", "2700", "--format", "json"}).Out, saved.Out);
+    // A flag over the file's setting; "korn" takes each section's own critical Mach number again.
+    const nlohmann::json back = nlohmann::json::parse(
+        RunWith({"--input", file, "--mcrit", "korn", "--drag-rise", "on", "--at-rpm", "2700", "--format", "json"}).Out);
+    EXPECT_EQ(back["model"]["Mcrit"], "korn");
+    EXPECT_EQ(back["model"]["DragRise"], true);
+
+    struct Bad {
+        std::vector<std::string> Args;
+        const char* Says;
+    };
+    const std::string badFile = Write("bad.tarvex", R"({"format": "tarvex-design", "version": 1,
+                                                         "performance": {"mcrit": 0.2}})");
+    const std::string badWord = Write("word.tarvex", R"({"format": "tarvex-design", "version": 1,
+                                                         "performance": {"postStall": "snel"}})");
+    for (const Bad& bad : {Bad{{"--mcrit", "0.2"}, "--mcrit: '0.2' must be a Mach number from 0.3 to 1, or korn"},
+                           Bad{{"--mcrit", "fast"}, "--mcrit: "}, Bad{{"--post-stall", "snel"}, "--post-stall"},
+                           Bad{{"--stall-delay", "yes"}, "--stall-delay"},
+                           Bad{{"--input", badFile}, "key \"performance.mcrit\": expected a number from 0.3 to 1"},
+                           Bad{{"--input", badWord}, "key \"performance.postStall\": expected"}}) {
+        const CommandRun run = RunWith(bad.Args);
+        EXPECT_EQ(run.Status, ExitBadInput) << bad.Says;
+        EXPECT_NE(run.Err.find(bad.Says), std::string::npos) << run.Err;
+    }
+}
+
+// With a fixed critical Mach number of 0.7 and lift held past the stall, a designed blade at a
+// helical tip Mach number of 0.9, written as a QPROP file and analysed by the command, gives the
+// thrust and torque of QPROP's own formulation with its CDFUN drag rise, written out again in
+// the tests.
+TEST_F(AnalyzeCommand, FixedMcritIsQpropsDragRise)
+{
+    const std::string prop = (dir_ / "fast.prop").string();
+    const CommandRun design =
+        RunWith({"--tip-speed", "935", "--rpm", "3200", "--write-prop", prop, "--at-rpm", "3200", "--format", "json"});
+    ASSERT_EQ(design.Status, ExitDesigned) << design.Err;
+    const double speed = 1.466 * 200 * 0.3048;  // m/s, the design's 200 mph by its own factor
+    char kmh[40];
+    std::snprintf(kmh, sizeof kmh, "%.17g", speed * 3.6);
+    const CommandRun run = RunWith({"--prop", prop, "--units", "si", "--altitude", "2286", "--at-airspeed", kmh,
+                                    "--at-rpm", "3200", "--mcrit", "0.7", "--post-stall", "hold", "--format", "json"});
+    ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+    const nlohmann::json point = nlohmann::json::parse(run.Out)["points"][0];
+    EXPECT_NEAR(point["TipMach"].get<double>(), 0.9, 0.02);
+    EXPECT_EQ(point["TipCriticalMach"].get<double>(), 0.7);
+    EXPECT_GT(point["DragRiseElements"].get<int>(), 5);
+
+    const analysis::Blade blade = analysis::QpropBlade(analysis::ReadQpropPropeller(Read(prop)));
+    const testing::QpropRun q = testing::QpropFormulation(blade, analysis::DesignAir(7500), speed, 3200, 0.7);
+    ASSERT_TRUE(q.Converged);
+    EXPECT_NEAR(point["Thrust"].get<double>() / q.Thrust, 1, 1e-6);
+    EXPECT_NEAR(point["Torque"].get<double>() / q.Torque, 1, 1e-6);
 }
 
 }  // namespace

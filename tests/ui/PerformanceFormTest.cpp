@@ -100,10 +100,11 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
 {
     ASSERT_TRUE(session.HasResults());
     ASSERT_EQ(form.Sweep().size(), 41u);
-    // The same blade, air and engine through the core directly.
+    // The same blade (from the build sheet's hub end, where the window starts it), air and engine
+    // through the core directly.
     const Air air = DesignAir(session.Inputs().CruiseAltitude);
     const Blade blade =
-        BladeFromDesign(session.Inputs(), session.Results(), DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity, 0);
+        BladeFromDesign(session.Inputs(), session.Results(), DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity);
     Engine engine;
     engine.RatedPower = 120 * WattsPerHp;
     engine.RatedRpm = 2700;
@@ -123,6 +124,15 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
     EXPECT_TRUE(
         text.contains(QStringLiteral("Design point (199.9 MPH, 2700 RPM): the design gives 200.4 lbf at 120.1 HP")))
         << text.toStdString();
+    // And the blade as designed, told honestly: what it absorbs there and the re-pitch to the
+    // design's power, as the core's check says it.
+    const DesignPointCheck check = CheckDesignPoint(session.Inputs(), session.Results());
+    EXPECT_TRUE(text.contains(QStringLiteral("As designed, ") +
+                              QString::fromStdString(DesignPointMessage(check, UnitSystem::US)) + QStringLiteral(".")))
+        << text.toStdString();
+    // The tip section's critical Mach number beside the tip Mach number, in the read-out too.
+    EXPECT_TRUE(text.contains(QStringLiteral("(tip Mcrit 0."))) << text.toStdString();
+    EXPECT_TRUE(form.AirspeedReadout(100).contains(QStringLiteral(" (tip Mcrit 0.")));
     EXPECT_EQ(form.AdvanceSweep().size(), 41u);
     EXPECT_NEAR(form.AdvanceSweep().front().AdvanceRatio, 0, 1e-12);
     EXPECT_LT(form.AdvanceSweep().back().CT, 0);  // a little past zero thrust
@@ -179,7 +189,7 @@ TEST_F(PerformanceFormTest, ExportsAreTarvexAnalyzesByteForByte)
         UnitSystem Units;
         Json Settings;
     };
-    const std::array<Row, 5> rows = {{
+    const std::array<Row, 6> rows = {{
         {"start-up", UnitSystem::US, Json::object()},
         {"start-up in SI", UnitSystem::SI, Json::object()},
         {"torque behind a gear, cruise re-pitch", UnitSystem::US,
@@ -192,6 +202,8 @@ TEST_F(PerformanceFormTest, ExportsAreTarvexAnalyzesByteForByte)
               {"engineTablePower", "hp"},
               {"ratedRPM", 5400},
               {"gearRatio", 2}}},
+        {"QPROP's drag rise, lift held, stall delay", UnitSystem::US,
+         Json{{"mcrit", 0.7}, {"postStall", "hold"}, {"stallDelay", true}}},
     }};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -356,9 +368,9 @@ TEST_F(PerformanceFormTest, UnitsFollowTheSession)
     std::getline(usCsv, usLine);
     std::getline(siCsv, siLine);
     EXPECT_EQ(usLine, "Solved,Airspeed_MPH,RPM,EngineRPM,Thrust_lbf,Torque_ft_lbf,Power_HP,Efficiency,AdvanceRatio,CT,"
-                      "CP,TipMach,StalledElements");
+                      "CP,TipMach,StalledElements,TipCriticalMach");
     EXPECT_EQ(siLine, "Solved,Airspeed_km/h,RPM,EngineRPM,Thrust_N,Torque_N_m,Power_kW,Efficiency,AdvanceRatio,CT,CP,"
-                      "TipMach,StalledElements");
+                      "TipMach,StalledElements,TipCriticalMach");
     const std::array<double, 6> factors = {KmhPerMph,        1, 1, NewtonsPerPound, 0.3048 * NewtonsPerPound,
                                            WattsPerHp / 1000};
     int rowsRead = 0;
@@ -432,7 +444,8 @@ TEST_F(PerformanceFormTest, ExportsWriteWholeFilesOrSayWhy)
     ASSERT_TRUE(form.ExportJsbsim(Path("prop.xml")));
     EXPECT_NE(Read(Path("prop.xml")).find("<table name=\"C_THRUST\""), std::string::npos);
     ASSERT_TRUE(form.ExportQprop(Path("prop.txt")));
-    EXPECT_EQ(ReadQpropPropeller(Read(Path("prop.txt"))).Stations.size(), 50u);
+    // Stations 11 to 50: the file starts at the build sheet's hub end, as the analysis does.
+    EXPECT_EQ(ReadQpropPropeller(Read(Path("prop.txt"))).Stations.size(), 40u);
     EXPECT_TRUE(messages.Messages.empty());
 
     EXPECT_FALSE(form.ExportCsv(Path("no/such/dir/sweep.csv")));
