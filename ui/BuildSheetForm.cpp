@@ -10,6 +10,7 @@
 #include "StrengthPicture.h"
 #include "StrengthSettings.h"
 #include "StrengthTable.h"
+#include "ToolWindowKeys.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -102,6 +103,12 @@ TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPat
             Refresh();
         });
     });
+    connect(&session_, &DesignSession::resultsCleared, this, [this] {
+        RunHandler([this] {
+            sheetIsCurrent_ = false;
+            Refresh();
+        });
+    });
     connect(&session_, &DesignSession::designSettingsLoaded, this,
             [this] { RunHandler([this] { ShowDesignSettings(); }); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
@@ -155,6 +162,7 @@ void TBuildSheetForm::BuildControls()
 
     table_ = new QTableWidget;
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeOneTabStop(*table_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
@@ -217,6 +225,7 @@ void TBuildSheetForm::BuildControls()
            QStringLiteral("STL files (*.stl)"), &TBuildSheetForm::ExportStl);
     button(QStringLiteral("CSV..."), QStringLiteral("Save Station Table"), QStringLiteral("stations.csv"),
            QStringLiteral("CSV files (*.csv)"), &TBuildSheetForm::ExportCsv);
+    AddCloseKeys(*this, *buttons);
     layout->addLayout(buttons);
 
     connect(spacingKind_, &QComboBox::currentIndexChanged, this,
@@ -480,6 +489,7 @@ QWidget* TBuildSheetForm::BuildStrengthPart()
     layout->addWidget(strengthSummary_);
     strengthTable_ = new QTableWidget;
     strengthTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeOneTabStop(*strengthTable_);
     strengthTable_->verticalHeader()->hide();
     strengthTable_->verticalHeader()->setDefaultSectionSize(strengthTable_->fontMetrics().height() + 6);
     strengthPlot_ = new TPicture([this](QPainter& painter, const QRectF& area) {

@@ -34,20 +34,36 @@ void DesignSession::LoadInputTexts(const tarvex::DesignInputTexts& texts, tarvex
         emit unitsChanged();
 }
 
+void DesignSession::ClearResults()
+{
+    if (!hasResults_)
+        return;
+    hasResults_ = false;
+    emit resultsCleared();
+}
+
 std::optional<tarvex::RangeFailure> DesignSession::Calculate(std::string_view decimalSeparator)
 {
-    tarvex::ReadDesignInputs(inputTexts_, inputs_, decimalSeparator);
+    try {
+        tarvex::ReadDesignInputs(inputTexts_, inputs_, decimalSeparator);
+    } catch (...) {
+        ClearResults();
+        throw;
+    }
     // The calculation and the range checks take US units; an SI message still names SI bounds.
     inputs_ = tarvex::InputsToUS(inputs_, units_);
     if (auto failure =
-            tarvex::ValidateInputs(inputs_, tarvex::RatioEnabled(inputTexts_.Planform), decimalSeparator, units_))
+            tarvex::ValidateInputs(inputs_, tarvex::RatioEnabled(inputTexts_.Planform), decimalSeparator, units_)) {
+        ClearResults();
         return failure;
+    }
 
-    // A failed calculation leaves one unfinished pass in its arrays; the graphs and tables keep
-    // showing the last design instead.
+    // A failed calculation leaves one unfinished pass in its arrays; results_ keeps the last
+    // success, which no window shows once the results are cleared.
     tarvex::DesignResults results;
     outcome_ = tarvex::ComputeDesign(inputs_, results);
     if (*outcome_ != tarvex::DesignOutcome::Success) {
+        ClearResults();
         emit calculationFailed(*outcome_);
         return std::nullopt;
     }

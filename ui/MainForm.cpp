@@ -143,6 +143,10 @@ void TMainForm::SetUpControls()
         child->setToolTipDuration(TooltipMilliseconds);
 
     ui_->Exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    // The tool windows from the keyboard; the File menu holds Ctrl+N, O and S.
+    ui_->Performance->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    ui_->BuildSheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    ui_->Explore->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     // Alt+C would be claimed both by the "Calculate" menu and by this button, and Qt does neither
     // when a shortcut is ambiguous; the menu keeps it, and its first item is Calculate.
     ui_->CalculateButton->setShortcut(QKeySequence());
@@ -217,6 +221,14 @@ void TMainForm::ConnectHandlers()
         RunHandler([this] {
             ShowDesignResults();
             EnableResults(true);
+        });
+    });
+    connect(&session_, &DesignSession::resultsCleared, this, [this] {
+        RunHandler([this] {
+            for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
+                                    ui_->ThrustEdit, ui_->EfficiencyEdit})
+                edit->clear();
+            EnableResults(false);
         });
     });
     connect(&session_, &DesignSession::calculationRequested, this, &TMainForm::CalculateButtonClick);

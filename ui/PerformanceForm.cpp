@@ -4,12 +4,14 @@
 #include "StrengthSettings.h"
 
 #include "AtomicFile.h"
+#include "ChartAxis.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
 #include "NoisePanel.h"
 #include "NoiseStudy.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
+#include "ToolWindowKeys.h"
 #include "Units.h"
 #include "WindowPlacement.h"
 
@@ -24,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -79,23 +82,22 @@ QValueAxis* Axis(const QString& title, double low, double high)
 {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
-    if (!(high > low))
-        high = low + 1;
-    axis->setRange(low, high);
-    axis->applyNiceNumbers();
-    axis->setLabelFormat(QStringLiteral("%g"));
+    SetNiceRange(*axis, low, high);
     return axis;
 }
 
-std::pair<double, double> Range(const std::vector<QPointF>& points)
-{
-    double low = 0, high = 0;
-    for (const QPointF& p : points) {
-        low = std::min(low, p.y());
-        high = std::max(high, p.y());
+/// The span of x and of y over every point drawn, curves and markers alike, from zero: an axis
+/// that left a marker out would hide it.
+struct Span {
+    double XLow = 0, XHigh = 0, YLow = 0, YHigh = 0;
+    void Take(const QPointF& p)
+    {
+        XLow = std::min(XLow, p.x());
+        XHigh = std::max(XHigh, p.x());
+        YLow = std::min(YLow, p.y());
+        YHigh = std::max(YHigh, p.y());
     }
-    return {low, high};
-}
+};
 
 }  // namespace
 
@@ -127,6 +129,7 @@ TPerformanceForm::TPerformanceForm(DesignSession& session, std::string settingsP
             Refresh();
         });
     });
+    connect(&session_, &DesignSession::resultsCleared, this, [this] { RunHandler([this] { Refresh(); }); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] { RunHandler([this] { Draw(); }); });
     connect(&session_, &DesignSession::designSettingsLoaded, this,
             [this] { RunHandler([this] { ShowDesignSettings(); }); });
@@ -210,6 +213,8 @@ void TPerformanceForm::BuildControls()
         auto* view = new QChartView(new QChart);
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(160, 120);
+        // Read with the pointer; the numbers below give the key points to the keyboard.
+        view->setFocusPolicy(Qt::NoFocus);
         view->viewport()->setMouseTracking(true);
         view->viewport()->installEventFilter(this);
         grid->addWidget(view, i / 2, i % 2);
@@ -218,6 +223,7 @@ void TPerformanceForm::BuildControls()
     tabs_->addTab(airspeedPage, QStringLiteral("Against airspeed"));
     advanceView_ = new QChartView(new QChart);
     advanceView_->setRenderHint(QPainter::Antialiasing);
+    advanceView_->setFocusPolicy(Qt::NoFocus);
     advanceView_->viewport()->setMouseTracking(true);
     advanceView_->viewport()->installEventFilter(this);
     tabs_->addTab(advanceView_, QStringLiteral("Against advance ratio"));
@@ -242,10 +248,12 @@ void TPerformanceForm::BuildControls()
     auto* csv = new QPushButton(QStringLiteral("Export CSV..."));
     auto* jsbsim = new QPushButton(QStringLiteral("JSBSim File..."));
     auto* qprop = new QPushButton(QStringLiteral("QPROP File..."));
+    exportButtons_ = {csv, jsbsim, qprop};
     buttons->addStretch();
     buttons->addWidget(csv);
     buttons->addWidget(jsbsim);
     buttons->addWidget(qprop);
+    AddCloseKeys(*this, *buttons);
     layout->addLayout(buttons);
 
     const auto changed = [this] {
@@ -537,6 +545,10 @@ void TPerformanceForm::DrawNoise()
 
 void TPerformanceForm::Draw()
 {
+    for (QPushButton* button : exportButtons_)
+        button->setEnabled(ready_);
+    // The read-out named a point of the curves being replaced; the pointer's next move reads anew.
+    readout_->setText(QStringLiteral(" "));
     noiseStale_ = true;
     if (tabs_->currentWidget() == noise_)
         DrawNoise();
@@ -575,13 +587,16 @@ void TPerformanceForm::Draw()
             marks->append(designSpeed, value(AirspeedCurves[c], study_.DesignPoint));
         chart->addSeries(curve);
         chart->addSeries(marks);
-        const auto [low, high] = Range(points);
+        Span span;
+        for (const QPointF& p : points)
+            span.Take(p);
+        for (const QPointF& p : marks->points())
+            span.Take(p);
         const Curve& curveOf = AirspeedCurves[c];
-        QValueAxis* x = Axis(QStringLiteral("Airspeed, %1").arg(Symbol(Quantity::Airspeed)), 0,
-                             points.empty() ? 1 : points.back().x());
+        QValueAxis* x = Axis(QStringLiteral("Airspeed, %1").arg(Symbol(Quantity::Airspeed)), span.XLow, span.XHigh);
         QValueAxis* y =
-            Axis(curveOf.What == Quantity::None ? QString::fromLatin1(curveOf.FixedUnit) : Symbol(curveOf.What), low,
-                 high * 1.05);
+            Axis(curveOf.What == Quantity::None ? QString::fromLatin1(curveOf.FixedUnit) : Symbol(curveOf.What),
+                 span.YLow, span.YHigh);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
         for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(curve), static_cast<QAbstractSeries*>(marks)}) {
@@ -603,42 +618,46 @@ void TPerformanceForm::DrawAdvance()
         chart->removeAxis(axis);
         delete axis;
     }
-    chart->setTitle(QStringLiteral("CT, CP and efficiency at the rated RPM (propeller %1 RPM)")
+    chart->setTitle(QStringLiteral("CT, CP and efficiency at the rated RPM (propeller %1 RPM); dots: the design point")
                         .arg(Number(study_.ReferencePropRpm(), 0)));
     if (!ready_)
         return;
     const std::vector<PointResult>& advance = AdvanceSweep();
-    QValueAxis* x =
-        Axis(QStringLiteral("Advance ratio J = V/(nD)"), 0, advance.empty() ? 1 : advance.back().AdvanceRatio);
-    QValueAxis* y = Axis(QString(), 0, 1);
+    QValueAxis* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("Advance ratio J = V/(nD)"));
+    QValueAxis* y = new QValueAxis;
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    double high = 0;
+    Span span;
     for (const Curve& c : AdvanceCurves) {
         auto* s = new QLineSeries;
         s->setName(QString::fromLatin1(c.Title));
         for (const PointResult& p : advance) {
-            if (p.Solved) {
+            if (p.Solved)
                 s->append(p.AdvanceRatio, c.Value(p));
-                high = std::max(high, c.Value(p));
-            }
         }
         chart->addSeries(s);
         s->attachAxis(x);
         s->attachAxis(y);
+        for (const QPointF& p : s->points())
+            span.Take(p);
+        if (!study_.DesignPoint.Solved)
+            continue;
+        // Each curve's design point in the curve's own colour; the line's legend entry names both.
+        auto* mark = new QScatterSeries;
+        mark->setMarkerSize(9);
+        mark->setColor(s->color());
+        mark->setBorderColor(s->color());
+        mark->append(study_.DesignPoint.AdvanceRatio, c.Value(study_.DesignPoint));
+        span.Take(mark->points().front());
+        chart->addSeries(mark);
+        mark->attachAxis(x);
+        mark->attachAxis(y);
+        for (QLegendMarker* entry : chart->legend()->markers(mark))
+            entry->setVisible(false);
     }
-    y->setRange(0, std::max(0.1, high * 1.05));
-    y->applyNiceNumbers();
-    if (study_.DesignPoint.Solved) {
-        auto* marks = new QScatterSeries;
-        marks->setName(QStringLiteral("Design point"));
-        marks->setMarkerSize(9);
-        for (const Curve& c : AdvanceCurves)
-            marks->append(study_.DesignPoint.AdvanceRatio, c.Value(study_.DesignPoint));
-        chart->addSeries(marks);
-        marks->attachAxis(x);
-        marks->attachAxis(y);
-    }
+    SetNiceRange(*x, span.XLow, span.XHigh);
+    SetNiceRange(*y, span.YLow, std::max(0.1, span.YHigh));
     chart->legend()->show();
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -152,6 +153,8 @@ private:
     QTabWidget* tabs_ = nullptr;
     QLabel* numbersLabel_ = nullptr;
     QLabel* readout_ = nullptr;
+    /// Export CSV, JSBSim and QPROP: enabled while there is a study to export.
+    std::array<QPushButton*, 3> exportButtons_{};
     std::vector<QChartView*> airspeedViews_;
     QChartView* advanceView_ = nullptr;
     /// The Noise tab: the tones of the design point and the overflight, worked out when shown.
