@@ -20,7 +20,19 @@ void DesignSession::SetUnits(tarvex::UnitSystem units, std::string_view decimalS
     const tarvex::UnitSystem from = units_;
     units_ = units;
     shownResults_ = tarvex::ResultsInUnits(results_, units_);
-    SetInputTexts(tarvex::ConvertInputTexts(inputTexts_, from, units_, decimalSeparator));
+    tarvex::DesignInputTexts converted = tarvex::ConvertInputTexts(inputTexts_, from, units_, decimalSeparator);
+    // Back in the units a number was typed in, it reads as typed, as long as its converted text
+    // was left alone: a conversion there and back would only come near it.
+    if (typedBefore_ && typedBefore_->Units == units_) {
+        for (std::string tarvex::DesignInputTexts::*text :
+             {&tarvex::DesignInputTexts::MaxTipSpeed, &tarvex::DesignInputTexts::CruiseAirspeed,
+              &tarvex::DesignInputTexts::CruiseAltitude, &tarvex::DesignInputTexts::CruisePower}) {
+            if (inputTexts_.*text == typedBefore_->Converted.*text)
+                converted.*text = typedBefore_->Typed.*text;
+        }
+    }
+    typedBefore_ = TypedTexts{from, inputTexts_, converted};
+    SetInputTexts(converted);
     emit unitsChanged();
 }
 
@@ -28,6 +40,7 @@ void DesignSession::LoadInputTexts(const tarvex::DesignInputTexts& texts, tarvex
 {
     const bool newUnits = units != units_;
     units_ = units;
+    typedBefore_.reset();
     shownResults_ = tarvex::ResultsInUnits(results_, units_);
     SetInputTexts(texts);
     if (newUnits)

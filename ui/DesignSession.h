@@ -37,9 +37,10 @@ public:
 
     /// The units the input texts are typed in and the results are shown in.
     tarvex::UnitSystem Units() const { return units_; }
-    /// Switches the units: the number texts are converted (as ConvertInputTexts does, so that
-    /// switching back gives what was typed), then inputsChanged() if they changed, and
-    /// unitsChanged(). The results stay; ShownResults() follows.
+    /// Switches the units: the number texts are converted (as ConvertInputTexts does); switching
+    /// back gives each text as it was typed, unless its converted text was changed meanwhile.
+    /// Then inputsChanged() if they changed, and unitsChanged(). The results stay; ShownResults()
+    /// follows.
     void SetUnits(tarvex::UnitSystem units, std::string_view decimalSeparator);
     /// Takes the texts and units of a loaded design as they are, without converting; emits
     /// inputsChanged() and unitsChanged() as far as either changed.
@@ -120,4 +121,12 @@ private:
     std::optional<tarvex::DesignOutcome> outcome_;
     bool hasResults_ = false;
     std::map<std::string, nlohmann::ordered_json> designSettings_;
+    /// The texts before the last switch of units, in the units they were typed in, and what
+    /// the switch made of them.
+    struct TypedTexts {
+        tarvex::UnitSystem Units;
+        tarvex::DesignInputTexts Typed;
+        tarvex::DesignInputTexts Converted;
+    };
+    std::optional<TypedTexts> typedBefore_;
 };

@@ -321,6 +321,8 @@ void TExploreForm::ShowUnits()
         ->setTitleText(si ? QStringLiteral("Diameter (mm)") : QStringLiteral("Diameter (inches)"));
     if (grid_)
         ShowResult();
+    else
+        ShowTable();
 }
 
 QPointF TExploreForm::PlotPoint(double diameterFeet, double efficiency) const
@@ -337,8 +339,10 @@ double TExploreForm::ShownTipSpeed(std::uint64_t index) const
 
 void TExploreForm::ShowTable()
 {
-    if (!grid_)
+    if (!grid_) {
+        model_->SetRows({}, session_.Units());  // the headers in the units of the session
         return;
+    }
     const bool withStaticThrust = frontChoice_->currentIndex() == 1;
     std::vector<ExploreTableModel::Row> rows;
     for (const DesignPoint& p : withStaticThrust ? result_.StaticThrustFront : result_.Front)
