@@ -139,8 +139,8 @@ void TBuildSheetForm::BuildControls()
                             QStringLiteral("Every N millimetres"), QStringLiteral("At the radii")});
     spacingKind_->setToolTip(QStringLiteral("Where the build stations go, from the hub end to the tip"));
     spacingEdit_ = new QLineEdit;
-    spacingEdit_->setToolTip(
-        QStringLiteral("The step, or for a list the radii with their units, such as 30%,8in,250mm"));
+    spacingEdit_->setToolTip(QStringLiteral("The step, or for a list the radii with their units, such as "
+                                            "30%,8in,250mm; applied on Enter or on leaving the field"));
     spacingEdit_->setMinimumWidth(110);
     problemLabel_ = new QLabel;
     problemLabel_->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -227,9 +227,18 @@ void TBuildSheetForm::BuildControls()
            QStringLiteral("CSV files (*.csv)"), &TBuildSheetForm::ExportCsv);
     AddCloseKeys(*this, *buttons);
     layout->addLayout(buttons);
+    exportStatus_ = new QLabel;
+    exportStatus_->setObjectName(QStringLiteral("exportStatus"));
+    layout->addWidget(exportStatus_);
 
     connect(spacingKind_, &QComboBox::currentIndexChanged, this,
             [this] { RunHandler([this] { SpacingKindChosen(); }); });
+    // A text that reads clears the old message at once; it applies on Enter or leaving the field.
+    connect(spacingEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        typedPerKind_[static_cast<std::size_t>(std::max(0, spacingKind_->currentIndex()))] = text;
+        if (!problem_.isEmpty() && SpacingProblem().empty())
+            problemLabel_->clear();
+    });
     connect(spacingEdit_, &QLineEdit::editingFinished, this, [this] {
         RunHandler([this] {
             Refresh();
@@ -275,20 +284,27 @@ QString TBuildSheetForm::Problem() const { return problem_; }
 void TBuildSheetForm::SpacingKindChosen()
 {
     {
+        // Each way of placing stations keeps what was typed for it; the first time, its example.
+        const int kind = std::max(0, spacingKind_->currentIndex());
         const QSignalBlocker block(spacingEdit_);
-        spacingEdit_->setText(QString::fromLatin1(KindDefault[std::max(0, spacingKind_->currentIndex())]));
+        spacingEdit_->setText(typedPerKind_[static_cast<std::size_t>(kind)].isEmpty()
+                                  ? QString::fromLatin1(KindDefault[kind])
+                                  : typedPerKind_[static_cast<std::size_t>(kind)]);
     }
     Refresh();
     StoreDesignSettings();
 }
 
-void TBuildSheetForm::Refresh()
+std::string TBuildSheetForm::SpacingProblem(geometry::StationSpacing* spacing) const
 {
-    geometry::BuildSheetOptions options;
+    geometry::StationSpacing read;
     const std::string text = SpacingText().toStdString();
     std::string problem;
     const int kind = spacingKind_->currentIndex();
-    if (kind >= 0 && kind != RadiusList) {
+    // A single radius would read as a step: a list has two or more, and says so before anything.
+    if (kind == RadiusList && !text.empty() && text.find(',') == std::string::npos)
+        problem = "A list of stations has two radii or more, separated by commas, such as 30%,8in,250mm";
+    if (problem.empty() && kind >= 0 && kind != RadiusList) {
         // The step box holds a number: say so in its own terms, not in those of a spacing text.
         const QString number = SpacingText().chopped(static_cast<int>(std::strlen(StepSuffix[kind])));
         bool isNumber = false;
@@ -297,11 +313,20 @@ void TBuildSheetForm::Refresh()
             problem = "'" + number.toStdString() + "' is not a number: type the step, such as " + KindDefault[kind];
     }
     if (problem.empty())
-        problem = geometry::ParseStationSpacing(text, options.Stations);
+        problem = geometry::ParseStationSpacing(text, read);
     // A single radius would read as a step: a list has two or more.
     if (problem.empty() && spacingKind_->currentIndex() == RadiusList &&
-        options.Stations.Type != geometry::StationSpacing::Kind::List)
+        read.Type != geometry::StationSpacing::Kind::List)
         problem = "A list of stations has two radii or more, separated by commas, such as 30%,8in,250mm";
+    if (spacing)
+        *spacing = read;
+    return problem;
+}
+
+void TBuildSheetForm::Refresh()
+{
+    geometry::BuildSheetOptions options;
+    std::string problem = SpacingProblem(&options.Stations);
     if (!session_.HasResults()) {
         sheet_ = {};
         problem_ = QString::fromStdString(problem);
@@ -431,6 +456,8 @@ void TBuildSheetForm::ShowDesignSettings()
             blockPaper(paperBox_);
         spacingKind_->setCurrentIndex(kind);
         spacingEdit_->setText(typed);
+        typedPerKind_ = {};
+        typedPerKind_[static_cast<std::size_t>(kind)] = typed;
         goodSpacing_ = stations;
         unitBox_->setCurrentIndex(units == QLatin1String("mm") || (units != QLatin1String("in") && si) ? 1 : 0);
         paperBox_->setCurrentIndex(paper == QLatin1String("a4") || (paper != QLatin1String("letter") && si) ? 1 : 0);
@@ -711,8 +738,10 @@ void TBuildSheetForm::AskAndExport(const QString& caption, const QString& name, 
             AskFileName(this, FileDialogKind::Save, caption, QDir(LastFolder()).filePath(name), filter);
         if (path.isEmpty())
             return;
-        if ((this->*write)(path))
-            RememberFolder(path);
+        if (!(this->*write)(path))
+            return;
+        RememberFolder(path);
+        exportStatus_->setText(QStringLiteral("Wrote %1").arg(QDir::toNativeSeparators(path)));
     });
 }
 

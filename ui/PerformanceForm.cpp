@@ -5,6 +5,7 @@
 
 #include "AtomicFile.h"
 #include "ChartAxis.h"
+#include "DesignInputTexts.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
 #include "NoisePanel.h"
@@ -249,7 +250,9 @@ void TPerformanceForm::BuildControls()
     auto* jsbsim = new QPushButton(QStringLiteral("JSBSim File..."));
     auto* qprop = new QPushButton(QStringLiteral("QPROP File..."));
     exportButtons_ = {csv, jsbsim, qprop};
-    buttons->addStretch();
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("exportStatus"));
+    buttons->addWidget(status_, 1);
     buttons->addWidget(csv);
     buttons->addWidget(jsbsim);
     buttons->addWidget(qprop);
@@ -283,15 +286,16 @@ void TPerformanceForm::BuildControls()
         changed();
     });
     connect(csv, &QPushButton::clicked, this, [this] {
-        AskAndExport(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"), &TPerformanceForm::ExportCsv);
+        AskAndExport(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"),
+                     QStringLiteral("-performance.csv"), &TPerformanceForm::ExportCsv);
     });
     connect(jsbsim, &QPushButton::clicked, this, [this] {
         AskAndExport(QStringLiteral("JSBSim Propeller File"), QStringLiteral("XML files (*.xml)"),
-                     &TPerformanceForm::ExportJsbsim);
+                     QStringLiteral("-jsbsim.xml"), &TPerformanceForm::ExportJsbsim);
     });
     connect(qprop, &QPushButton::clicked, this, [this] {
         AskAndExport(QStringLiteral("QPROP Propeller File"), QStringLiteral("All files (*)"),
-                     &TPerformanceForm::ExportQprop);
+                     QStringLiteral("-qprop.txt"), &TPerformanceForm::ExportQprop);
     });
 }
 
@@ -724,14 +728,25 @@ bool TPerformanceForm::ExportQprop(const QString& path)
     return ready_ && WriteFile(path, StudyQprop(study_, Units()));
 }
 
-void TPerformanceForm::AskAndExport(const QString& caption, const QString& filter,
+void TPerformanceForm::AskAndExport(const QString& caption, const QString& filter, const QString& suffix,
                                     bool (TPerformanceForm::*write)(const QString&))
 {
     RunHandler([&] {
-        QFileDialog dialog(this, caption, QString(), filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        RunModalWindow(dialog);
-        if (dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            (this->*write)(dialog.selectedFiles().front());
+        // In the folder of the last export, named after the design.
+        const std::optional<std::string> folder = ReadSettingString(settingsPath_, PerformanceWindow.Name, "Folder");
+        const QString start = folder && !folder->empty() && QFileInfo(QString::fromStdString(*folder)).isDir()
+                                  ? QString::fromStdString(*folder)
+                                  : QDir::homePath();
+        const QString name = QString::fromStdString(FileStemOf(session_.Inputs().AircraftName)) + suffix;
+        const QString path = AskFileName(this, FileDialogKind::Save, caption, QDir(start).filePath(name), filter);
+        if (path.isEmpty() || !(this->*write)(path))
+            return;
+        status_->setText(QStringLiteral("Wrote %1").arg(QDir::toNativeSeparators(path)));
+        try {
+            WriteSettingString(settingsPath_, PerformanceWindow.Name, "Folder",
+                               QFileInfo(path).absolutePath().toStdString());
+        } catch (const std::exception&) {
+            // The folder only saves the user a few clicks next time; the file itself is written.
+        }
     });
 }

@@ -22,8 +22,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -446,6 +448,44 @@ TEST_F(PerformanceFormTest, ReadoutUnderThePointer)
         EXPECT_EQ(form.ReadoutLabel()->text().trimmed(), QString());
     }
     form.hide();
+}
+
+// Each export suggests a name from the design's, starts in the folder of the last one, and says
+// which file it wrote.
+TEST_F(PerformanceFormTest, ExportsSuggestANameRememberTheFolderAndSayWhatTheyWrote)
+{
+    struct Export {
+        const char* Button;
+        const char* Suffix;
+    };
+    constexpr std::array exports = {
+        Export{"Export CSV...", "-performance.csv"},
+        Export{"JSBSim File...", "-jsbsim.xml"},
+        Export{"QPROP File...", "-qprop.txt"},
+    };
+    const auto button = [&](const char* text) {
+        for (QPushButton* b : form.findChildren<QPushButton*>()) {
+            if (b->text() == QString::fromLatin1(text))
+                return b;
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    auto* status = form.findChild<QLabel*>(QStringLiteral("exportStatus"));
+    ASSERT_NE(status, nullptr);
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.Button);
+        const QString path = Path(e.Suffix + 1);
+        dialogs.Answers = {path};
+        button(e.Button)->click();
+        ASSERT_FALSE(dialogs.Starts.empty());
+        EXPECT_EQ(QFileInfo(dialogs.Starts.back()).fileName(),
+                  QStringLiteral("sample-data-for-a-cruise-prop") + QString::fromLatin1(e.Suffix));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(status->text(), QStringLiteral("Wrote ") + QDir::toNativeSeparators(path));
+        dialogs.Answers = {};
+        button(e.Button)->click();  // cancelled: the dialog opens in the folder just used
+        EXPECT_EQ(QFileInfo(dialogs.Starts.back()).absolutePath(), QFileInfo(path).absolutePath());
+    }
 }
 
 /// True when `step` is 1, 2 or 5 times a power of ten.
