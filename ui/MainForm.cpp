@@ -250,7 +250,18 @@ void TMainForm::AddDocumentMenus()
     }
     connect(usUnitsAction_, &QAction::triggered, this, [this] { SetUnits(tarvex::UnitSystem::US); });
     connect(siUnitsAction_, &QAction::triggered, this, [this] { SetUnits(tarvex::UnitSystem::SI); });
-    connect(&session_, &DesignSession::unitsChanged, this, [this] { RunHandler([this] { ShowUnits(); }); });
+    connect(&session_, &DesignSession::unitsChanged, this, [this] {
+        RunHandler([this] {
+            ShowUnits();
+            // The units on show, however they came (the menu, or a design file opened in its
+            // own), are those of the next run.
+            try {
+                tarvex::WriteUnits(settingsPath_, tarvex::UnitSystemName(session_.Units()));
+            } catch (const tarvex::SettingsWriteError&) {
+                // Reported when the window closes and writes its places, not at every switch.
+            }
+        });
+    });
 
     // The units of the last run; a design opened later brings its own.
     if (tarvex::ReadDocumentSettings(settingsPath_).Units == "si")
@@ -264,11 +275,6 @@ void TMainForm::SetUnits(tarvex::UnitSystem units)
         const bool resultsShown = ui_->PrintButton->isEnabled();
         session_.SetUnits(units, DecimalSeparator());
         EnableResults(resultsShown);
-        try {
-            tarvex::WriteUnits(settingsPath_, tarvex::UnitSystemName(units));
-        } catch (const tarvex::SettingsWriteError&) {
-            // Reported when the window closes and writes its places, not at every switch.
-        }
     });
 }
 
