@@ -146,7 +146,8 @@ void TMainForm::SetUpControls()
     // The tool windows from the keyboard; the File menu holds Ctrl+N, O and S.
     ui_->Performance->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     ui_->BuildSheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    ui_->Explore->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    // Ctrl+E would go to the end of the focused edit instead.
+    ui_->Explore->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     // Alt+C would be claimed both by the "Calculate" menu and by this button, and Qt does neither
     // when a shortcut is ambiguous; the menu keeps it, and its first item is Calculate.
     ui_->CalculateButton->setShortcut(QKeySequence());

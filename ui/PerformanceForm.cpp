@@ -79,11 +79,15 @@ const Curve AdvanceCurves[] = {
     {"Efficiency", Quantity::None, "", [](const PointResult& p) { return p.Efficiency; }},
 };
 
+/// The four small charts' value axes: with more ticks Qt leaves out every other label, which
+/// reads as uneven steps.
+constexpr int SmallChartTicks = 4;
+
 QValueAxis* Axis(const QString& title, double low, double high)
 {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
-    SetNiceRange(*axis, low, high);
+    SetNiceRange(*axis, low, high, SmallChartTicks);
     return axis;
 }
 

@@ -218,8 +218,15 @@ TEST(Application, ToolWindowsAreWorkedWithTheKeyboard)
         ASSERT_NE(action, nullptr);
         EXPECT_FALSE(action->shortcut().isEmpty());
         shortcuts.insert(action->shortcut());
-        action->trigger();
-        ASSERT_TRUE(w.Form->isVisible());
+        // Pressed where the focus usually is, in an edit of the main window, which keeps
+        // some keys for itself (Ctrl+E goes to the end of the line).
+        auto* name = forms.MainForm.findChild<QLineEdit*>(QStringLiteral("AircraftNameMaskEdit"));
+        forms.MainForm.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&forms.MainForm));
+        name->setFocus();
+        const QKeyCombination key = action->shortcut()[0];
+        QTest::keyClick(name, key.key(), key.keyboardModifiers());
+        ASSERT_TRUE(w.Form->isVisible()) << action->shortcut().toString().toStdString();
         w.Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.Form));
 
