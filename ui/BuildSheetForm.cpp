@@ -241,6 +241,7 @@ void TBuildSheetForm::BuildControls()
     });
     connect(spacingEdit_, &QLineEdit::editingFinished, this, [this] {
         RunHandler([this] {
+            typedPerKind_[static_cast<std::size_t>(std::max(0, spacingKind_->currentIndex()))] = spacingEdit_->text();
             Refresh();
             StoreDesignSettings();
         });

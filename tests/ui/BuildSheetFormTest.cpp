@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -260,9 +259,9 @@ TEST_F(BuildSheetFormTest, StationTextKeptPerKindAndMessagesFollowTheTyping)
     EXPECT_TRUE(form.Problem().startsWith(QStringLiteral("A list of stations has two radii or more")))
         << form.Problem().toStdString();
     EXPECT_FALSE(problem->text().isEmpty());
-    form.SpacingEdit()->setFocus();
-    form.SpacingEdit()->selectAll();
-    QTest::keyClicks(form.SpacingEdit(), QStringLiteral("50%,90%"));
+    // Typed: the edit says so as it changes.
+    form.SpacingEdit()->setText(QStringLiteral("50%,90%"));
+    emit form.SpacingEdit()->textEdited(form.SpacingEdit()->text());
     EXPECT_TRUE(problem->text().isEmpty()) << "the text reads: the old message goes";
     emit form.SpacingEdit()->editingFinished();
     EXPECT_TRUE(form.Problem().isEmpty());

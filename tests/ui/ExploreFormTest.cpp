@@ -287,6 +287,7 @@ TEST_F(ExploreFormTest, TableListsEitherFront)
 // stay as they are, and after a design is loaded the main window is in front.
 TEST_F(ExploreFormTest, TableHeadersColumnsAndFieldsDuringASearch)
 {
+    NarrowTheSearch();  // typed in US units, converted with the switch
     session.SetUnits(tarvex::UnitSystem::SI, ".");
     QAbstractItemModel* model = form.FrontTable()->model();
     EXPECT_EQ(model->headerData(ExploreTableModel::DiameterColumn, Qt::Horizontal).toString(),
@@ -296,10 +297,9 @@ TEST_F(ExploreFormTest, TableHeadersColumnsAndFieldsDuringASearch)
     EXPECT_EQ(model->headerData(ExploreTableModel::TipMachColumn, Qt::Horizontal).toString(),
               QStringLiteral("Tip Mach"));
 
-    NarrowTheSearch();
     QSignalSpy finished(&form, &TExploreForm::searchFinished);
     QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
-    ASSERT_TRUE(form.Searching());
+    ASSERT_TRUE(form.Searching()) << recorder.Messages.size();
     EXPECT_TRUE(Child<QLineEdit>("alphas")->isReadOnly());
     EXPECT_FALSE(Child<QListWidget>("airfoils")->isEnabled());
     ASSERT_TRUE(finished.wait(60000));

@@ -579,14 +579,16 @@ TEST_F(PerformanceFormTest, ExportsWriteWholeFilesOrSayWhy)
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_TRUE(messages.Messages[0].Text.startsWith(QStringLiteral("Unable to write "))) << messages.Messages[0];
 
-    // The buttons ask for a file through the seams: nothing blocks, nothing is written.
+    // The buttons ask for a file through the file-dialog seam: nothing blocks, nothing is written.
+    const std::size_t asked = dialogs.Starts.size();
     for (const char* text : {"Export CSV...", "JSBSim File...", "QPROP File..."}) {
         for (QPushButton* button : form.findChildren<QPushButton*>()) {
             if (button->text() == QString::fromLatin1(text))
                 button->click();
         }
     }
-    EXPECT_EQ(messages.ModalWindows.size(), 3u);
+    EXPECT_EQ(dialogs.Starts.size(), asked + 3);
+    EXPECT_TRUE(messages.ModalWindows.empty());
 }
 
 // The window's settings are the design's: saved with it, opened with it, a change there an
