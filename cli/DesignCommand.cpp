@@ -26,6 +26,23 @@ namespace tarvex::cli {
 
 namespace {
 
+/// The inputs as the text output shows them: a number converted from another unit carries the
+/// exact double (17 digits) so that the run designs the very same propeller; shown, it keeps
+/// the 15 digits a double holds, so 575 ft/s reads 175.26 m/s, not 175.26000000000002.
+DesignInputTexts ShownTexts(DesignInputTexts texts)
+{
+    for (std::string* text : {&texts.MaxTipSpeed, &texts.CruiseAirspeed, &texts.CruiseAltitude, &texts.CruisePower}) {
+        if (SignificantDigits(*text) <= 15)
+            continue;
+        try {
+            *text = FormatSignificant(StrToFloat(*text), 15);
+        } catch (const ConvertError&) {
+            // Not a number: shown as given, as the run reports it.
+        }
+    }
+    return texts;
+}
+
 const char* PlanformName(PlanformType planform)
 {
     switch (planform) {
@@ -157,7 +174,7 @@ void WriteCsv(std::ostream& out, const DesignResults& r, UnitSystem units)
 void WriteText(std::ostream& out, const DesignRun& run)
 {
     const std::vector<LabelledLine> lines =
-        ReportLabelledLines(run.Inputs.AircraftName, run.Texts, run.Summary, run.Units);
+        ReportLabelledLines(run.Inputs.AircraftName, ShownTexts(run.Texts), run.Summary, run.Units);
     std::size_t labelWidth = 0;
     for (const LabelledLine& line : lines)
         labelWidth = std::max(labelWidth, line.Label.size());

@@ -38,4 +38,25 @@ void ReadDesignInputs(const DesignInputTexts& texts, DesignInputs& inputs, std::
     inputs.Planform = texts.Planform;
 }
 
+std::string FileStemOf(std::string_view aircraftName)
+{
+    constexpr std::size_t MaxLength = 60;
+    std::string stem;
+    bool gap = false;
+    for (const char c : aircraftName) {
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!kept) {
+            gap = !stem.empty();
+            continue;
+        }
+        if (gap && stem.size() + 1 < MaxLength)
+            stem += '-';
+        gap = false;
+        if (stem.size() < MaxLength)
+            stem += c;
+    }
+    return stem.empty() ? "design" : stem;
+}
+
 }  // namespace tarvex

@@ -32,6 +32,12 @@ struct DesignInputTexts {
 /// program reads its own defaults back; with "." the texts are exactly the member defaults.
 DesignInputTexts DefaultInputTexts(std::string_view decimalSeparator);
 
+/// A file name, without its extension, for files of the design called `aircraftName`: letters,
+/// digits, '-' and '_' kept, every other run of characters one '-', at most 60 characters;
+/// "design" when nothing is left. ("sample data for a cruise prop" gives
+/// "sample-data-for-a-cruise-prop".)
+std::string FileStemOf(std::string_view aircraftName);
+
 /// Item texts of the blade-count and planform lists.
 extern const std::vector<std::string> NumberBladesItems;
 extern const std::vector<std::string> PlanformItems;

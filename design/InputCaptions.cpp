@@ -52,7 +52,7 @@ DesignInputTexts ConvertInputTexts(const DesignInputTexts& texts, UnitSystem fro
     for (const InputCaption& c : USCaptions) {
         std::string& text = *TextOf(converted, c.Field);
         try {
-            text = FloatToStr(FromUS(c.What, ToUS(c.What, StrToFloat(text, sep), from), to), sep);
+            text = ConvertedNumberText(FromUS(c.What, ToUS(c.What, StrToFloat(text, sep), from), to), text, sep);
         } catch (const ConvertError&) {
             // Not a number: the user sees it unchanged and Calculate reports it.
         }

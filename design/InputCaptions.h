@@ -23,8 +23,9 @@ struct InputCaption {
 const std::array<InputCaption, 4>& InputCaptions(UnitSystem units);
 
 /// `texts` typed in `from` as they read in `to`: each number of an input with a unit converted
-/// and written with up to 15 significant digits, so that converting back gives the text typed
-/// ("200" MPH is "321.8688" km/h and back "200"). A text that is not a number stays as typed.
+/// and written as ConvertedNumberText writes it, to the digits it was typed with and two more
+/// ("200" MPH is "321.87" km/h). A text that is not a number stays as typed. Converting back
+/// gives a value near the one typed, not its text: whoever keeps the typed texts restores them.
 DesignInputTexts ConvertInputTexts(const DesignInputTexts& texts, UnitSystem from, UnitSystem to,
                                    std::string_view decimalSeparator = ".");
 

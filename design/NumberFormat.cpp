@@ -516,6 +516,72 @@ int StrToInt(std::string_view text)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
+int SignificantDigits(std::string_view text, std::string_view decimalSeparator)
+{
+    // Every digit from the first non-zero one counts, trailing zeros too: "7500" says four.
+    int digits = 0;
+    bool started = false;
+    bool anyDigit = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == 'e' || c == 'E')
+            break;
+        if (!decimalSeparator.empty() && text.substr(i, decimalSeparator.size()) == decimalSeparator) {
+            i += decimalSeparator.size() - 1;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            continue;
+        anyDigit = true;
+        started = started || c != '0';
+        if (started)
+            ++digits;
+    }
+    return started ? digits : anyDigit ? 1 : 0;
+}
+
+std::string FormatSignificant(double value, int digits, std::string_view decimalSeparator)
+{
+    if (!std::isfinite(value))
+        return ExactNumber(value);
+    digits = std::clamp(digits, 1, 15);
+    // Rounded in scientific form first: its exponent is that of the rounded value (9.96 to two
+    // digits is 10, not 9.9).
+    std::array<char, 64> buffer{};
+    std::to_chars_result written =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific, digits - 1);
+    if (written.ec != std::errc())
+        return ExactNumber(value);
+    // Read back with from_chars, which no locale's decimal comma can upset.
+    const std::string_view scientific(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    double rounded = 0;
+    int exponent = 0;
+    std::from_chars(scientific.data(), scientific.data() + scientific.size(), rounded);
+    const std::string_view exponentText = scientific.substr(scientific.find('e') + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+    const int decimals = std::max(0, digits - 1 - exponent);
+    written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return ExactNumber(value);
+    std::string text(buffer.data(), written.ptr);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "-0")
+        text = "0";
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, decimalSeparator);
+    return text;
+}
+
+std::string ConvertedNumberText(double converted, std::string_view typed, std::string_view decimalSeparator)
+{
+    return FormatSignificant(converted, tarvex::SignificantDigits(typed, decimalSeparator) + 2, decimalSeparator);
+}
+
 std::string ExactNumber(double value)
 {
     std::array<char, 32> buffer{};

@@ -149,15 +149,6 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
     painter.drawLine(QPointF(area.left() + Pad, face.y1()), QPointF(right, face.y1()));
     const QString plane = QStringLiteral("plane of rotation");
     painter.drawText(QPointF(right - metrics.horizontalAdvance(plane), face.y1() - 4), plane);
-    const double arm = 0.45 * face.length();
-    painter.setPen(Pen(GuideColour, 1));
-    painter.drawArc(QRectF(face.x1() - arm, face.y1() - arm, 2 * arm, 2 * arm), 0,
-                    static_cast<int>(std::lround(-station.FaceAngleDegrees * 16)));
-    const double half = station.FaceAngleDegrees / 2 * RadiansPerDegree;
-    painter.setPen(OutlineColour);
-    painter.drawText(
-        QPointF(face.x1() + (arm + 6) * std::cos(half), face.y1() + (arm + 6) * std::sin(half) + metrics.ascent() / 2),
-        Format("%.2f\u00b0", station.FaceAngleDegrees));
 
     QPainterPath path;
     path.moveTo(t.map(QPointF(outline.front().X, outline.front().Y)));
@@ -173,6 +164,22 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
     painter.drawLine(le, te);
     painter.setPen(Pen(FaceLineColour, 1.4, Qt::DashDotLine));
     painter.drawLine(face);
+
+    // The face angle over the section, not under it: at the outer stations the angle is small and
+    // its arc lies within the section's outline. The label sits on a white ground of its own.
+    const double arm = 0.45 * face.length();
+    painter.setPen(Pen(GuideColour, 1.2));
+    painter.drawArc(QRectF(face.x1() - arm, face.y1() - arm, 2 * arm, 2 * arm), 0,
+                    static_cast<int>(std::lround(-station.FaceAngleDegrees * 16)));
+    const double half = station.FaceAngleDegrees / 2 * RadiansPerDegree;
+    const QString angle = Format("%.2f\u00b0", station.FaceAngleDegrees);
+    const QPointF at(face.x1() + (arm + 6) * std::cos(half),
+                     face.y1() + (arm + 6) * std::sin(half) + metrics.ascent() / 2);
+    painter.fillRect(
+        QRectF(at.x() - 2, at.y() - metrics.ascent() - 1, metrics.horizontalAdvance(angle) + 4, metrics.height() + 2),
+        Qt::white);
+    painter.setPen(OutlineColour);
+    painter.drawText(at, angle);
 
     // Edge labels beside the edges, and a key to the two lines in the bottom corner, in black:
     // the lines' colours are theirs alone.

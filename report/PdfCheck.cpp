@@ -6,9 +6,15 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <QHashFunctions>
+
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,9 +129,65 @@ std::string CommitWholePdf(AtomicFile& file)
     }
     if (!PdfIsWhole(written))
         return IncompleteFileReason(file.TempPath());
+    if (const std::optional<long long> epoch = SourceDateEpoch()) {
+        std::ofstream out(file.TempPath(), std::ios::binary | std::ios::trunc);
+        out << WithCreationDate(std::move(written), *epoch);
+        out.close();
+        if (!out)
+            return IncompleteFileReason(file.TempPath());
+    }
     if (!file.Commit())
         return file.Error();
     return {};
 }
+
+std::optional<long long> SourceDateEpoch()
+{
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text || !*text || std::strlen(text) > 12)
+        return std::nullopt;
+    long long seconds = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return std::nullopt;
+        seconds = seconds * 10 + (*c - '0');
+    }
+    constexpr long long LastSecondOf9999 = 253402300799;
+    if (seconds > LastSecondOf9999)
+        return std::nullopt;
+    return seconds;
+}
+
+std::string WithCreationDate(std::string pdf, long long epochSeconds)
+{
+    static constexpr std::string_view Key = "/CreationDate (D:";
+    const std::size_t at = pdf.find(Key);
+    if (at == std::string::npos)
+        return pdf;
+    const std::size_t start = at + Key.size();
+    const std::size_t end = pdf.find(')', start);
+    // YYYYMMDDHHmmSS and a zone: "Z", or "+HH'mm'" as Qt writes a local time.
+    if (end == std::string::npos || end - start < 15)
+        return pdf;
+    using namespace std::chrono;
+    const sys_seconds when{seconds(epochSeconds)};
+    const sys_days day = floor<days>(when);
+    const year_month_day date(day);
+    const hh_mm_ss time(when - day);
+    std::array<char, 32> stamp{};
+    std::snprintf(stamp.data(), stamp.size(), "%04d%02u%02u%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    const std::string zone = end - start == 15 ? "Z" : "+00'00'";
+    if (end - start != 14 + zone.size())
+        return pdf;
+    pdf.replace(start, end - start, std::string(stamp.data()) + zone);
+    return pdf;
+}
+
+ReproducibleHashOrder::ReproducibleHashOrder() { QHashSeed::setDeterministicGlobalSeed(); }
+
+ReproducibleHashOrder::~ReproducibleHashOrder() { QHashSeed::resetRandomGlobalSeed(); }
 
 }  // namespace tarvex::report

@@ -277,6 +277,7 @@ std::string WriteReportPdf(const QString& path, const ReportContent& content)
     AtomicFile file(target);
     if (!file.Ok())
         return failure(file.Error());
+    const ReproducibleHashOrder sameFontOrder;
     const std::unique_ptr<QPrinter> printer = MakePdfPrinter();
     printer->setOutputFileName(QString::fromStdString(file.TempPath()));
     int labelRight = 0;

@@ -269,6 +269,7 @@ std::string WriteTemplatesPdf(const std::string& path, const geometry::BuildShee
         return failure(file.Error());
     const TemplateLayout l = LayoutFor(paper);
     {
+        const ReproducibleHashOrder sameFontOrder;
         QPdfWriter writer(QString::fromStdString(file.TempPath()));
         writer.setResolution(Resolution);
         writer.setPageSize(QPageSize(paper == Paper::A4 ? QPageSize::A4 : QPageSize::Letter));

@@ -481,7 +481,7 @@ int ReadInt(const ParsedText& file, const std::string& section, const std::strin
     return text ? ParseSettingInt(*text).value_or(defaultValue) : defaultValue;
 }
 
-constexpr std::string_view Note1 = "Automatically created INI file for Tarvex.exe.";
+constexpr std::string_view Note1 = "Automatically created settings file for Tarvex.";
 constexpr std::string_view Note2 = "(You may delete it but it will be recreated next time it runs.)";
 
 }  // namespace

@@ -64,6 +64,8 @@ TForms::TForms(DesignSession& session, const std::string& settingsPath)
 {
     KeepFromQuitting(ExploreForm);
     QObject::connect(&MainForm, &TMainForm::exploreWindowRequested, &ExploreForm, [this] { ShowInFront(ExploreForm); });
+    // A design chosen in the explorer is seen where it was loaded, not behind the explorer.
+    QObject::connect(&ExploreForm, &TExploreForm::designLoaded, &MainForm, [this] { ShowInFront(MainForm); });
     // An explorer still open closes with the program, so its place is kept for the next run.
     QObject::connect(&MainForm, &TMainForm::settingsWanted, &ExploreForm, [this] {
         if (ExploreForm.isVisible())

@@ -11,6 +11,7 @@
 #include "StrengthPicture.h"
 #include "StrengthSettings.h"
 #include "StrengthTable.h"
+#include "ToolWindowKeys.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -104,6 +105,12 @@ TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPat
             Refresh();
         });
     });
+    connect(&session_, &DesignSession::resultsCleared, this, [this] {
+        RunHandler([this] {
+            sheetIsCurrent_ = false;
+            Refresh();
+        });
+    });
     connect(&session_, &DesignSession::designSettingsLoaded, this,
             [this] { RunHandler([this] { ShowDesignSettings(); }); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
@@ -134,8 +141,8 @@ void TBuildSheetForm::BuildControls()
                             QStringLiteral("Every N millimetres"), QStringLiteral("At the radii")});
     spacingKind_->setToolTip(QStringLiteral("Where the build stations go, from the hub end to the tip"));
     spacingEdit_ = new QLineEdit;
-    spacingEdit_->setToolTip(
-        QStringLiteral("The step, or for a list the radii with their units, such as 30%,8in,250mm"));
+    spacingEdit_->setToolTip(QStringLiteral("The step, or for a list the radii with their units, such as "
+                                            "30%,8in,250mm; applied on Enter or on leaving the field"));
     spacingEdit_->setMinimumWidth(110);
     problemLabel_ = new QLabel;
     problemLabel_->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -157,6 +164,7 @@ void TBuildSheetForm::BuildControls()
 
     table_ = new QTableWidget;
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeOneTabStop(*table_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->hide();
@@ -221,12 +229,23 @@ void TBuildSheetForm::BuildControls()
            QStringLiteral("STEP files (*.step *.stp)"), &TBuildSheetForm::ExportStep);
     button(QStringLiteral("CSV..."), QStringLiteral("Save Station Table"), QStringLiteral("stations.csv"),
            QStringLiteral("CSV files (*.csv)"), &TBuildSheetForm::ExportCsv);
+    AddCloseKeys(*this, *buttons);
     layout->addLayout(buttons);
+    exportStatus_ = new QLabel;
+    exportStatus_->setObjectName(QStringLiteral("exportStatus"));
+    layout->addWidget(exportStatus_);
 
     connect(spacingKind_, &QComboBox::currentIndexChanged, this,
             [this] { RunHandler([this] { SpacingKindChosen(); }); });
+    // A text that reads clears the old message at once; it applies on Enter or leaving the field.
+    connect(spacingEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        typedPerKind_[static_cast<std::size_t>(std::max(0, spacingKind_->currentIndex()))] = text;
+        if (!problem_.isEmpty() && SpacingProblem().empty())
+            problemLabel_->clear();
+    });
     connect(spacingEdit_, &QLineEdit::editingFinished, this, [this] {
         RunHandler([this] {
+            typedPerKind_[static_cast<std::size_t>(std::max(0, spacingKind_->currentIndex()))] = spacingEdit_->text();
             Refresh();
             StoreDesignSettings();
         });
@@ -270,20 +289,27 @@ QString TBuildSheetForm::Problem() const { return problem_; }
 void TBuildSheetForm::SpacingKindChosen()
 {
     {
+        // Each way of placing stations keeps what was typed for it; the first time, its example.
+        const int kind = std::max(0, spacingKind_->currentIndex());
         const QSignalBlocker block(spacingEdit_);
-        spacingEdit_->setText(QString::fromLatin1(KindDefault[std::max(0, spacingKind_->currentIndex())]));
+        spacingEdit_->setText(typedPerKind_[static_cast<std::size_t>(kind)].isEmpty()
+                                  ? QString::fromLatin1(KindDefault[kind])
+                                  : typedPerKind_[static_cast<std::size_t>(kind)]);
     }
     Refresh();
     StoreDesignSettings();
 }
 
-void TBuildSheetForm::Refresh()
+std::string TBuildSheetForm::SpacingProblem(geometry::StationSpacing* spacing) const
 {
-    geometry::BuildSheetOptions options;
+    geometry::StationSpacing read;
     const std::string text = SpacingText().toStdString();
     std::string problem;
     const int kind = spacingKind_->currentIndex();
-    if (kind >= 0 && kind != RadiusList) {
+    // A single radius would read as a step: a list has two or more, and says so before anything.
+    if (kind == RadiusList && !text.empty() && text.find(',') == std::string::npos)
+        problem = "A list of stations has two radii or more, separated by commas, such as 30%,8in,250mm";
+    if (problem.empty() && kind >= 0 && kind != RadiusList) {
         // The step box holds a number: say so in its own terms, not in those of a spacing text.
         const QString number = SpacingText().chopped(static_cast<int>(std::strlen(StepSuffix[kind])));
         bool isNumber = false;
@@ -292,11 +318,20 @@ void TBuildSheetForm::Refresh()
             problem = "'" + number.toStdString() + "' is not a number: type the step, such as " + KindDefault[kind];
     }
     if (problem.empty())
-        problem = geometry::ParseStationSpacing(text, options.Stations);
+        problem = geometry::ParseStationSpacing(text, read);
     // A single radius would read as a step: a list has two or more.
     if (problem.empty() && spacingKind_->currentIndex() == RadiusList &&
-        options.Stations.Type != geometry::StationSpacing::Kind::List)
+        read.Type != geometry::StationSpacing::Kind::List)
         problem = "A list of stations has two radii or more, separated by commas, such as 30%,8in,250mm";
+    if (spacing)
+        *spacing = read;
+    return problem;
+}
+
+void TBuildSheetForm::Refresh()
+{
+    geometry::BuildSheetOptions options;
+    std::string problem = SpacingProblem(&options.Stations);
     if (!session_.HasResults()) {
         sheet_ = {};
         problem_ = QString::fromStdString(problem);
@@ -426,6 +461,8 @@ void TBuildSheetForm::ShowDesignSettings()
             blockPaper(paperBox_);
         spacingKind_->setCurrentIndex(kind);
         spacingEdit_->setText(typed);
+        typedPerKind_ = {};
+        typedPerKind_[static_cast<std::size_t>(kind)] = typed;
         goodSpacing_ = stations;
         unitBox_->setCurrentIndex(units == QLatin1String("mm") || (units != QLatin1String("in") && si) ? 1 : 0);
         paperBox_->setCurrentIndex(paper == QLatin1String("a4") || (paper != QLatin1String("letter") && si) ? 1 : 0);
@@ -484,6 +521,7 @@ QWidget* TBuildSheetForm::BuildStrengthPart()
     layout->addWidget(strengthSummary_);
     strengthTable_ = new QTableWidget;
     strengthTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeOneTabStop(*strengthTable_);
     strengthTable_->verticalHeader()->hide();
     strengthTable_->verticalHeader()->setDefaultSectionSize(strengthTable_->fontMetrics().height() + 6);
     strengthPlot_ = new TPicture([this](QPainter& painter, const QRectF& area) {
@@ -739,8 +777,10 @@ void TBuildSheetForm::AskAndExport(const QString& caption, const QString& name, 
             AskFileName(this, FileDialogKind::Save, caption, QDir(LastFolder()).filePath(name), filter);
         if (path.isEmpty())
             return;
-        if ((this->*write)(path))
-            RememberFolder(path);
+        if (!(this->*write)(path))
+            return;
+        RememberFolder(path);
+        exportStatus_->setText(QStringLiteral("Wrote %1").arg(QDir::toNativeSeparators(path)));
     });
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
 #include <string>
 
 class DesignSession;
@@ -48,6 +50,9 @@ public:
     tarvex::report::Paper Paper() const;
     /// Why the choices give no sheet; empty when they do.
     QString Problem() const;
+    /// Why the station text does not read for the kind chosen, empty when it does; what it
+    /// reads to goes to `spacing` when given.
+    std::string SpacingProblem(tarvex::geometry::StationSpacing* spacing = nullptr) const;
 
     QComboBox* SpacingKindBox() const { return spacingKind_; }
     QLineEdit* SpacingEdit() const { return spacingEdit_; }
@@ -131,6 +136,10 @@ private:
     QComboBox* spacingKind_ = nullptr;
     QLineEdit* spacingEdit_ = nullptr;
     QLabel* problemLabel_ = nullptr;
+    /// Which file the last export wrote.
+    QLabel* exportStatus_ = nullptr;
+    /// What was typed for each SpacingKind, kept while another is chosen.
+    std::array<QString, 4> typedPerKind_;
     QComboBox* unitBox_ = nullptr;
     QComboBox* paperBox_ = nullptr;
     QCheckBox* allBlades_ = nullptr;

@@ -94,6 +94,7 @@ void TDesignFileCommands::NewDesign()
         return;
     // The start-up design, in the units the user works in.
     loading_ = true;
+    session_.ClearResults();
     const tarvex::UnitSystem units = session_.Units();
     session_.LoadInputTexts(tarvex::ConvertInputTexts(tarvex::DesignInputTexts{}, tarvex::UnitSystem::US, units),
                             units);
@@ -135,6 +136,8 @@ bool TDesignFileCommands::Load(const QString& path)
     loaded_ = doc;
     loading_ = true;
     session_.LoadInputTexts(doc.Texts, doc.Units);
+    // The windows show nothing of the design left behind, should the calculation fail.
+    session_.ClearResults();
     session_.LoadDesignSettings({{PerformanceSettingsKey, doc.Performance}, {BuildSheetSettingsKey, doc.BuildSheet}});
     loading_ = false;
     modified_ = false;

@@ -37,9 +37,10 @@ public:
 
     /// The units the input texts are typed in and the results are shown in.
     tarvex::UnitSystem Units() const { return units_; }
-    /// Switches the units: the number texts are converted (as ConvertInputTexts does, so that
-    /// switching back gives what was typed), then inputsChanged() if they changed, and
-    /// unitsChanged(). The results stay; ShownResults() follows.
+    /// Switches the units: the number texts are converted (as ConvertInputTexts does); switching
+    /// back gives each text as it was typed, unless its converted text was changed meanwhile.
+    /// Then inputsChanged() if they changed, and unitsChanged(). The results stay; ShownResults()
+    /// follows.
     void SetUnits(tarvex::UnitSystem units, std::string_view decimalSeparator);
     /// Takes the texts and units of a loaded design as they are, without converting; emits
     /// inputsChanged() and unitsChanged() as far as either changed.
@@ -59,14 +60,19 @@ public:
     }
     /// How the last calculation ended; none before the first.
     std::optional<tarvex::DesignOutcome> Outcome() const { return outcome_; }
-    /// True once any calculation has succeeded.
+    /// True while the results are those of the current design: from a successful calculation
+    /// until the design is replaced (New, Open) or a calculation fails. Results() keeps the last
+    /// success all the same, so a graph's references stay valid.
     bool HasResults() const { return hasResults_; }
+    /// The results belong to no design the user has now: HasResults() turns false and
+    /// resultsCleared() tells every window to show nothing, so none shows or exports them.
+    void ClearResults();
 
     /// Calculates the design of InputTexts(). A text that is not a number throws ConvertError
     /// (Inputs() then holds the fields read before it); an input out of range is returned and
     /// nothing is calculated. Otherwise the design is computed: Outcome() tells how it ended,
-    /// and on success the results are replaced and resultsChanged() emitted. A failed design
-    /// keeps the last successful results.
+    /// and on success the results are replaced and resultsChanged() emitted. Any failure clears
+    /// the results (ClearResults): the inputs shown are no longer those of the last design.
     std::optional<tarvex::RangeFailure> Calculate(std::string_view decimalSeparator);
 
     /// Takes results made elsewhere (a loaded design, a test's own curves) as the newest, with
@@ -93,8 +99,10 @@ signals:
     void inputsChanged();
     /// New results: after every successful calculation and every SetResults.
     void resultsChanged();
-    /// A calculation ended without a design; the last results stay.
+    /// A calculation ended without a design; the results were cleared first.
     void calculationFailed(tarvex::DesignOutcome outcome);
+    /// The results belong to no current design any more (see ClearResults).
+    void resultsCleared();
     void calculationRequested();
     /// Units() changed; everything shown in units is to be shown again.
     void unitsChanged();
@@ -113,4 +121,12 @@ private:
     std::optional<tarvex::DesignOutcome> outcome_;
     bool hasResults_ = false;
     std::map<std::string, nlohmann::ordered_json> designSettings_;
+    /// The texts before the last switch of units, in the units they were typed in, and what
+    /// the switch made of them.
+    struct TypedTexts {
+        tarvex::UnitSystem Units;
+        tarvex::DesignInputTexts Typed;
+        tarvex::DesignInputTexts Converted;
+    };
+    std::optional<TypedTexts> typedBefore_;
 };

@@ -3,6 +3,7 @@
 #include "StaticThrust.h"
 
 #include "AirfoilData.h"
+#include "ChartAxis.h"
 #include "DesignInputTexts.h"
 #include "DesignSession.h"
 #include "ExploreTableModel.h"
@@ -12,6 +13,7 @@
 #include "NumberFormat.h"
 #include "SearchUnits.h"
 #include "SettingsFile.h"
+#include "ToolWindowKeys.h"
 #include "Units.h"
 #include "WindowPlacement.h"
 
@@ -57,6 +59,9 @@ constexpr int ScatterColumns = 300;
 constexpr int ScatterRows = 200;
 
 std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+
+const QString HoverHint =
+    QStringLiteral("Point at a design to see it; double-click it to load it into the main window.");
 
 QString Count(std::uint64_t n) { return QLocale(QLocale::English).toString(static_cast<qulonglong>(n)); }
 
@@ -166,6 +171,7 @@ void TExploreForm::BuildControls()
     cancelButton_->setEnabled(false);
     buttons->addWidget(searchButton_);
     buttons->addWidget(cancelButton_);
+    AddCloseKeys(*this, *buttons);
     controls->addLayout(buttons);
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("progress"));
@@ -201,12 +207,10 @@ void TExploreForm::BuildControls()
     chart_->addSeries(frontLine_);
     auto* xAxis = new QValueAxis;
     xAxis->setTitleText(QStringLiteral("Diameter (inches)"));
-    xAxis->setLabelFormat(QStringLiteral("%.0f"));
-    xAxis->setRange(0, 100);
+    SetNiceRange(*xAxis, 0, 100);
     auto* yAxis = new QValueAxis;
     yAxis->setTitleText(QStringLiteral("Efficiency (percent)"));
-    yAxis->setRange(0, 100);
-    yAxis->setLabelFormat(QStringLiteral("%.0f"));
+    SetNiceRange(*yAxis, 0, 100);
     chart_->addAxis(xAxis, Qt::AlignBottom);
     chart_->addAxis(yAxis, Qt::AlignLeft);
     for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(scatter_), static_cast<QAbstractSeries*>(frontLine_)}) {
@@ -214,6 +218,8 @@ void TExploreForm::BuildControls()
         s->attachAxis(yAxis);
     }
     chartView_ = new QChartView(chart_);
+    // The plot is read with the mouse; the table below lists the same front for the keyboard.
+    chartView_->setFocusPolicy(Qt::NoFocus);
     chartView_->setRenderHint(QPainter::Antialiasing);
     chartView_->setMinimumHeight(260);
 
@@ -228,13 +234,13 @@ void TExploreForm::BuildControls()
     table_->sortByColumn(ExploreTableModel::DiameterColumn, Qt::AscendingOrder);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeOneTabStop(*table_);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->setToolTip(QStringLiteral("Double-click a design to load it into the main window"));
 
-    hover_ =
-        new QLabel(QStringLiteral("Point at a design to see it; double-click it to load it into the main window."));
+    hover_ = new QLabel(HoverHint);
     hover_->setObjectName(QStringLiteral("hoverLabel"));
 
     frontChoice_ = new QComboBox;
@@ -274,6 +280,9 @@ void TExploreForm::BuildControls()
     layout->addWidget(results, 1);
 
     connect(searchButton_, &QPushButton::clicked, this, &TExploreForm::SearchButtonClick);
+    // Enter in any field searches, as Enter in the main window's fields calculates.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::returnPressed, this, &TExploreForm::SearchButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &TExploreForm::CancelButtonClick);
     for (QXYSeries* s : {static_cast<QXYSeries*>(scatter_), static_cast<QXYSeries*>(frontLine_)}) {
         connect(s, &QXYSeries::hovered, this, [this](const QPointF& point, bool inside) {
@@ -312,6 +321,8 @@ void TExploreForm::ShowUnits()
         ->setTitleText(si ? QStringLiteral("Diameter (mm)") : QStringLiteral("Diameter (inches)"));
     if (grid_)
         ShowResult();
+    else
+        ShowTable();
 }
 
 QPointF TExploreForm::PlotPoint(double diameterFeet, double efficiency) const
@@ -328,8 +339,10 @@ double TExploreForm::ShownTipSpeed(std::uint64_t index) const
 
 void TExploreForm::ShowTable()
 {
-    if (!grid_)
+    if (!grid_) {
+        model_->SetRows({}, session_.Units());  // the headers in the units of the session
         return;
+    }
     const bool withStaticThrust = frontChoice_->currentIndex() == 1;
     std::vector<ExploreTableModel::Row> rows;
     for (const DesignPoint& p : withStaticThrust ? result_.StaticThrustFront : result_.Front)
@@ -426,6 +439,8 @@ void TExploreForm::SearchButtonClick()
         searchAsked_ = {session_.Units(), session_.InputTexts(),
                         tarvex::explore::ParseGridText(tipSpeeds_->text().trimmed().toStdString())};
         searching_ = true;
+        LockInputs(true);
+        progress_->setRange(0, 1000);
         searchButton_->setEnabled(false);
         cancelButton_->setEnabled(true);
         progress_->setValue(0);
@@ -483,8 +498,30 @@ void TExploreForm::StopSearch()
 
 void TExploreForm::ShowProgress(std::uint64_t done, std::uint64_t total)
 {
-    if (searching_ && total > 0)
+    if (!searching_ || total == 0)
+        return;
+    // Every design done: the static thrust of those near the front follows, with no count of
+    // its own, so the bar says "busy" rather than sit full while the search goes on.
+    if (done >= total && progress_->maximum() != 0) {
+        progress_->setRange(0, 0);
+        status_->setText(QStringLiteral("Static thrust of the designs near the front..."));
+        return;
+    }
+    if (done < total)
         progress_->setValue(static_cast<int>(1000 * done / total));
+}
+
+void TExploreForm::LockInputs(bool locked)
+{
+    // The result shown is that of the inputs in the fields: they stay as they are while it is
+    // being made.
+    airfoils_->setEnabled(!locked);
+    for (QCheckBox* box : blades_)
+        box->setEnabled(!locked);
+    for (QCheckBox* box : planforms_)
+        box->setEnabled(!locked);
+    for (QLineEdit* edit : {ratios_, alphas_, tipSpeeds_, maxDiameter_, minHubChord_, maxTipMach_})
+        edit->setReadOnly(locked);
 }
 
 void TExploreForm::SearchFinished(SearchResult result)
@@ -493,9 +530,12 @@ void TExploreForm::SearchFinished(SearchResult result)
     grid_ = std::move(searchGrid_);
     shownAsked_ = std::move(searchAsked_);
     searching_ = false;
+    LockInputs(false);
     searchButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
-    progress_->setValue(result_.Cancelled ? progress_->value() : 1000);
+    const int reached = progress_->maximum() == 0 ? 1000 : progress_->value();
+    progress_->setRange(0, 1000);
+    progress_->setValue(result_.Cancelled ? reached : 1000);
     ShowResult();
     emit searchFinished();
 }
@@ -521,6 +561,8 @@ void TExploreForm::ShowResult()
                     .arg(Count(r.StaticThrustCandidates.size()), Count(r.StaticThrustFront.size()));
     }
     status_->setText(text);
+    // The line under the plot described a point of the result or units being replaced.
+    hover_->setText(HoverHint);
 
     ShowTable();
     QList<QPointF> points;
@@ -539,8 +581,7 @@ void TExploreForm::ShowResult()
         const auto [low, high] = std::minmax_element(shown.begin(), shown.end(),
                                                      [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
         auto* xAxis = static_cast<QValueAxis*>(chart_->axes(Qt::Horizontal).first());
-        xAxis->setRange(std::floor(low->x()) - 1, std::ceil(high->x()) + 1);
-        xAxis->applyNiceNumbers();
+        SetNiceRange(*xAxis, low->x(), high->x());
     }
 }
 
@@ -670,6 +711,7 @@ void TExploreForm::LoadDesign(std::uint64_t index)
         }
         session_.SetInputTexts(texts);
         session_.RequestCalculation();
+        emit designLoaded();
     });
 }
 

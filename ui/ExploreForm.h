@@ -74,6 +74,8 @@ public:
 signals:
     /// A search ended, whole or cancelled; Result() holds it.
     void searchFinished();
+    /// A design chosen here was loaded into the session: the main window shows it.
+    void designLoaded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +95,8 @@ private:
     void LoadDesign(std::uint64_t index);
     tarvex::explore::SearchRequest ReadRequest() const;
     void ShowProgress(std::uint64_t done, std::uint64_t total);
+    /// Keeps the fields from changing under a search under way.
+    void LockInputs(bool locked);
     void SearchFinished(tarvex::explore::SearchResult result);
     void ShowResult();
     void StopSearch();

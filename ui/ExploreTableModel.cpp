@@ -71,6 +71,8 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const
     case ThrustColumn: return number(force(p.ThrustTotal), "0");
     case EfficiencyColumn: return number(p.Efficiency * 100, "0.00");
     case StaticThrustColumn: return number(force(p.StaticThrust), "0");
+    case Chord34Column: return number(length(p.Chord34), si ? "0.0" : "0.00");
+    case TipMachColumn: return number(p.TipMach, "0.000");
     default: return {};
     }
 }
@@ -80,11 +82,13 @@ QVariant ExploreTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const titles[ColumnCount] = {
-        "Airfoil",       "Blades",     "Planform",       "Ratio",       "Alpha (deg)",    "Tip speed (ft/s)",
-        "Diameter (in)", "Pitch (in)", "Hub chord (in)", "Thrust (lb)", "Efficiency (%)", "Static thrust (lb)"};
+        "Airfoil",        "Blades",     "Planform",       "Ratio",       "Alpha (deg)",    "Tip speed (ft/s)",
+        "Diameter (in)",  "Pitch (in)", "Hub chord (in)", "Thrust (lb)", "Efficiency (%)", "Static thrust (lb)",
+        "3/4 chord (in)", "Tip Mach"};
     static const char* const siTitles[ColumnCount] = {
-        "Airfoil",       "Blades",     "Planform",       "Ratio",      "Alpha (deg)",    "Tip speed (m/s)",
-        "Diameter (mm)", "Pitch (mm)", "Hub chord (mm)", "Thrust (N)", "Efficiency (%)", "Static thrust (N)"};
+        "Airfoil",        "Blades",     "Planform",       "Ratio",      "Alpha (deg)",    "Tip speed (m/s)",
+        "Diameter (mm)",  "Pitch (mm)", "Hub chord (mm)", "Thrust (N)", "Efficiency (%)", "Static thrust (N)",
+        "3/4 chord (mm)", "Tip Mach"};
     if (units_ == tarvex::UnitSystem::SI && section >= 0 && section < ColumnCount)
         return QString::fromLatin1(siTitles[section]);
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(titles[section])) : QVariant();

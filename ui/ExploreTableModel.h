@@ -26,6 +26,8 @@ public:
         ThrustColumn,
         EfficiencyColumn,
         StaticThrustColumn,
+        Chord34Column,  ///< at 3/4 of the radius, as tarvex-explore gives it
+        TipMachColumn,
         ColumnCount
     };
 

@@ -151,6 +151,8 @@ TGraphForm::TGraphForm(DesignSession& session, std::string settingsPath, QWidget
 
     FormCreate();
     connect(&session_, &DesignSession::resultsChanged, this, [this] { RunHandler([this] { BuildGraphs(); }); });
+    // Graphs of a design that is gone have nothing left to show; Graphs opens them again.
+    connect(&session_, &DesignSession::resultsCleared, this, [this] { RunHandler([this] { hide(); }); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
         RunHandler([this] {
             if (session_.HasResults())

@@ -143,6 +143,11 @@ void TMainForm::SetUpControls()
         child->setToolTipDuration(TooltipMilliseconds);
 
     ui_->Exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    // The tool windows from the keyboard; the File menu holds Ctrl+N, O and S.
+    ui_->Performance->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    ui_->BuildSheet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    // Ctrl+E would go to the end of the focused edit instead.
+    ui_->Explore->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     // Alt+C would be claimed both by the "Calculate" menu and by this button, and Qt does neither
     // when a shortcut is ambiguous; the menu keeps it, and its first item is Calculate.
     ui_->CalculateButton->setShortcut(QKeySequence());
@@ -219,6 +224,14 @@ void TMainForm::ConnectHandlers()
             EnableResults(true);
         });
     });
+    connect(&session_, &DesignSession::resultsCleared, this, [this] {
+        RunHandler([this] {
+            for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
+                                    ui_->ThrustEdit, ui_->EfficiencyEdit})
+                edit->clear();
+            EnableResults(false);
+        });
+    });
     connect(&session_, &DesignSession::calculationRequested, this, &TMainForm::CalculateButtonClick);
 }
 
@@ -238,7 +251,18 @@ void TMainForm::AddDocumentMenus()
     }
     connect(usUnitsAction_, &QAction::triggered, this, [this] { SetUnits(tarvex::UnitSystem::US); });
     connect(siUnitsAction_, &QAction::triggered, this, [this] { SetUnits(tarvex::UnitSystem::SI); });
-    connect(&session_, &DesignSession::unitsChanged, this, [this] { RunHandler([this] { ShowUnits(); }); });
+    connect(&session_, &DesignSession::unitsChanged, this, [this] {
+        RunHandler([this] {
+            ShowUnits();
+            // The units on show, however they came (the menu, or a design file opened in its
+            // own), are those of the next run.
+            try {
+                tarvex::WriteUnits(settingsPath_, tarvex::UnitSystemName(session_.Units()));
+            } catch (const tarvex::SettingsWriteError&) {
+                // Reported when the window closes and writes its places, not at every switch.
+            }
+        });
+    });
 
     // The units of the last run; a design opened later brings its own.
     if (tarvex::ReadDocumentSettings(settingsPath_).Units == "si")
@@ -252,11 +276,6 @@ void TMainForm::SetUnits(tarvex::UnitSystem units)
         const bool resultsShown = ui_->PrintButton->isEnabled();
         session_.SetUnits(units, DecimalSeparator());
         EnableResults(resultsShown);
-        try {
-            tarvex::WriteUnits(settingsPath_, tarvex::UnitSystemName(units));
-        } catch (const tarvex::SettingsWriteError&) {
-            // Reported when the window closes and writes its places, not at every switch.
-        }
     });
 }
 

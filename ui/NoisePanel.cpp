@@ -1,5 +1,7 @@
 #include "NoisePanel.h"
 
+#include "ChartAxis.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -83,6 +85,7 @@ TNoisePanel::TNoisePanel(QWidget* parent) : QWidget(parent)
     chart_ = new QChartView(new QChart);
     chart_->setRenderHint(QPainter::Antialiasing);
     chart_->setMinimumSize(240, 180);
+    chart_->setFocusPolicy(Qt::NoFocus);  // a picture of the numbers printed above it
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -198,9 +201,7 @@ void TNoisePanel::ShowResult(const NoiseStudyResult& r)
     auto* y = new QValueAxis;
     // Bars from a round level below the quietest tone shown, so that their heights compare.
     const double low = std::floor(std::max(bottom, top - 80) / 10) * 10, high = std::ceil((top + 1) / 10) * 10;
-    y->setRange(low, high);
-    y->setTickCount(static_cast<int>((high - low) / 10) + 1);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    SetNiceRange(*y, low, high, 9);
     y->setTitleText(QStringLiteral("dB re 20 µPa"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

@@ -4,6 +4,8 @@
 #include "StrengthSettings.h"
 
 #include "AtomicFile.h"
+#include "ChartAxis.h"
+#include "DesignInputTexts.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
 #include "NoisePanel.h"
@@ -11,6 +13,7 @@
 #include "NoiseStudy.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
+#include "ToolWindowKeys.h"
 #include "Units.h"
 #include "WindowPlacement.h"
 
@@ -25,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -76,27 +80,30 @@ const Curve AdvanceCurves[] = {
     {"Efficiency", Quantity::None, "", [](const PointResult& p) { return p.Efficiency; }},
 };
 
+/// The four small charts' value axes: with more ticks Qt leaves out every other label, which
+/// reads as uneven steps.
+constexpr int SmallChartTicks = 4;
+
 QValueAxis* Axis(const QString& title, double low, double high)
 {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
-    if (!(high > low))
-        high = low + 1;
-    axis->setRange(low, high);
-    axis->applyNiceNumbers();
-    axis->setLabelFormat(QStringLiteral("%g"));
+    SetNiceRange(*axis, low, high, SmallChartTicks);
     return axis;
 }
 
-std::pair<double, double> Range(const std::vector<QPointF>& points)
-{
-    double low = 0, high = 0;
-    for (const QPointF& p : points) {
-        low = std::min(low, p.y());
-        high = std::max(high, p.y());
+/// The span of x and of y over every point drawn, curves and markers alike, from zero: an axis
+/// that left a marker out would hide it.
+struct Span {
+    double XLow = 0, XHigh = 0, YLow = 0, YHigh = 0;
+    void Take(const QPointF& p)
+    {
+        XLow = std::min(XLow, p.x());
+        XHigh = std::max(XHigh, p.x());
+        YLow = std::min(YLow, p.y());
+        YHigh = std::max(YHigh, p.y());
     }
-    return {low, high};
-}
+};
 
 }  // namespace
 
@@ -128,6 +135,7 @@ TPerformanceForm::TPerformanceForm(DesignSession& session, std::string settingsP
             Refresh();
         });
     });
+    connect(&session_, &DesignSession::resultsCleared, this, [this] { RunHandler([this] { Refresh(); }); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] { RunHandler([this] { Draw(); }); });
     connect(&session_, &DesignSession::designSettingsLoaded, this,
             [this] { RunHandler([this] { ShowDesignSettings(); }); });
@@ -211,6 +219,8 @@ void TPerformanceForm::BuildControls()
         auto* view = new QChartView(new QChart);
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(160, 120);
+        // Read with the pointer; the numbers below give the key points to the keyboard.
+        view->setFocusPolicy(Qt::NoFocus);
         view->viewport()->setMouseTracking(true);
         view->viewport()->installEventFilter(this);
         grid->addWidget(view, i / 2, i % 2);
@@ -219,6 +229,7 @@ void TPerformanceForm::BuildControls()
     tabs_->addTab(airspeedPage, QStringLiteral("Against airspeed"));
     advanceView_ = new QChartView(new QChart);
     advanceView_->setRenderHint(QPainter::Antialiasing);
+    advanceView_->setFocusPolicy(Qt::NoFocus);
     advanceView_->viewport()->setMouseTracking(true);
     advanceView_->viewport()->installEventFilter(this);
     tabs_->addTab(advanceView_, QStringLiteral("Against advance ratio"));
@@ -251,10 +262,14 @@ void TPerformanceForm::BuildControls()
     auto* csv = new QPushButton(QStringLiteral("Export CSV..."));
     auto* jsbsim = new QPushButton(QStringLiteral("JSBSim File..."));
     auto* qprop = new QPushButton(QStringLiteral("QPROP File..."));
-    buttons->addStretch();
+    exportButtons_ = {csv, jsbsim, qprop};
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("exportStatus"));
+    buttons->addWidget(status_, 1);
     buttons->addWidget(csv);
     buttons->addWidget(jsbsim);
     buttons->addWidget(qprop);
+    AddCloseKeys(*this, *buttons);
     layout->addLayout(buttons);
 
     const auto changed = [this] {
@@ -284,15 +299,16 @@ void TPerformanceForm::BuildControls()
         changed();
     });
     connect(csv, &QPushButton::clicked, this, [this] {
-        AskAndExport(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"), &TPerformanceForm::ExportCsv);
+        AskAndExport(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"),
+                     QStringLiteral("-performance.csv"), &TPerformanceForm::ExportCsv);
     });
     connect(jsbsim, &QPushButton::clicked, this, [this] {
         AskAndExport(QStringLiteral("JSBSim Propeller File"), QStringLiteral("XML files (*.xml)"),
-                     &TPerformanceForm::ExportJsbsim);
+                     QStringLiteral("-jsbsim.xml"), &TPerformanceForm::ExportJsbsim);
     });
     connect(qprop, &QPushButton::clicked, this, [this] {
         AskAndExport(QStringLiteral("QPROP Propeller File"), QStringLiteral("All files (*)"),
-                     &TPerformanceForm::ExportQprop);
+                     QStringLiteral("-qprop.txt"), &TPerformanceForm::ExportQprop);
     });
 }
 
@@ -551,6 +567,10 @@ void TPerformanceForm::DrawNoise()
 
 void TPerformanceForm::Draw()
 {
+    for (QPushButton* button : exportButtons_)
+        button->setEnabled(ready_);
+    // The read-out named a point of the curves being replaced; the pointer's next move reads anew.
+    readout_->setText(QStringLiteral(" "));
     noiseStale_ = true;
     if (tabs_->currentWidget() == noise_)
         DrawNoise();
@@ -589,13 +609,16 @@ void TPerformanceForm::Draw()
             marks->append(designSpeed, value(AirspeedCurves[c], study_.DesignPoint));
         chart->addSeries(curve);
         chart->addSeries(marks);
-        const auto [low, high] = Range(points);
+        Span span;
+        for (const QPointF& p : points)
+            span.Take(p);
+        for (const QPointF& p : marks->points())
+            span.Take(p);
         const Curve& curveOf = AirspeedCurves[c];
-        QValueAxis* x = Axis(QStringLiteral("Airspeed, %1").arg(Symbol(Quantity::Airspeed)), 0,
-                             points.empty() ? 1 : points.back().x());
+        QValueAxis* x = Axis(QStringLiteral("Airspeed, %1").arg(Symbol(Quantity::Airspeed)), span.XLow, span.XHigh);
         QValueAxis* y =
-            Axis(curveOf.What == Quantity::None ? QString::fromLatin1(curveOf.FixedUnit) : Symbol(curveOf.What), low,
-                 high * 1.05);
+            Axis(curveOf.What == Quantity::None ? QString::fromLatin1(curveOf.FixedUnit) : Symbol(curveOf.What),
+                 span.YLow, span.YHigh);
         chart->addAxis(x, Qt::AlignBottom);
         chart->addAxis(y, Qt::AlignLeft);
         for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(curve), static_cast<QAbstractSeries*>(marks)}) {
@@ -617,42 +640,46 @@ void TPerformanceForm::DrawAdvance()
         chart->removeAxis(axis);
         delete axis;
     }
-    chart->setTitle(QStringLiteral("CT, CP and efficiency at the rated RPM (propeller %1 RPM)")
+    chart->setTitle(QStringLiteral("CT, CP and efficiency at the rated RPM (propeller %1 RPM); dots: the design point")
                         .arg(Number(study_.ReferencePropRpm(), 0)));
     if (!ready_)
         return;
     const std::vector<PointResult>& advance = AdvanceSweep();
-    QValueAxis* x =
-        Axis(QStringLiteral("Advance ratio J = V/(nD)"), 0, advance.empty() ? 1 : advance.back().AdvanceRatio);
-    QValueAxis* y = Axis(QString(), 0, 1);
+    QValueAxis* x = new QValueAxis;
+    x->setTitleText(QStringLiteral("Advance ratio J = V/(nD)"));
+    QValueAxis* y = new QValueAxis;
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    double high = 0;
+    Span span;
     for (const Curve& c : AdvanceCurves) {
         auto* s = new QLineSeries;
         s->setName(QString::fromLatin1(c.Title));
         for (const PointResult& p : advance) {
-            if (p.Solved) {
+            if (p.Solved)
                 s->append(p.AdvanceRatio, c.Value(p));
-                high = std::max(high, c.Value(p));
-            }
         }
         chart->addSeries(s);
         s->attachAxis(x);
         s->attachAxis(y);
+        for (const QPointF& p : s->points())
+            span.Take(p);
+        if (!study_.DesignPoint.Solved)
+            continue;
+        // Each curve's design point in the curve's own colour; the line's legend entry names both.
+        auto* mark = new QScatterSeries;
+        mark->setMarkerSize(9);
+        mark->setColor(s->color());
+        mark->setBorderColor(s->color());
+        mark->append(study_.DesignPoint.AdvanceRatio, c.Value(study_.DesignPoint));
+        span.Take(mark->points().front());
+        chart->addSeries(mark);
+        mark->attachAxis(x);
+        mark->attachAxis(y);
+        for (QLegendMarker* entry : chart->legend()->markers(mark))
+            entry->setVisible(false);
     }
-    y->setRange(0, std::max(0.1, high * 1.05));
-    y->applyNiceNumbers();
-    if (study_.DesignPoint.Solved) {
-        auto* marks = new QScatterSeries;
-        marks->setName(QStringLiteral("Design point"));
-        marks->setMarkerSize(9);
-        for (const Curve& c : AdvanceCurves)
-            marks->append(study_.DesignPoint.AdvanceRatio, c.Value(study_.DesignPoint));
-        chart->addSeries(marks);
-        marks->attachAxis(x);
-        marks->attachAxis(y);
-    }
+    SetNiceRange(*x, span.XLow, span.XHigh);
+    SetNiceRange(*y, span.YLow, std::max(0.1, span.YHigh));
     chart->legend()->show();
 }
 
@@ -719,14 +746,25 @@ bool TPerformanceForm::ExportQprop(const QString& path)
     return ready_ && WriteFile(path, StudyQprop(study_, Units()));
 }
 
-void TPerformanceForm::AskAndExport(const QString& caption, const QString& filter,
+void TPerformanceForm::AskAndExport(const QString& caption, const QString& filter, const QString& suffix,
                                     bool (TPerformanceForm::*write)(const QString&))
 {
     RunHandler([&] {
-        QFileDialog dialog(this, caption, QString(), filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        RunModalWindow(dialog);
-        if (dialog.result() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            (this->*write)(dialog.selectedFiles().front());
+        // In the folder of the last export, named after the design.
+        const std::optional<std::string> folder = ReadSettingString(settingsPath_, PerformanceWindow.Name, "Folder");
+        const QString start = folder && !folder->empty() && QFileInfo(QString::fromStdString(*folder)).isDir()
+                                  ? QString::fromStdString(*folder)
+                                  : QDir::homePath();
+        const QString name = QString::fromStdString(FileStemOf(session_.Inputs().AircraftName)) + suffix;
+        const QString path = AskFileName(this, FileDialogKind::Save, caption, QDir(start).filePath(name), filter);
+        if (path.isEmpty() || !(this->*write)(path))
+            return;
+        status_->setText(QStringLiteral("Wrote %1").arg(QDir::toNativeSeparators(path)));
+        try {
+            WriteSettingString(settingsPath_, PerformanceWindow.Name, "Folder",
+                               QFileInfo(path).absolutePath().toStdString());
+        } catch (const std::exception&) {
+            // The folder only saves the user a few clicks next time; the file itself is written.
+        }
     });
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -122,7 +123,10 @@ private:
     void Draw();
     void DrawAdvance();
     void DrawNoise();
-    void AskAndExport(const QString& caption, const QString& filter, bool (TPerformanceForm::*write)(const QString&));
+    /// Asks where to write, starting in the last export's folder with a name from the design's
+    /// and `suffix`, writes, and says in the window which file was written.
+    void AskAndExport(const QString& caption, const QString& filter, const QString& suffix,
+                      bool (TPerformanceForm::*write)(const QString&));
     bool WriteFile(const QString& path, const std::string& data);
 
     DesignSession& session_;
@@ -152,6 +156,10 @@ private:
     QTabWidget* tabs_ = nullptr;
     QLabel* numbersLabel_ = nullptr;
     QLabel* readout_ = nullptr;
+    /// Which file the last export wrote.
+    QLabel* status_ = nullptr;
+    /// Export CSV, JSBSim and QPROP: enabled while there is a study to export.
+    std::array<QPushButton*, 3> exportButtons_{};
     std::vector<QChartView*> airspeedViews_;
     QChartView* advanceView_ = nullptr;
     /// The Noise tab: the tones of the design point and the overflight, worked out when shown.

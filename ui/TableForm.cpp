@@ -124,6 +124,8 @@ TTableForm::TTableForm(DesignSession& session, std::string settingsPath, QWidget
 
     FormCreate();
     connect(&session_, &DesignSession::resultsChanged, this, &TTableForm::Repaint);
+    // A table of a design that is gone has nothing left to show.
+    connect(&session_, &DesignSession::resultsCleared, this, [this] { RunHandler([this] { hide(); }); });
     // The graph shown stays; its units and picture become those of the new units.
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
         RunHandler([this] {

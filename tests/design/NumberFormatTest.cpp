@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -575,6 +576,64 @@ const std::string BadInts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, StrToIntBadTest, ::testing::ValuesIn(BadInts));
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+// A converted value shows the digits of the typed one and two more; the products below are the
+// typed numbers times the published exact factors (0.3048 m per foot, 1.609344 km per mile,
+// 745.69987158227022 W per horsepower), worked in decimal by hand.
+TEST(ConvertedNumberText, TypedDigitsAndTwoMore)
+{
+    struct Case {
+        const char* Typed;
+        double Factor;
+        const char* Shown;
+    };
+    constexpr std::array cases = {
+        Case{"575", 0.3048, "175.26"},               // 175.26 exactly, not 175.26000000000002
+        Case{"800", 0.3048, "243.84"},               // 243.84
+        Case{"120", 0.74569987158227022, "89.484"},  // 89.4839845898724264
+        Case{"200", 1.609344, "321.87"},             // 321.8688
+        Case{"7500", 0.3048, "2286"},                // 2286.0000
+        Case{"165.5", 1.609344, "266.346"},          // 266.346432
+        Case{"0.1", 0.74569987158227022, "0.0746"},  // 0.074569987...
+        Case{"1e3", 0.3048, "305"},                  // 304.8
+        Case{"99.99", 0.74569987158227022, "74.5625"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertedNumberText(StrToFloat(c.Typed) * c.Factor, c.Typed), c.Shown) << c.Typed;
+    EXPECT_EQ(ConvertedNumberText(1.5 * 0.3048, "1,5", ","), "0,4572");
+}
+
+TEST(ConvertedNumberText, SignificantDigitsAndRounding)
+{
+    struct Digits {
+        const char* Text;
+        int Count;
+    };
+    constexpr std::array digits = {
+        Digits{"120", 3}, Digits{"0.050", 2}, Digits{"7500", 4}, Digits{"1e3", 1},    Digits{"-2.50", 3},
+        Digits{"0", 1},   Digits{"abc", 0},   Digits{" 08 ", 1}, Digits{"1.5E-2", 2},
+    };
+    for (const Digits& d : digits)
+        EXPECT_EQ(SignificantDigits(d.Text), d.Count) << d.Text;
+
+    struct Rounded {
+        double Value;
+        int Digits;
+        const char* Text;
+    };
+    constexpr std::array rounded = {
+        Rounded{9.96, 2, "10"},         Rounded{1234567, 3, "1230000"},         Rounded{0, 3, "0"},
+        Rounded{-0.0001, 1, "-0.0001"}, Rounded{2286.0000000000005, 6, "2286"}, Rounded{0.1 + 0.2, 15, "0.3"},
+    };
+    for (const Rounded& r : rounded)
+        EXPECT_EQ(FormatSignificant(r.Value, r.Digits), r.Text) << r.Value;
+}
 
 }  // namespace
 }  // namespace tarvex

@@ -323,15 +323,16 @@ TEST(UnitDisplay, SummaryAndTablesInSI)
 namespace tarvex {
 namespace {
 
-// Switching units converts what the user typed, and switching back gives the texts typed.
+// Switching units converts what the user typed to its digits and two more, and converting back
+// gives the typed value to its digits (the session restores the very texts typed).
 TEST(UnitTexts, ConvertingTextsThereAndBack)
 {
     const DesignInputTexts us;
     const DesignInputTexts si = ConvertInputTexts(us, UnitSystem::US, UnitSystem::SI);
     EXPECT_EQ(si.MaxTipSpeed, "243.84");
-    EXPECT_EQ(si.CruiseAirspeed, "321.8688");
+    EXPECT_EQ(si.CruiseAirspeed, "321.87");  // 321.8688
     EXPECT_EQ(si.CruiseAltitude, "2286");
-    EXPECT_EQ(si.CruisePower, "89.4839845898724");
+    EXPECT_EQ(si.CruisePower, "89.484");  // 89.4839845898724
     EXPECT_EQ(si.CruiseRPM, us.CruiseRPM);
     EXPECT_EQ(si.Alpha, us.Alpha);
 
@@ -341,9 +342,10 @@ TEST(UnitTexts, ConvertingTextsThereAndBack)
         texts.CruiseAirspeed = texts.CruiseAltitude = texts.CruisePower = texts.MaxTipSpeed = t;
         const DesignInputTexts back =
             ConvertInputTexts(ConvertInputTexts(texts, UnitSystem::US, UnitSystem::SI), UnitSystem::SI, UnitSystem::US);
-        EXPECT_EQ(back.CruisePower, FloatToStr(StrToFloat(t))) << t;
-        EXPECT_EQ(back.CruiseAirspeed, FloatToStr(StrToFloat(t))) << t;
-        EXPECT_EQ(back.MaxTipSpeed, FloatToStr(StrToFloat(t))) << t;
+        const int digits = SignificantDigits(t);
+        const std::string typedValue = FormatSignificant(StrToFloat(t), digits);
+        for (const std::string& text : {back.CruisePower, back.CruiseAirspeed, back.CruiseAltitude, back.MaxTipSpeed})
+            EXPECT_EQ(FormatSignificant(StrToFloat(text), digits), typedValue) << t << " came back as " << text;
     }
     DesignInputTexts odd;
     odd.CruisePower = "12x";
@@ -382,6 +384,31 @@ TEST(UnitTexts, SIHintsSuggestAcceptedValues)
         }
         EXPECT_GE(numbers, 2) << c.Hint;
     }
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST(FileStemOf, DesignNamesBecomePlainFileNames)
+{
+    struct Case {
+        const char* Name;
+        const char* Stem;
+    };
+    constexpr std::array cases = {
+        Case{"sample data for a cruise prop", "sample-data-for-a-cruise-prop"},
+        Case{"  RV-7 / O-360  ", "RV-7-O-360"},
+        Case{"../../etc/passwd", "etc-passwd"},
+        Case{"", "design"},
+        Case{"\xc3\xa9t\xc3\xa9", "t"},
+        Case{"a:b*c?d", "a-b-c-d"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileStemOf(c.Name), c.Stem) << c.Name;
+    EXPECT_EQ(FileStemOf(std::string(200, 'x')).size(), 60u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "TemplatePdf.h"
 
+#include "PdfCheck.h"
+
 #include "TestDesigns.h"
 
 #include <QGuiApplication>
@@ -7,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace tarvex::report {
 namespace {
@@ -264,6 +268,49 @@ TEST(TemplatePdfCommand, DesignerWritesTemplatesWholeOrNotAtAll)
 
     testing::RunCommand("'" + program + "' --templates '" + ok.string() + "' --paper legal >/dev/null 2>&1", status);
     EXPECT_EQ(status, 2);
+}
+
+// The same input gives the same bytes, run after run (Qt's fonts in a fixed order), with the
+// date SOURCE_DATE_EPOCH gives, as poppler reads it.
+TEST(TemplatePdfCommand, RunsWithTheSameInputGiveTheSameBytes)
+{
+    TempDir dir;
+    const std::string program = TARVEX_DESIGN_PROGRAM;
+    // Each run has a hash seed of its own: enough runs that both font orders would turn up.
+    std::vector<std::string> files;
+    for (int run = 0; run < 6; ++run) {
+        const auto path = dir.Path() / ("t" + std::to_string(run) + ".pdf");
+        int status = 0;
+        testing::RunCommand("SOURCE_DATE_EPOCH=1700000000 '" + program + "' --templates '" + path.string() +
+                                "' --stations 2in >/dev/null 2>&1",
+                            status);
+        ASSERT_EQ(status, 0);
+        std::ifstream in(path, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        EXPECT_EQ(files.back(), files.front()) << "run " << run;
+    }
+    int status = 0;
+    const std::string info = testing::RunCommand(
+        std::string(PDFINFO_PROGRAM) + " -isodates '" + (dir.Path() / "t0.pdf").string() + "'", status);
+    EXPECT_NE(info.find("2023-11-14T22:13:20"), std::string::npos) << info;
+}
+
+TEST(TemplatePdfCommand, CreationDateTakesTheGivenTimeAtTheSameLength)
+{
+    struct Case {
+        const char* Pdf;
+        long long Epoch;
+        const char* Stamped;
+    };
+    constexpr std::array cases = {
+        Case{"x\n/CreationDate (D:20261217060254Z)\ny", 1700000000, "x\n/CreationDate (D:20231114221320Z)\ny"},
+        Case{"/CreationDate (D:20261217070254+01'00')", 0, "/CreationDate (D:19700101000000+00'00')"},
+        Case{"/CreationDate (D:20261217060254Z)", 253402300799, "/CreationDate (D:99991231235959Z)"},
+        Case{"no date here", 0, "no date here"},
+        Case{"/CreationDate (D:2026)", 0, "/CreationDate (D:2026)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithCreationDate(c.Pdf, c.Epoch), c.Stamped) << c.Pdf;
 }
 
 }  // namespace

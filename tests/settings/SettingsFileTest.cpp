@@ -34,7 +34,7 @@ namespace {
 
 // The file a first run writes when there was none, all windows at their default places.
 constexpr char FreshFile[] = "[Version]\n"
-                             "Note1:=Automatically created INI file for Tarvex.exe.\n"
+                             "Note1:=Automatically created settings file for Tarvex.\n"
                              "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
                              "Version=1.01\n"
                              "\n"
@@ -415,7 +415,7 @@ TEST_F(SettingsFileTest, ClosingKeepsUnknownSectionsAndCommentsAndUpdatesCapital
                                "LEFT=22\n"
                                "\n"
                                "[Version]\n"
-                               "Note1:=Automatically created INI file for Tarvex.exe.\n"
+                               "Note1:=Automatically created settings file for Tarvex.\n"
                                "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
                                "Version=1.01\n"
                                "\n"
@@ -472,7 +472,7 @@ TEST_F(SettingsFileTest, RefusalPartWayKeepsTheEarlierWrites)
 {
     const std::string versionSection = "\n"
                                        "[Version]\n"
-                                       "Note1:=Automatically created INI file for Tarvex.exe.\n"
+                                       "Note1:=Automatically created settings file for Tarvex.\n"
                                        "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
                                        "Version=1.01\n";
     const std::size_t room = 10;  // less than "\n[Main]\nTop=10\n" needs

@@ -3,12 +3,16 @@
 
 #include "Application.h"
 
+#include "DesignFileCommands.h"
 #include "DesignSession.h"
 #include "MessageRecorder.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
 #include "SettingsFile.h"
 
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +20,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -24,7 +29,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -90,6 +97,176 @@ TEST(Application, WindowsMayGoInAnyOrder)
     emit graph->tableRequested(0, 11);
     session.SetResults(session.Inputs(), session.Results());
     EXPECT_TRUE(recorder.Messages.empty());
+}
+
+/// Whether a window shows or exports the design of the session, as a user sees it.
+struct WindowsShowing {
+    bool MainResults;
+    bool Performance;
+    bool BuildSheet;
+    bool Graphs;
+    bool operator==(const WindowsShowing&) const = default;
+};
+
+WindowsShowing Showing(TForms& forms)
+{
+    const auto anyEnabled = [](QWidget& window, const QStringList& texts) {
+        bool enabled = false;
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (texts.contains(button->text()))
+                enabled = enabled || button->isEnabled();
+        }
+        return enabled;
+    };
+    auto* pitch = forms.MainForm.findChild<QLineEdit*>(QStringLiteral("PitchEdit"));
+    return {
+        pitch->isEnabled() || !pitch->text().isEmpty(),
+        forms.PerformanceForm.NumbersText() != QStringLiteral("Calculate a design first.") ||
+            anyEnabled(forms.PerformanceForm, {QStringLiteral("Export CSV..."), QStringLiteral("JSBSim File..."),
+                                               QStringLiteral("QPROP File...")}),
+        forms.BuildSheetForm.Table()->rowCount() > 0 ||
+            anyEnabled(forms.BuildSheetForm, {QStringLiteral("Templates PDF..."), QStringLiteral("DXF..."),
+                                              QStringLiteral("STL..."), QStringLiteral("CSV...")}),
+        forms.GraphForm.isVisible(),
+    };
+}
+
+// Whenever the design changes, no window goes on showing or exporting the one before.
+TEST(Application, EveryWindowShowsTheCurrentDesignOrNothing)
+{
+    struct Change {
+        const char* What;
+        std::function<void(TForms&, DesignSession&)> Make;
+        std::size_t Messages;
+    };
+    const auto typed = [](const char* tipSpeed) {
+        return [tipSpeed](TForms& forms, DesignSession& session) {
+            tarvex::DesignInputTexts texts = session.InputTexts();
+            texts.MaxTipSpeed = tipSpeed;
+            session.SetInputTexts(texts);
+            forms.MainForm.CalculateButtonClick();
+        };
+    };
+    const std::array<Change, 4> changes = {{
+        {"File > New", [](TForms& forms, DesignSession&) { forms.MainForm.FileCommands().NewDesign(); }, 0},
+        {"a calculation with no design", typed("300"), 1},
+        {"an input out of range", typed("10"), 1},
+        {"an input that is no number", typed("fast"), 1},
+    }};
+    const WindowsShowing all{true, true, true, true};
+    const WindowsShowing none{false, false, false, false};
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.What);
+        MessageRecorder recorder;
+        DesignSession session;
+        TForms forms(session, tarvex::SettingsFilePath);
+        forms.MainForm.show();
+        forms.MainForm.CalculateButtonClick();
+        forms.PerformanceForm.show();
+        forms.BuildSheetForm.show();
+        forms.GraphForm.show();
+        ASSERT_EQ(Showing(forms), all);
+        change.Make(forms, session);
+        EXPECT_FALSE(session.HasResults());
+        EXPECT_EQ(Showing(forms), none);
+        EXPECT_EQ(recorder.Messages.size(), change.Messages);
+
+        // The next design shows everywhere again; the graphs come back when asked for.
+        forms.MainForm.FileCommands().NewDesign();
+        forms.MainForm.CalculateButtonClick();
+        forms.GraphForm.show();
+        EXPECT_EQ(Showing(forms), all);
+    }
+}
+
+/// The controls of `window` that Tab should stop at: shown, enabled, taking focus by Tab, and
+/// not the inner edit of a list or number box.
+std::vector<QWidget*> TabStops(QWidget& window)
+{
+    std::vector<QWidget*> stops;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QWidget* parent = w->parentWidget();
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+            !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent))
+            stops.push_back(w);
+    }
+    return stops;
+}
+
+// Each tool window is worked with the keyboard alone: Tab reaches every control (a table is one
+// stop, a chart none), Esc closes it, and the Calculate menu opens it by a shortcut.
+TEST(Application, ToolWindowsAreWorkedWithTheKeyboard)
+{
+    MessageRecorder recorder;
+    DesignSession session;
+    TForms forms(session, tarvex::SettingsFilePath);
+    forms.MainForm.show();
+    forms.MainForm.CalculateButtonClick();
+    struct Window {
+        const char* Action;
+        QWidget* Form;
+    };
+    const std::array<Window, 3> windows = {{
+        {"Performance", &forms.PerformanceForm},
+        {"BuildSheet", &forms.BuildSheetForm},
+        {"Explore", &forms.ExploreForm},
+    }};
+    std::set<QKeySequence> shortcuts;
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.Action);
+        auto* action = forms.MainForm.findChild<QAction*>(QString::fromLatin1(w.Action));
+        ASSERT_NE(action, nullptr);
+        EXPECT_FALSE(action->shortcut().isEmpty());
+        shortcuts.insert(action->shortcut());
+        // Pressed where the focus usually is, in an edit of the main window, which keeps
+        // some keys for itself (Ctrl+E goes to the end of the line).
+        auto* name = forms.MainForm.findChild<QLineEdit*>(QStringLiteral("AircraftNameMaskEdit"));
+        forms.MainForm.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&forms.MainForm));
+        name->setFocus();
+        const QKeyCombination key = action->shortcut()[0];
+        QTest::keyClick(name, key.key(), key.keyboardModifiers());
+        ASSERT_TRUE(w.Form->isVisible()) << action->shortcut().toString().toStdString();
+        w.Form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.Form));
+
+        const std::vector<QWidget*> stops = TabStops(*w.Form);
+        ASSERT_FALSE(stops.empty());
+        stops.front()->setFocus(Qt::TabFocusReason);
+        std::set<QWidget*> reached;
+        for (std::size_t press = 0; press < 2 * stops.size() + 4; ++press) {
+            for (QWidget* at = QApplication::focusWidget(); at && at != w.Form; at = at->parentWidget())
+                reached.insert(at);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (QWidget* stop : stops) {
+            const QString name = stop->objectName().isEmpty() ? QString::fromLatin1(stop->metaObject()->className())
+                                                              : stop->objectName();
+            EXPECT_TRUE(reached.count(stop)) << name.toStdString();
+        }
+        for (QWidget* at : reached)
+            EXPECT_FALSE(at->inherits("QChartView")) << "a chart took the focus";
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(w.Form->isVisible()) << "Esc closes the window";
+        action->trigger();
+        auto* close = w.Form->findChild<QPushButton*>(QStringLiteral("closeButton"));
+        ASSERT_NE(close, nullptr);
+        close->click();
+        EXPECT_FALSE(w.Form->isVisible()) << "and so does its Close button";
+    }
+    EXPECT_EQ(shortcuts.size(), windows.size());
+
+    // Enter in an explorer field starts the search: here one that cannot read its alphas.
+    forms.ExploreForm.show();
+    auto* alphas = forms.ExploreForm.findChild<QLineEdit*>(QStringLiteral("alphas"));
+    ASSERT_NE(alphas, nullptr);
+    alphas->setText(QStringLiteral("steep"));
+    recorder.Messages.clear();
+    QTest::keyClick(alphas, Qt::Key_Return);
+    ASSERT_EQ(recorder.Messages.size(), 1u);
+    EXPECT_EQ(recorder.Messages[0].Caption, "Invalid Input");
+    forms.ExploreForm.close();
 }
 
 TEST(Application, TheTitleIsTarvex) { EXPECT_EQ(QCoreApplication::applicationName(), "Tarvex"); }

@@ -241,6 +241,34 @@ TEST_F(BuildSheetFormTest, StationsThatDoNotFitAreShownBesideTheSpacingAndTheLas
 }
 
 // The window's files are tarvex-design's files of the same design, byte for byte.
+// The station text as a user types it: each kind keeps its own text, a single radius in the list
+// says a list wants two, and a text that reads clears the old message before it is applied.
+TEST_F(BuildSheetFormTest, StationTextKeptPerKindAndMessagesFollowTheTyping)
+{
+    auto* problem = form.findChildren<QLabel*>().front();
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->styleSheet().contains(QStringLiteral("color")))
+            problem = label;
+    ChooseSpacing(form, TBuildSheetForm::RadiusList, QStringLiteral("20%,60%,100%"));
+    ChooseSpacing(form, TBuildSheetForm::PercentStep, QStringLiteral("5"));
+    form.SpacingKindBox()->setCurrentIndex(TBuildSheetForm::RadiusList);
+    EXPECT_EQ(form.SpacingEdit()->text(), QStringLiteral("20%,60%,100%"));
+    form.SpacingKindBox()->setCurrentIndex(TBuildSheetForm::PercentStep);
+    EXPECT_EQ(form.SpacingEdit()->text(), QStringLiteral("5"));
+
+    ChooseSpacing(form, TBuildSheetForm::RadiusList, QStringLiteral("50"));
+    EXPECT_TRUE(form.Problem().startsWith(QStringLiteral("A list of stations has two radii or more")))
+        << form.Problem().toStdString();
+    EXPECT_FALSE(problem->text().isEmpty());
+    // Typed: the edit says so as it changes.
+    form.SpacingEdit()->setText(QStringLiteral("50%,90%"));
+    emit form.SpacingEdit()->textEdited(form.SpacingEdit()->text());
+    EXPECT_TRUE(problem->text().isEmpty()) << "the text reads: the old message goes";
+    emit form.SpacingEdit()->editingFinished();
+    EXPECT_TRUE(form.Problem().isEmpty());
+    EXPECT_EQ(form.Table()->rowCount(), 2);
+}
+
 TEST_F(BuildSheetFormTest, ExportsAreTheCommandLinesFilesAndTheFolderIsRemembered)
 {
     ChooseSpacing(form, TBuildSheetForm::InchStep, QStringLiteral("2"));

@@ -339,7 +339,7 @@ TEST_F(DesignFileCommandsTest, UnitsSwitchShowsEverythingInSI)
     EXPECT_EQ(Label("StaticText17")->text(), QStringLiteral("Thrust (N)"));
     EXPECT_EQ(Edit("CruiseAltitudeMaskEdit")->toolTip(),
               QStringLiteral("0 - 4572 m; cruise altitude at airspeed specified above"));
-    EXPECT_EQ(EditText("CruiseAirspeedMaskEdit"), QStringLiteral("321.8688"));
+    EXPECT_EQ(EditText("CruiseAirspeedMaskEdit"), QStringLiteral("321.87"));
     EXPECT_EQ(EditText("CruiseAltitudeMaskEdit"), QStringLiteral("2286"));
     // The results stay, in millimetres: 67.9 in is 1724.7 mm.
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("PrintButton"))->isEnabled());
@@ -359,16 +359,37 @@ TEST_F(DesignFileCommandsTest, UnitsSwitchShowsEverythingInSI)
 
     MenuAction(QStringLiteral("&US customary"))->trigger();
     EXPECT_TRUE(form->ControlTexts() == tarvex::DesignInputTexts{});
+
+    // A text changed in SI comes back converted, to its digits and two more: 90 kW is 120.7 HP.
+    MenuAction(QStringLiteral("&SI"))->trigger();
+    Edit("CruisePowerMaskEdit")->setText(QStringLiteral("90"));
+    MenuAction(QStringLiteral("&US customary"))->trigger();
+    EXPECT_EQ(EditText("CruisePowerMaskEdit"), QStringLiteral("120.7"));
+    EXPECT_EQ(EditText("CruiseAirspeedMaskEdit"), QStringLiteral("200"));
+    Edit("CruisePowerMaskEdit")->setText(QStringLiteral("120"));
     EXPECT_EQ(Label("StaticText10")->text(), QStringLiteral("Max Tip Speed (feet per sec.)"));
     EXPECT_EQ(Label("StaticText13")->text(), QStringLiteral("Pitch (inches)"));
 
     MenuAction(QStringLiteral("&SI"))->trigger();
     EXPECT_EQ(tarvex::ReadDocumentSettings(ini).Units, "si");
+    {
+        // A design in US units opened in an SI view shows in US units, and the next run starts
+        // in them: the settings say what the windows show.
+        DesignSession other;
+        TMainForm opener(other, ini);
+        ASSERT_EQ(other.Units(), UnitSystem::SI);
+        tarvex::DesignDocument us;
+        us.Units = UnitSystem::US;
+        ASSERT_EQ(tarvex::WriteDesignFile(Path("us.tarvex").toStdString(), us), "");
+        opener.FileCommands().OpenDesignFile(Path("us.tarvex"));
+        EXPECT_EQ(other.Units(), UnitSystem::US);
+        EXPECT_EQ(tarvex::ReadDocumentSettings(ini).Units, "us");
+        opener.SetUnits(UnitSystem::SI);
+    }
     DesignSession next;
     TMainForm again(next, ini);
     EXPECT_EQ(next.Units(), UnitSystem::SI);
-    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("CruisePowerMaskEdit"))->text(),
-              QStringLiteral("89.4839845898724"));
+    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("CruisePowerMaskEdit"))->text(), QStringLiteral("89.484"));
 }
 
 // The graph window's titles and read-outs and the table window follow the units, with the

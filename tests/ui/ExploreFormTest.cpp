@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
 
@@ -281,6 +282,44 @@ TEST_F(ExploreFormTest, TableListsEitherFront)
     EXPECT_EQ(session.Results().Efficiency, most->Efficiency);
 }
 
+// The table's headers follow the units before any search, and the table gives the chord at 3/4
+// of the radius and the tip Mach number as tarvex-explore does; while a search runs its fields
+// stay as they are, and after a design is loaded the main window is in front.
+TEST_F(ExploreFormTest, TableHeadersColumnsAndFieldsDuringASearch)
+{
+    NarrowTheSearch();  // typed in US units, converted with the switch
+    session.SetUnits(tarvex::UnitSystem::SI, ".");
+    QAbstractItemModel* model = form.FrontTable()->model();
+    EXPECT_EQ(model->headerData(ExploreTableModel::DiameterColumn, Qt::Horizontal).toString(),
+              QStringLiteral("Diameter (mm)"));
+    EXPECT_EQ(model->headerData(ExploreTableModel::Chord34Column, Qt::Horizontal).toString(),
+              QStringLiteral("3/4 chord (mm)"));
+    EXPECT_EQ(model->headerData(ExploreTableModel::TipMachColumn, Qt::Horizontal).toString(),
+              QStringLiteral("Tip Mach"));
+
+    QSignalSpy finished(&form, &TExploreForm::searchFinished);
+    QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
+    ASSERT_TRUE(form.Searching()) << recorder.Messages.size();
+    EXPECT_TRUE(Child<QLineEdit>("alphas")->isReadOnly());
+    EXPECT_FALSE(Child<QListWidget>("airfoils")->isEnabled());
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_FALSE(Child<QLineEdit>("alphas")->isReadOnly());
+    EXPECT_EQ(Child<QProgressBar>("progress")->value(), Child<QProgressBar>("progress")->maximum());
+
+    ASSERT_GT(model->rowCount(), 0);
+    const tarvex::explore::DesignPoint& p =
+        static_cast<const ExploreTableModel*>(static_cast<QSortFilterProxyModel*>(model)->sourceModel())
+            ->Point(static_cast<QSortFilterProxyModel*>(model)->mapToSource(model->index(0, 0)).row());
+    EXPECT_EQ(model->index(0, ExploreTableModel::TipMachColumn).data(Qt::UserRole).toDouble(), p.TipMach);
+    EXPECT_DOUBLE_EQ(model->index(0, ExploreTableModel::Chord34Column).data(Qt::UserRole).toDouble(),
+              p.Chord34 * 25.4);  // inches to millimetres
+
+    QSignalSpy loaded(&form, &TExploreForm::designLoaded);
+    form.ChooseRow(0);
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_TRUE(recorder.Messages.empty());
+}
+
 /// In SI the controls, the plot, the table and the hover text speak SI; the search is the same
 /// search as in US units; a bound typed as a design's own millimetres keeps it and the next
 /// double below does not; a design loaded into the main window carries the texts the search
@@ -302,7 +341,7 @@ TEST_F(ExploreFormTest, SIShowsAndTakesMetricUnits)
             return l->text() == QString::fromLatin1(label);
         })) << label;
     }
-    EXPECT_TRUE(Child<QLabel>("fixedLabel")->text().startsWith(QStringLiteral("321.8688 km/h at 2286 m")))
+    EXPECT_TRUE(Child<QLabel>("fixedLabel")->text().startsWith(QStringLiteral("321.87 km/h at 2286 m")))
         << Child<QLabel>("fixedLabel")->text().toStdString();
 
     ASSERT_TRUE(Search());
@@ -310,9 +349,11 @@ TEST_F(ExploreFormTest, SIShowsAndTakesMetricUnits)
     const tarvex::explore::SearchResult& si = form.Result();
     ASSERT_EQ(si.Front.size(), us.Front.size());
     EXPECT_EQ(si.Feasible, us.Feasible);
+    // The SI cruise texts are the US ones to their digits and two more (89.484 kW for 120 HP, a
+    // part in five million less): the same designs, efficiencies equal to far below a shown digit.
     for (std::size_t i = 0; i < us.Front.size(); ++i) {
         EXPECT_EQ(si.Front[i].Index, us.Front[i].Index);
-        EXPECT_NEAR(si.Front[i].Efficiency, us.Front[i].Efficiency, 1e-12);
+        EXPECT_NEAR(si.Front[i].Efficiency, us.Front[i].Efficiency, 1e-6);
     }
 
     const DesignPoint widest = si.Front.back();  // a copy: the next search replaces the result
@@ -341,7 +382,7 @@ TEST_F(ExploreFormTest, SIShowsAndTakesMetricUnits)
     const std::vector<double> typed = tarvex::explore::GridValues(152.4, 274.32, 15.24);
     EXPECT_EQ(session.InputTexts().MaxTipSpeed,
               tarvex::FloatToStr(typed.at(form.Grid().TipSpeedPosition(widest.Index))));
-    EXPECT_EQ(session.InputTexts().CruiseAirspeed, "321.8688");
+    EXPECT_EQ(session.InputTexts().CruiseAirspeed, "321.87");
     EXPECT_EQ(session.Inputs().MaxTipSpeed, in.MaxTipSpeed);
     EXPECT_EQ(session.Results().Efficiency, widest.Efficiency);  // bit for bit
     EXPECT_EQ(session.Results().Diameter, widest.Diameter);

@@ -22,15 +22,22 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,6 +47,8 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -433,7 +442,138 @@ TEST_F(PerformanceFormTest, ReadoutUnderThePointer)
     QTest::qWait(20);
     EXPECT_TRUE(form.ReadoutLabel()->text().contains(QStringLiteral(" MPH: thrust ")))
         << form.ReadoutLabel()->text().toStdString();
+
+    // Whatever the read-out read changes: it no longer stands, until the pointer moves again.
+    const std::array<std::pair<const char*, std::function<void()>>, 4> changes = {{
+        {"a setting", [&] { form.ClmaxBox()->setValue(form.ClmaxBox()->value() - 0.1); }},
+        {"the units", [&] { session.SetUnits(UnitSystem::SI, "."); }},
+        {"a new design", [&] { session.SetResults(session.Inputs(), session.Results()); }},
+        {"no design", [&] { session.ClearResults(); }},
+    }};
+    int step = 0;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        QTest::mouseMove(view->viewport(), view->viewport()->rect().center() + QPoint(5 * ++step, 0));
+        QTest::qWait(20);
+        ASSERT_TRUE(form.ReadoutLabel()->text().contains(QStringLiteral(": thrust ")) || !session.HasResults());
+        change();
+        EXPECT_EQ(form.ReadoutLabel()->text().trimmed(), QString());
+    }
     form.hide();
+}
+
+// Each export suggests a name from the design's, starts in the folder of the last one, and says
+// which file it wrote.
+TEST_F(PerformanceFormTest, ExportsSuggestANameRememberTheFolderAndSayWhatTheyWrote)
+{
+    struct Export {
+        const char* Button;
+        const char* Suffix;
+    };
+    constexpr std::array exports = {
+        Export{"Export CSV...", "-performance.csv"},
+        Export{"JSBSim File...", "-jsbsim.xml"},
+        Export{"QPROP File...", "-qprop.txt"},
+    };
+    const auto button = [&](const char* text) {
+        for (QPushButton* b : form.findChildren<QPushButton*>()) {
+            if (b->text() == QString::fromLatin1(text))
+                return b;
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    auto* status = form.findChild<QLabel*>(QStringLiteral("exportStatus"));
+    ASSERT_NE(status, nullptr);
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.Button);
+        const QString path = Path(e.Suffix + 1);
+        dialogs.Answers = {path};
+        button(e.Button)->click();
+        ASSERT_FALSE(dialogs.Starts.empty());
+        EXPECT_EQ(QFileInfo(dialogs.Starts.back()).fileName(),
+                  QStringLiteral("sample-data-for-a-cruise-prop") + QString::fromLatin1(e.Suffix));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(status->text(), QStringLiteral("Wrote ") + QDir::toNativeSeparators(path));
+        dialogs.Answers = {};
+        button(e.Button)->click();  // cancelled: the dialog opens in the folder just used
+        EXPECT_EQ(QFileInfo(dialogs.Starts.back()).absolutePath(), QFileInfo(path).absolutePath());
+    }
+}
+
+/// True when `step` is 1, 2 or 5 times a power of ten.
+bool OneTwoFive(double step)
+{
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    return std::fabs(mantissa - 1) < 1e-6 || std::fabs(mantissa - 2) < 1e-6 || std::fabs(mantissa - 5) < 1e-6;
+}
+
+// Every marker lies within its chart's axes, whose ticks are evenly spaced round numbers; on the
+// advance-ratio tab each curve's marker has its curve's colour.
+TEST_F(PerformanceFormTest, MarkersInsideTheAxesOnNiceTicks)
+{
+    struct Case {
+        const char* What;
+        UnitSystem Units;
+        RepitchAim Aim;
+        int RepitchRpm;
+    };
+    constexpr std::array cases = {
+        Case{"as designed", UnitSystem::US, RepitchAim::None, 2700},
+        Case{"re-pitched for a high static RPM", UnitSystem::US, RepitchAim::StaticRpm, 2700},
+        Case{"in SI", UnitSystem::SI, RepitchAim::None, 2700},
+        Case{"re-pitched in SI", UnitSystem::SI, RepitchAim::CruiseRpm, 2300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        session.SetUnits(c.Units, ".");
+        form.RepitchRpmBox()->setValue(c.RepitchRpm);
+        form.RepitchBox()->setCurrentIndex(static_cast<int>(c.Aim));
+        form.Tabs()->setCurrentIndex(1);
+        int markers = 0;
+        for (QChartView* view : form.findChildren<QChartView*>()) {
+            QChart* chart = view->chart();
+            for (QAbstractAxis* axis : chart->axes()) {
+                auto* value = qobject_cast<QValueAxis*>(axis);
+                if (!value)
+                    continue;
+                const double step = (value->max() - value->min()) / (value->tickCount() - 1);
+                EXPECT_EQ(value->tickType(), QValueAxis::TicksFixed);
+                EXPECT_TRUE(OneTwoFive(step)) << step;
+                EXPECT_NEAR(std::remainder(value->min(), step), 0, 1e-9 * step) << value->min();
+            }
+            for (QAbstractSeries* series : chart->series()) {
+                auto* marks = qobject_cast<QScatterSeries*>(series);
+                if (!marks)
+                    continue;
+                const auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal, marks).front());
+                const auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical, marks).front());
+                for (const QPointF& p : marks->points()) {
+                    ++markers;
+                    EXPECT_GE(p.x(), x->min());
+                    EXPECT_LE(p.x(), x->max());
+                    EXPECT_GE(p.y(), y->min()) << chart->title().toStdString();
+                    EXPECT_LE(p.y(), y->max()) << chart->title().toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(markers, 4 * 2 + 3) << "static and design point on four charts, the design point on three curves";
+
+        // One marker per curve against advance ratio, in the curve's colour, with no legend entry.
+        QChart* advance = qobject_cast<QChartView*>(form.Tabs()->widget(1))->chart();
+        std::vector<QColor> lines, dots;
+        for (QAbstractSeries* series : advance->series()) {
+            if (auto* line = qobject_cast<QLineSeries*>(series); line && !qobject_cast<QScatterSeries*>(series))
+                lines.push_back(line->color());
+            if (auto* dot = qobject_cast<QScatterSeries*>(series)) {
+                dots.push_back(dot->color());
+                for (QLegendMarker* entry : advance->legend()->markers(dot))
+                    EXPECT_FALSE(entry->isVisible());
+            }
+        }
+        EXPECT_EQ(dots, lines);
+        EXPECT_EQ(std::set<QRgb>({lines.at(0).rgb(), lines.at(1).rgb(), lines.at(2).rgb()}).size(), 3u);
+        form.Tabs()->setCurrentIndex(0);
+    }
 }
 
 TEST_F(PerformanceFormTest, ExportsWriteWholeFilesOrSayWhy)
@@ -452,14 +592,16 @@ TEST_F(PerformanceFormTest, ExportsWriteWholeFilesOrSayWhy)
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_TRUE(messages.Messages[0].Text.startsWith(QStringLiteral("Unable to write "))) << messages.Messages[0];
 
-    // The buttons ask for a file through the seams: nothing blocks, nothing is written.
+    // The buttons ask for a file through the file-dialog seam: nothing blocks, nothing is written.
+    const std::size_t asked = dialogs.Starts.size();
     for (const char* text : {"Export CSV...", "JSBSim File...", "QPROP File..."}) {
         for (QPushButton* button : form.findChildren<QPushButton*>()) {
             if (button->text() == QString::fromLatin1(text))
                 button->click();
         }
     }
-    EXPECT_EQ(messages.ModalWindows.size(), 3u);
+    EXPECT_EQ(dialogs.Starts.size(), asked + 3);
+    EXPECT_TRUE(messages.ModalWindows.empty());
 }
 
 // The window's settings are the design's: saved with it, opened with it, a change there an

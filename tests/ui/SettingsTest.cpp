@@ -89,7 +89,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndCreatesEveryKey)
     MainForm->show();
     MainForm->close();
     EXPECT_EQ(ReadIni(), "[Version]\n"
-                         "Note1:=Automatically created INI file for Tarvex.exe.\n"
+                         "Note1:=Automatically created settings file for Tarvex.\n"
                          "Note2:=(You may delete it but it will be recreated next time it runs.)\n"
                          "Version=1.01\n"
                          "\n"

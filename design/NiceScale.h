@@ -1,0 +1,27 @@
+#pragma once
+
+namespace tarvex {
+
+/// An axis scale whose ticks fall on round numbers: Step is 1, 2 or 5 times a power of ten,
+/// Low and High are whole multiples of Step and take in the range asked for.
+struct NiceScale {
+    double Low = 0;
+    double High = 1;
+    double Step = 0.2;
+    /// Number of ticks from Low to High, both ends included.
+    int Ticks = 6;
+    /// Decimals that print every tick exactly (0 for a step of 1 or more).
+    int Decimals = 1;
+};
+
+/// Heckbert's "loose" labelling (Graphics Gems, 1990): the range rounded to a nice number, the
+/// step to a nice fraction of it for about `wantedTicks` ticks, the ends widened to multiples of
+/// the step. An empty or inverted range grows to one unit above `low`; a range that is not finite
+/// gives the scale from 0 to 1.
+NiceScale LooseScale(double low, double high, int wantedTicks = 6);
+
+/// The 1-2-5 nice number near `x` > 0: rounded to the nearest when `round`, otherwise the
+/// smallest one not below `x`.
+double NiceNumber(double x, bool round);
+
+}  // namespace tarvex
