@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -384,6 +385,17 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
         const bool strongOnly = options.Analyse && !std::isinf(options.CandidateMaxRootStress);
         std::vector<DesignPoint> candidates = ChooseCandidates(
             all.Near, strongOnly ? all.StrongFront.Points() : result.Front, options.StaticThrustCandidates);
+        if (strongOnly) {
+            // The design method's own front is analysed too, so that its figures by the
+            // analysis stand beside its own, whether or not it may be strong enough.
+            const auto byIndex = [](const DesignPoint& a, const DesignPoint& b) { return a.Index < b.Index; };
+            std::vector<DesignPoint> front = result.Front;
+            std::sort(front.begin(), front.end(), byIndex);
+            std::vector<DesignPoint> merged;
+            std::set_union(candidates.begin(), candidates.end(), front.begin(), front.end(), std::back_inserter(merged),
+                           byIndex);
+            candidates = std::move(merged);
+        }
         all.Near = {};
         // Each candidate's figures land in its own place, so the threads' shares do not
         // matter; the candidates and their fronts are the same on any number of threads.

@@ -52,7 +52,8 @@ struct SearchOptions {
     /// Psi: with Analyse, the candidates are chosen near the efficiency-diameter front of the
     /// feasible designs whose RootBendingStress is at most this, so that a search that asks
     /// for strength analyses blades that may have it, not only the thinnest, which the design
-    /// method rates best and which break. Infinity: of all feasible designs.
+    /// method rates best and which break; the efficiency-diameter front itself is always
+    /// analysed besides. Infinity: of all feasible designs.
     double CandidateMaxRootStress = std::numeric_limits<double>::infinity();
     /// Keep every design's point, by index: for small grids (tests, listing every design).
     bool KeepAllPoints = false;

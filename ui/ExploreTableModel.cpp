@@ -71,6 +71,11 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const
     case ThrustColumn: return number(force(p.ThrustTotal), "0");
     case EfficiencyColumn: return number(p.Efficiency * 100, "0.00");
     case StaticThrustColumn: return number(force(p.StaticThrust), "0");
+    case CruiseRpmColumn: return number(p.CruiseRpm, "0");
+    case CruiseThrustColumn: return number(force(p.CruiseThrust), "0");
+    case CruiseEfficiencyColumn: return number(p.CruiseEfficiency * 100, "0.00");
+    case SafetyFactorColumn: return number(p.SafetyFactor, "0.00");
+    case OverflightColumn: return number(p.OverflightDba, "0.0");
     default: return {};
     }
 }
@@ -79,12 +84,40 @@ QVariant ExploreTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const titles[ColumnCount] = {
-        "Airfoil",       "Blades",     "Planform",       "Ratio",       "Alpha (deg)",    "Tip speed (ft/s)",
-        "Diameter (in)", "Pitch (in)", "Hub chord (in)", "Thrust (lb)", "Efficiency (%)", "Static thrust (lb)"};
-    static const char* const siTitles[ColumnCount] = {
-        "Airfoil",       "Blades",     "Planform",       "Ratio",      "Alpha (deg)",    "Tip speed (m/s)",
-        "Diameter (mm)", "Pitch (mm)", "Hub chord (mm)", "Thrust (N)", "Efficiency (%)", "Static thrust (N)"};
+    static const char* const titles[ColumnCount] = {"Airfoil",
+                                                    "Blades",
+                                                    "Planform",
+                                                    "Ratio",
+                                                    "Alpha (deg)",
+                                                    "Tip speed (ft/s)",
+                                                    "Diameter (in)",
+                                                    "Pitch (in)",
+                                                    "Hub chord (in)",
+                                                    "Thrust (lb)",
+                                                    "Efficiency (%)",
+                                                    "Static thrust (lb)",
+                                                    "Cruise RPM",
+                                                    "Cruise thrust (lb)",
+                                                    "Cruise efficiency (%)",
+                                                    "Safety factor",
+                                                    "Overflight (dB(A))"};
+    static const char* const siTitles[ColumnCount] = {"Airfoil",
+                                                      "Blades",
+                                                      "Planform",
+                                                      "Ratio",
+                                                      "Alpha (deg)",
+                                                      "Tip speed (m/s)",
+                                                      "Diameter (mm)",
+                                                      "Pitch (mm)",
+                                                      "Hub chord (mm)",
+                                                      "Thrust (N)",
+                                                      "Efficiency (%)",
+                                                      "Static thrust (N)",
+                                                      "Cruise RPM",
+                                                      "Cruise thrust (N)",
+                                                      "Cruise efficiency (%)",
+                                                      "Safety factor",
+                                                      "Overflight (dB(A))"};
     if (units_ == tarvex::UnitSystem::SI && section >= 0 && section < ColumnCount)
         return QString::fromLatin1(siTitles[section]);
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(titles[section])) : QVariant();

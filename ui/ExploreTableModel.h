@@ -26,6 +26,12 @@ public:
         ThrustColumn,
         EfficiencyColumn,
         StaticThrustColumn,
+        // The analysis at full throttle at the cruise airspeed, beside the design method's.
+        CruiseRpmColumn,
+        CruiseThrustColumn,
+        CruiseEfficiencyColumn,
+        SafetyFactorColumn,
+        OverflightColumn,
         ColumnCount
     };
 
