@@ -24,7 +24,7 @@ struct SearchSpace {
 };
 
 inline constexpr double DefaultMaxChordFraction = 0.25;
-inline constexpr double DefaultMinSafetyFactor = 1.0;
+inline constexpr double DefaultMinSafetyFactor = 2.0;
 
 /// What a design must meet to be kept. The bounds are inclusive: a design exactly at a bound
 /// meets it.

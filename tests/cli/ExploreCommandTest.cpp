@@ -335,7 +335,7 @@ TEST(ExploreCommand, AnalysedFrontInEveryFormat)
 
     const CommandRun text = run({"--tip-speed", "550:800:50"});
     ASSERT_EQ(text.Status, ExitDesigned) << text.Err;
-    for (const char* part : {"widest chord above 0.25 of the radius: ", "smallest safety factor in birch below 1: ",
+    for (const char* part : {"widest chord above 0.25 of the radius: ", "smallest safety factor in birch below 2: ",
                              "Pareto front of analysed cruise thrust, diameter and static thrust: ", "CruiseThrust"})
         EXPECT_NE(text.Out.find(part), std::string::npos) << part;
     const CommandRun csv = run({"--format", "csv", "--units", "si", "--tip-speed", "167.64:243.84:15.24"});
