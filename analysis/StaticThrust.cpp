@@ -15,15 +15,19 @@ using unit_definitions::WattsPerHorsepower;
 
 }  // namespace
 
-MatchedPoint DesignStaticPoint(const DesignInputs& inputs, const DesignResults& results)
+Engine DesignEngine(const DesignInputs& inputs)
 {
-    const Air air = DesignAir(inputs.CruiseAltitude);
-    const Blade blade =
-        BladeFromDesign(inputs, results, DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity);
     Engine engine;
     engine.RatedPower = inputs.CruisePower * WattsPerHorsepower;
     engine.RatedRpm = inputs.CruiseRPM;
-    return MatchEngine(blade, air, ModelOptions{}, engine, 0.0);
+    return engine;
+}
+
+MatchedPoint DesignStaticPoint(const DesignInputs& inputs, const DesignResults& results)
+{
+    const Air air = DesignAir(inputs.CruiseAltitude);
+    const Blade blade = BladeFromDesign(inputs, results, DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity);
+    return MatchEngine(blade, air, ModelOptions{}, DesignEngine(inputs), 0.0);
 }
 
 double DesignStaticThrustPounds(const DesignInputs& inputs, const DesignResults& results)

@@ -1,6 +1,7 @@
 #include "ExploreCommand.h"
 
 #include "AirfoilData.h"
+#include "CandidateAnalysis.h"
 #include "CliText.h"
 #include "DesignCommand.h"
 #include "DesignFlags.h"
@@ -84,6 +85,10 @@ struct SearchFlags {
     std::string MaxDiameter = "none";
     std::string MinHubChord = "0";
     std::string MaxTipMach = "0.85";
+    std::string MaxChordFraction = FloatToStr(explore::DefaultMaxChordFraction);
+    std::string MinCruiseEfficiency = "50";
+    std::string MinSafetyFactor = FloatToStr(explore::DefaultMinSafetyFactor);
+    std::string MaxOverflightDba = "none";
     double StaticMarginPoints = explore::CandidateRule().Margin * 100;
     std::size_t StaticCandidates = explore::CandidateRule().MaxCount;
 };
@@ -116,6 +121,13 @@ std::vector<double> ReadSearchFlags(const SearchFlags& f, UnitSystem units, Sear
         Quantity::ShortLength, read("--min-hub-chord", [&] { return explore::ParseBoundText(f.MinHubChord, 0); }),
         units);
     c.MaxTipMach = read("--max-tip-mach", [&] { return explore::ParseBoundText(f.MaxTipMach, HUGE_VAL); });
+    c.MaxChordFraction =
+        read("--max-chord-fraction", [&] { return explore::ParseBoundText(f.MaxChordFraction, HUGE_VAL); });
+    c.MinCruiseEfficiency =
+        read("--min-cruise-efficiency", [&] { return explore::ParseBoundText(f.MinCruiseEfficiency, 0); }) / 100;
+    c.MinSafetyFactor = read("--min-safety-factor", [&] { return explore::ParseBoundText(f.MinSafetyFactor, 0); });
+    c.MaxOverflightDba =
+        read("--max-overflight-dba", [&] { return explore::ParseBoundText(f.MaxOverflightDba, HUGE_VAL); });
     return tipSpeeds;
 }
 
@@ -128,6 +140,8 @@ struct Run {
     double MaxDiameterGiven = HUGE_VAL;
     double MinHubChordGiven = 0;
     bool StaticThrust = false;
+    /// The candidates analysed at cruise and their front by the analysis (AnalysedFront).
+    bool Analysed = false;
     explore::CandidateRule Rule;
 };
 
@@ -142,6 +156,8 @@ struct FrontRow {
     double Chord34;
     double Thrust;  ///< pounds or newtons, as the static thrust
     double StaticThrust;
+    double CruiseThrust;
+    double WidestChord;
 };
 
 std::vector<FrontRow> FrontRows(const Run& run, const std::vector<DesignPoint>& points)
@@ -153,7 +169,7 @@ std::vector<FrontRow> FrontRows(const Run& run, const std::vector<DesignPoint>& 
     for (const DesignPoint& p : points) {
         rows.push_back({grid.Inputs(p.Index), &p, run.TipSpeedsGiven[grid.TipSpeedPosition(p.Index)],
                         length(p.Diameter * 12), length(p.Pitch), length(p.HubChord * 12), length(p.Chord34),
-                        force(p.ThrustTotal), force(p.StaticThrust)});
+                        force(p.ThrustTotal), force(p.StaticThrust), force(p.CruiseThrust), length(p.WidestChord)});
     }
     return rows;
 }
@@ -179,8 +195,11 @@ constexpr UnitKey ThrustKey{"Thrust", "ThrustPounds", Quantity::Force};
 constexpr UnitKey StaticThrustKey{"StaticThrust", "StaticThrustPounds", Quantity::Force};
 constexpr UnitKey MaxDiameterKey{"MaxDiameter", "MaxDiameterInches", Quantity::ShortLength};
 constexpr UnitKey MinHubChordKey{"MinHubChord", "MinHubChordInches", Quantity::ShortLength};
+constexpr UnitKey WidestChordKey{"WidestChord", "WidestChordInches", Quantity::ShortLength};
+constexpr UnitKey CruiseThrustKey{"CruiseThrust", "CruiseThrustPounds", Quantity::Force};
 constexpr std::array<UnitKey, 7> RowKeys = {TipSpeedKey, DiameterKey, PitchKey,       HubChordKey,
                                             Chord34Key,  ThrustKey,   StaticThrustKey};
+constexpr std::array<UnitKey, 2> AnalysedRowKeys = {WidestChordKey, CruiseThrustKey};
 
 nlohmann::ordered_json JsonNumber(double v)
 {
@@ -210,6 +229,16 @@ nlohmann::ordered_json JsonRows(const Run& run, const std::vector<DesignPoint>& 
             {"TipMach", p.TipMach},
             {StaticThrustKey.Name(u), JsonNumber(row.StaticThrust)},
         });
+        if (run.Analysed) {
+            nlohmann::ordered_json& r = rows.back();
+            r[WidestChordKey.Name(u)] = row.WidestChord;
+            r["CruiseRPM"] = JsonNumber(p.CruiseRpm);
+            r[CruiseThrustKey.Name(u)] = JsonNumber(row.CruiseThrust);
+            r["CruiseEfficiency"] = JsonNumber(p.CruiseEfficiency);
+            r["SafetyFactor"] = JsonNumber(p.SafetyFactor);
+            if (std::isfinite(run.Request.Constraints.MaxOverflightDba))
+                r["OverflightDBA"] = JsonNumber(p.OverflightDba);
+        }
     }
     return rows;
 }
@@ -225,7 +254,14 @@ void WriteJson(std::ostream& out, const Run& run, const SearchResult& result)
     };
     doc["constraints"] = {{MaxDiameterKey.Name(u), JsonNumber(run.MaxDiameterGiven)},
                           {MinHubChordKey.Name(u), run.MinHubChordGiven},
-                          {"MaxTipMach", JsonNumber(run.Request.Constraints.MaxTipMach)}};
+                          {"MaxTipMach", JsonNumber(run.Request.Constraints.MaxTipMach)},
+                          {"MaxChordFraction", JsonNumber(run.Request.Constraints.MaxChordFraction)}};
+    if (run.Analysed) {
+        const explore::SearchConstraints& c = run.Request.Constraints;
+        doc["constraints"]["MinCruiseEfficiency"] = c.MinCruiseEfficiency;
+        doc["constraints"]["MinSafetyFactor"] = c.MinSafetyFactor;
+        doc["constraints"]["MaxOverflightDBA"] = JsonNumber(c.MaxOverflightDba);
+    }
     doc["designs"] = result.Total;
     if (result.Cancelled) {
         doc["partial"] = true;
@@ -235,8 +271,10 @@ void WriteJson(std::ostream& out, const Run& run, const SearchResult& result)
     for (std::size_t i = 0; i < OutcomeOrder.size(); ++i)
         outcomes[OutcomeName(static_cast<DesignOutcome>(i))] = result.Outcomes[i];
     doc["outcomes"] = std::move(outcomes);
-    doc["outsideConstraints"] = {
-        {"Diameter", result.TooWide}, {"HubChord", result.HubChordTooSmall}, {"TipMach", result.TipMachTooHigh}};
+    doc["outsideConstraints"] = {{"Diameter", result.TooWide},
+                                 {"HubChord", result.HubChordTooSmall},
+                                 {"TipMach", result.TipMachTooHigh},
+                                 {"WidestChord", result.ChordTooWide}};
     doc["feasible"] = result.Feasible;
     // The Pareto set of efficiency against diameter...
     doc["front"] = JsonRows(run, result.Front);
@@ -246,6 +284,17 @@ void WriteJson(std::ostream& out, const Run& run, const SearchResult& result)
                                    {"MaxCandidates", run.Rule.MaxCount},
                                    {"Candidates", result.StaticThrustCandidates.size()}};
         doc["staticThrustFront"] = JsonRows(run, result.StaticThrustFront);
+    }
+    // ...and the front by the analysis: cruise thrust at full throttle, diameter and static thrust.
+    if (run.Analysed) {
+        const explore::AnalysisCounts& a = result.Analysis;
+        doc["analysis"] = {{"Candidates", a.Candidates},
+                           {"NoCruiseBalance", a.NoCruiseBalance},
+                           {"LowCruiseEfficiency", a.LowCruiseEfficiency},
+                           {"Checked", a.Checked},
+                           {"LowSafetyFactor", a.LowSafetyFactor},
+                           {"LoudOverflight", a.LoudOverflight}};
+        doc["analysedFront"] = JsonRows(run, result.AnalysedFront);
     }
     // The units of every number that has one, as tarvex-design names them.
     nlohmann::ordered_json units = {{"system", UnitSystemName(u)},
@@ -259,9 +308,15 @@ void WriteJson(std::ostream& out, const Run& run, const SearchResult& result)
     nlohmann::ordered_json rowUnits = nlohmann::ordered_json::object();
     for (const UnitKey& k : RowKeys)
         rowUnits[k.Name(u)] = UnitSymbol(k.What, u);
+    if (run.Analysed) {
+        for (const UnitKey& k : AnalysedRowKeys)
+            rowUnits[k.Name(u)] = UnitSymbol(k.What, u);
+    }
     units["front"] = rowUnits;
     if (run.StaticThrust)
         units["staticThrustFront"] = rowUnits;
+    if (run.Analysed)
+        units["analysedFront"] = rowUnits;
     doc["units"] = std::move(units);
     out << doc.dump(2) << '\n';
 }
@@ -278,7 +333,12 @@ void WriteCsv(std::ostream& out, const Run& run, const SearchResult& result)
     out << "Airfoil,AirfoilName,NumberBlades,Planform,TipHubChordRatio,Alpha," << CsvName(TipSpeedKey, u) << ','
         << CsvName(DiameterKey, u) << ',' << CsvName(PitchKey, u) << ',' << CsvName(HubChordKey, u) << ','
         << CsvName(Chord34Key, u) << ',' << CsvName(ThrustKey, u) << ",Efficiency,TipMach,"
-        << CsvName(StaticThrustKey, u) << ",Front\n";
+        << CsvName(StaticThrustKey, u)
+        << (run.Analysed ? "," + CsvName(WidestChordKey, u) + ",CruiseRPM," + CsvName(CruiseThrustKey, u) +
+                               ",CruiseEfficiency,SafetyFactor,OverflightDBA"
+                         : std::string())
+        << ",Front\n";
+    const auto number = [](double v) { return std::isfinite(v) ? ExactNumber(v) : std::string(); };
     // The efficiency-diameter front, then the front with static thrust: a design on both is
     // listed twice, once under each name.
     const auto write = [&](const std::vector<DesignPoint>& points, const char* front) {
@@ -289,14 +349,20 @@ void WriteCsv(std::ostream& out, const Run& run, const SearchResult& result)
                 << ExactNumber(row.Inputs.TipHubChordRatio) << ',' << ExactNumber(row.Inputs.Alpha) << ','
                 << ExactNumber(row.TipSpeed) << ',' << ExactNumber(row.Diameter) << ',' << ExactNumber(row.Pitch) << ','
                 << ExactNumber(row.HubChord) << ',' << ExactNumber(row.Chord34) << ',' << ExactNumber(row.Thrust) << ','
-                << ExactNumber(p.Efficiency) << ',' << ExactNumber(p.TipMach) << ','
-                << (std::isnan(row.StaticThrust) ? std::string() : ExactNumber(row.StaticThrust)) << ',' << front
-                << '\n';
+                << ExactNumber(p.Efficiency) << ',' << ExactNumber(p.TipMach) << ',' << number(row.StaticThrust);
+            if (run.Analysed) {
+                out << ',' << number(row.WidestChord) << ',' << number(p.CruiseRpm) << ',' << number(row.CruiseThrust)
+                    << ',' << number(p.CruiseEfficiency) << ',' << number(p.SafetyFactor) << ','
+                    << number(p.OverflightDba);
+            }
+            out << ',' << front << '\n';
         }
     };
     write(result.Front, "EfficiencyDiameter");
     if (run.StaticThrust)
         write(result.StaticThrustFront, "EfficiencyDiameterStaticThrust");
+    if (run.Analysed)
+        write(result.AnalysedFront, "CruiseThrustDiameterStaticThrust");
 }
 
 std::string Padded(std::string text, std::size_t width, bool right)
@@ -307,7 +373,8 @@ std::string Padded(std::string text, std::size_t width, bool right)
     return right ? pad + text + ' ' : text + pad + ' ';
 }
 
-/// A table of designs, one a line, with a line of units under the titles.
+/// A table of designs, one a line, with a line of units under the titles; with the analysis
+/// stage also the widest chord and the analysed cruise figures beside the design method's.
 void WriteTextTable(std::ostream& out, const Run& run, const std::vector<DesignPoint>& points)
 {
     struct Column {
@@ -315,20 +382,22 @@ void WriteTextTable(std::ostream& out, const Run& run, const std::vector<DesignP
         std::size_t Width;
         bool Right;
     };
-    const std::array<Column, 13> columns = {{{"Airfoil", 18, false},
-                                             {"Blades", 6, true},
-                                             {"Planform", 20, false},
-                                             {"Ratio", 5, true},
-                                             {"Alpha", 5, true},
-                                             {"TipSpeed", 8, true},
-                                             {"Diameter", 8, true},
-                                             {"Pitch", 6, true},
-                                             {"HubChord", 8, true},
-                                             {"Thrust", 6, true},
-                                             {"Eff%", 6, true},
-                                             {"TipMach", 7, true},
-                                             {"Static", 6, true}}};
-    const auto writeRow = [&](const std::array<std::string, 13>& cells) {
+    std::vector<Column> columns = {{"Airfoil", 18, false}, {"Blades", 6, true}, {"Planform", 20, false},
+                                   {"Ratio", 5, true},     {"Alpha", 5, true},  {"TipSpeed", 8, true},
+                                   {"Diameter", 8, true},  {"Pitch", 6, true},  {"HubChord", 8, true},
+                                   {"Thrust", 6, true},    {"Eff%", 6, true},   {"TipMach", 7, true},
+                                   {"Static", 6, true}};
+    const bool noise = std::isfinite(run.Request.Constraints.MaxOverflightDba);
+    if (run.Analysed) {
+        columns.insert(columns.end(), {{"Widest", 6, true},
+                                       {"CruiseRPM", 9, true},
+                                       {"CruiseThrust", 12, true},
+                                       {"CruiseEff%", 10, true},
+                                       {"Safety", 6, true}});
+        if (noise)
+            columns.push_back({"Overflight", 10, true});
+    }
+    const auto writeRow = [&](const std::vector<std::string>& cells) {
         std::string line;
         for (std::size_t i = 0; i < cells.size(); ++i)
             line += Padded(cells[i], columns[i].Width, columns[i].Right);
@@ -336,30 +405,52 @@ void WriteTextTable(std::ostream& out, const Run& run, const std::vector<DesignP
             line.pop_back();
         out << line << '\n';
     };
-    std::array<std::string, 13> titles;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        titles[i] = columns[i].Title;
+    std::vector<std::string> titles;
+    for (const Column& c : columns)
+        titles.push_back(c.Title);
     writeRow(titles);
     const UnitSystem u = run.Units;
     const bool si = u == UnitSystem::SI;
     const std::string length = UnitSymbol(Quantity::ShortLength, u);
     const std::string force = si ? UnitSymbol(Quantity::Force, u) : "lb";
-    writeRow({"", "", "", "", "deg", UnitSymbol(Quantity::Speed, u), length, length, length, force, "", "", force});
+    std::vector<std::string> unitRow = {"",     "",    "", "", "deg", UnitSymbol(Quantity::Speed, u), length, length,
+                                        length, force, "", "", force};
+    if (run.Analysed) {
+        unitRow.insert(unitRow.end(), {length, "", force, "", ""});
+        if (noise)
+            unitRow.push_back("dB(A)");
+    }
+    writeRow(unitRow);
     // Millimetres and newtons get the pictures that show as many significant digits as the
     // inches and pounds do.
     const char* lengthPicture = si ? "0" : "0.0";
     const char* chordPicture = si ? "0.0" : "0.00";
+    const auto shown = [](const char* picture, double v) { return std::isfinite(v) ? FormatFloat(picture, v) : ""; };
     for (const FrontRow& row : FrontRows(run, points)) {
         const DesignPoint& p = *row.Point;
         const DesignInputs& d = row.Inputs;
-        writeRow({AirfoilTable[static_cast<std::size_t>(d.Airfoil)].Name, std::to_string(d.NumberBlades),
-                  PlanformItems[static_cast<std::size_t>(d.Planform)],
-                  d.Planform == PlanformType::TaperedChord ? FloatToStr(d.TipHubChordRatio) : "", FloatToStr(d.Alpha),
-                  FloatToStr(row.TipSpeed), FormatFloat(lengthPicture, row.Diameter),
-                  FormatFloat(lengthPicture, row.Pitch), FormatFloat(chordPicture, row.HubChord),
-                  FormatFloat("0", row.Thrust), FormatFloat("0.00", p.Efficiency * 100),
-                  FormatFloat("0.000", p.TipMach),
-                  std::isnan(row.StaticThrust) ? "" : FormatFloat("0", row.StaticThrust)});
+        std::vector<std::string> cells = {AirfoilTable[static_cast<std::size_t>(d.Airfoil)].Name,
+                                          std::to_string(d.NumberBlades),
+                                          PlanformItems[static_cast<std::size_t>(d.Planform)],
+                                          d.Planform == PlanformType::TaperedChord ? FloatToStr(d.TipHubChordRatio)
+                                                                                   : "",
+                                          FloatToStr(d.Alpha),
+                                          FloatToStr(row.TipSpeed),
+                                          FormatFloat(lengthPicture, row.Diameter),
+                                          FormatFloat(lengthPicture, row.Pitch),
+                                          FormatFloat(chordPicture, row.HubChord),
+                                          FormatFloat("0", row.Thrust),
+                                          FormatFloat("0.00", p.Efficiency * 100),
+                                          FormatFloat("0.000", p.TipMach),
+                                          shown("0", row.StaticThrust)};
+        if (run.Analysed) {
+            cells.insert(cells.end(),
+                         {shown(chordPicture, row.WidestChord), shown("0", p.CruiseRpm), shown("0", row.CruiseThrust),
+                          shown("0.00", p.CruiseEfficiency * 100), shown("0.00", p.SafetyFactor)});
+            if (noise)
+                cells.push_back(shown("0.0", p.OverflightDba));
+        }
+        writeRow(cells);
     }
 }
 
@@ -387,17 +478,40 @@ void WriteText(std::ostream& out, const Run& run, const SearchResult& result)
         << '\n';
     out << "  helical tip Mach above " << (std::isinf(c.MaxTipMach) ? "(none)" : FloatToStr(c.MaxTipMach)) << ": "
         << result.TipMachTooHigh << '\n';
+    out << "  widest chord above " << (std::isinf(c.MaxChordFraction) ? "(none)" : FloatToStr(c.MaxChordFraction))
+        << " of the radius: " << result.ChordTooWide << '\n';
     out << "Designs meeting every constraint: " << result.Feasible << '\n';
     out << "Pareto front of efficiency against diameter: " << result.Front.size() << " designs\n\n";
     WriteTextTable(out, run, result.Front);
-    if (!run.StaticThrust)
+    if (run.StaticThrust) {
+        out << "\nStatic thrust calculated for " << result.StaticThrustCandidates.size()
+            << " designs: the front above and those within " << FloatToStr(run.Rule.Margin * 100)
+            << " efficiency points of it at their diameter (the nearest " << run.Rule.MaxCount << " at most)\n";
+        out << "Pareto front of efficiency, diameter and static thrust among them: " << result.StaticThrustFront.size()
+            << " designs\n\n";
+        WriteTextTable(out, run, result.StaticThrustFront);
+    }
+    if (!run.Analysed)
         return;
-    out << "\nStatic thrust calculated for " << result.StaticThrustCandidates.size()
-        << " designs: the front above and those within " << FloatToStr(run.Rule.Margin * 100)
-        << " efficiency points of it at their diameter (the nearest " << run.Rule.MaxCount << " at most)\n";
-    out << "Pareto front of efficiency, diameter and static thrust among them: " << result.StaticThrustFront.size()
+    const explore::AnalysisCounts& a = result.Analysis;
+    out << "\nAnalysed at full throttle at the cruise airspeed (compressibility, drag rise, from the build sheet's "
+           "hub end): "
+        << a.Candidates
+        << " designs, the nearest to the front of those whose rough root stress allows the safety factor\n";
+    out << "Removed by the analysis:\n";
+    out << "  no RPM where the engine turns the blade: " << a.NoCruiseBalance << '\n';
+    out << "  cruise efficiency below " << FloatToStr(c.MinCruiseEfficiency * 100) << " %: " << a.LowCruiseEfficiency
+        << '\n';
+    out << "Checked on the front, until all of it passes: " << a.Checked << " designs\n";
+    out << "  smallest safety factor in birch below "
+        << (c.MinSafetyFactor > 0 ? FloatToStr(c.MinSafetyFactor) : std::string("(none)")) << ": " << a.LowSafetyFactor
+        << '\n';
+    out << "  overflight at 150 m above "
+        << (std::isinf(c.MaxOverflightDba) ? std::string("(none)") : FloatToStr(c.MaxOverflightDba))
+        << " dB(A): " << a.LoudOverflight << '\n';
+    out << "Pareto front of analysed cruise thrust, diameter and static thrust: " << result.AnalysedFront.size()
         << " designs\n\n";
-    WriteTextTable(out, run, result.StaticThrustFront);
+    WriteTextTable(out, run, result.AnalysedFront);
 }
 
 /// "\rSearching: 37% (443,722 of 1,199,250 designs)" kept on one terminal line.
@@ -410,7 +524,7 @@ void DrawProgress(std::ostream& err, std::uint64_t done, std::uint64_t total)
 }  // namespace
 
 int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool showProgress,
-                      const explore::StaticThrustFunction& staticThrust)
+                      const explore::StaticThrustFunction& staticThrust, bool analysisStage)
 {
     DesignFlags cruise;
     SearchFlags search;
@@ -442,6 +556,22 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     app.add_option("--max-tip-mach", search.MaxTipMach,
                    "largest helical tip Mach number (speed of sound of the standard atmosphere), or none")
         ->capture_default_str();
+    app.add_option("--max-chord-fraction", search.MaxChordFraction,
+                   "widest chord from the build sheet's hub end to the tip, as a fraction of the tip radius, or none")
+        ->capture_default_str();
+    if (analysisStage) {
+        app.add_option("--min-cruise-efficiency", search.MinCruiseEfficiency,
+                       "smallest efficiency, percent, at full throttle at the cruise airspeed by the analysis")
+            ->capture_default_str();
+        app.add_option("--min-safety-factor", search.MinSafetyFactor,
+                       "smallest safety factor of the carved blade in birch at brake release and the highest RPM; "
+                       "0 or none: not checked")
+            ->capture_default_str();
+        app.add_option("--max-overflight-dba", search.MaxOverflightDba,
+                       "loudest A-weighted level under a level overflight at 150 m at full throttle at the cruise "
+                       "airspeed, dB(A), or none")
+            ->capture_default_str();
+    }
     app.add_option("--static-margin", search.StaticMarginPoints,
                    "static thrust for the designs within this many efficiency points of the front at their "
                    "diameter")
@@ -523,13 +653,16 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
         err << TerminalText(*problem) << '\n';
         return ExitBadInput;
     }
-    run.StaticThrust = static_cast<bool>(staticThrust);
+    run.Analysed = analysisStage;
+    run.StaticThrust = static_cast<bool>(staticThrust) && !analysisStage;
     run.Rule = {search.StaticMarginPoints / 100, search.StaticCandidates};
 
     explore::SearchOptions options;
     options.Threads = threads;
     options.StaticThrust = staticThrust;
     options.StaticThrustCandidates = run.Rule;
+    if (analysisStage)
+        explore::UseAnalysisStage(options, request.Constraints);
     const auto start = std::chrono::steady_clock::now();
     if (showProgress)
         options.Progress = [&err](std::uint64_t done, std::uint64_t total) { DrawProgress(err, done, total); };
@@ -583,7 +716,7 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
         // As a shell reports a program ended by the signal.
         return 128 + (InterruptSignal() != 0 ? InterruptSignal() : SIGINT);
     }
-    if (result.Front.empty()) {
+    if (result.Front.empty() || (run.Analysed && !result.Cancelled && result.AnalysedFront.empty())) {
         err << "No design meets the constraints.\n";
         return ExitCalculationFailed;
     }

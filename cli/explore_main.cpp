@@ -15,9 +15,10 @@ int main(int argc, char** argv)
     tarvex::InstallInterruptCleanup();
     // Nothing thrown gets past here: a script sees an exit status and a message, never an abort.
     try {
-        // Static thrust comes from the off-design analysis, for the designs on the front only.
+        // The candidates near the front are analysed off their design point: static thrust,
+        // cruise at full throttle, strength.
         return tarvex::cli::RunExploreCommand(argc, argv, std::cout, std::cerr, isatty(STDERR_FILENO) == 1,
-                                              tarvex::analysis::DesignStaticThrustPounds);
+                                              tarvex::analysis::DesignStaticThrustPounds, true);
     } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
     } catch (...) {

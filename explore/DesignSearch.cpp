@@ -3,12 +3,16 @@
 #include "Atmosphere.h"
 #include "DesignCalculation.h"
 #include "ParetoFront.h"
+#include "SectionPolar.h"
+
+#include "AirfoilData.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -95,8 +99,13 @@ struct Tally {
     std::uint64_t TooWide = 0;
     std::uint64_t HubChordTooSmall = 0;
     std::uint64_t TipMachTooHigh = 0;
+    std::uint64_t ChordTooWide = 0;
     std::uint64_t Feasible = 0;
     ParetoFront Front;
+    /// The front of the designs that may be strong enough (CandidateMaxRootStress), which the
+    /// candidates are chosen near.
+    ParetoFront StrongFront;
+    double StressLimit = std::numeric_limits<double>::infinity();
     std::unique_ptr<ScatterGrid> Scatter;
     /// With a candidate rule: every design this worker has seen that met the rule against its
     /// own front at the time. That front lies at or below the final one everywhere, so this
@@ -113,18 +122,24 @@ struct Tally {
         TooWide += (p.Violations & ViolatesDiameter) != 0;
         HubChordTooSmall += (p.Violations & ViolatesHubChord) != 0;
         TipMachTooHigh += (p.Violations & ViolatesTipMach) != 0;
+        ChordTooWide += (p.Violations & ViolatesChord) != 0;
         if (!p.Feasible())
             return;
         ++Feasible;
         Front.Insert(p);
         if (Scatter)
             Scatter->Add(p);
-        if (Rule && EfficiencyShortfall(Front.Points(), p) <= Rule->Margin) {
+        if (!Rule || !(p.RootBendingStress <= StressLimit))
+            return;
+        const ParetoFront& near = std::isinf(StressLimit) ? Front : StrongFront;
+        if (!std::isinf(StressLimit))
+            StrongFront.Insert(p);
+        if (EfficiencyShortfall(near.Points(), p) <= Rule->Margin) {
             Near.push_back(p);
             if (Near.size() >= PruneAt) {
                 // The front has risen since most of them came: drop those now out of reach.
                 std::erase_if(Near, [&](const DesignPoint& q) {
-                    return !(EfficiencyShortfall(Front.Points(), q) <= Rule->Margin);
+                    return !(EfficiencyShortfall(near.Points(), q) <= Rule->Margin);
                 });
                 PruneAt = std::max(MinPruneDesigns, 2 * Near.size());
             }
@@ -138,8 +153,10 @@ struct Tally {
         TooWide += other.TooWide;
         HubChordTooSmall += other.HubChordTooSmall;
         TipMachTooHigh += other.TipMachTooHigh;
+        ChordTooWide += other.ChordTooWide;
         Feasible += other.Feasible;
         Front.Merge(other.Front);
+        StrongFront.Merge(other.StrongFront);
         Near.insert(Near.end(), other.Near.begin(), other.Near.end());
         if (Scatter && other.Scatter)
             Scatter->Merge(*other.Scatter);
@@ -152,6 +169,60 @@ double GridDiameter(double tipSpeed, double rpm)
 {
     constexpr double Pi = std::numbers::pi;
     return tipSpeed / (rpm * Pi) * 60;
+}
+
+/// Calls work(i) for i from 0 to count - 1 on up to `threads` threads (this one among them),
+/// each i once, until `halted` says stop. `keep` takes an exception of any of them.
+template <class Work, class Halted, class Keep>
+void ForEachOnThreads(std::size_t count, unsigned threads, Work work, Halted halted, Keep keep)
+{
+    std::atomic<std::size_t> next{0};
+    const auto run = [&]() noexcept {
+        try {
+            while (!halted()) {
+                const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+                if (i >= count)
+                    break;
+                work(i);
+            }
+        } catch (...) {
+            keep(std::current_exception());
+        }
+    };
+    std::vector<std::jthread> workers;
+    for (unsigned t = 1; t < std::min<std::size_t>(threads, count) && !halted(); ++t) {
+        try {
+            workers.emplace_back(run);
+        } catch (const std::system_error& e) {
+            keep(std::make_exception_ptr(ThreadStartError(threads, e.what())));
+        }
+    }
+    run();
+}
+
+/// Thickness over chord of each row of the airfoil table, from its NACA four-digit name.
+const std::array<double, AirfoilCount>& ThicknessRatios()
+{
+    static const std::array<double, AirfoilCount> ratios = [] {
+        std::array<double, AirfoilCount> t{};
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = analysis::SectionThicknessRatio(AirfoilTable[i].Name);
+        return t;
+    }();
+    return ratios;
+}
+
+double RootBendingStressPsi(const DesignInputs& in, const DesignResults& r)
+{
+    constexpr std::size_t Hub = FirstShownStation;
+    double moment = 0;  // foot-pounds, one blade
+    for (std::size_t k = Hub + 1; k < StationCount; ++k)
+        moment += r.ThrustPerFoot[k] * (r.Radius[k] - r.Radius[Hub]) * r.StationSpacing;
+    moment /= std::max(in.NumberBlades, 1);
+    const double chord = r.Chord[Hub] / 12;
+    const double thickness = ThicknessRatios()[static_cast<std::size_t>(in.Airfoil)] * chord;
+    const double modulus = 0.08 * chord * thickness * thickness;  // cubic feet
+    return modulus > 0 ? moment / modulus / 144 : std::numeric_limits<double>::infinity();
 }
 
 }  // namespace
@@ -171,6 +242,9 @@ DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& in, DesignOut
     p.ThrustTotal = r.ThrustTotal;
     p.Efficiency = r.Efficiency;
     p.TipMach = HelicalTipMach(in, r);
+    for (int k = FirstShownStation; k < StationCount; ++k)
+        p.WidestChord = std::max(p.WidestChord, r.Chord[static_cast<std::size_t>(k)]);
+    p.RootBendingStress = RootBendingStressPsi(in, r);
     // Written as "the bound holds", so a NaN fails every constraint instead of passing it.
     if (!(p.Diameter * 12 <= c.MaxDiameterInches))
         p.Violations |= ViolatesDiameter;
@@ -178,6 +252,8 @@ DesignPoint MeasureDesign(std::uint64_t index, const DesignInputs& in, DesignOut
         p.Violations |= ViolatesHubChord;
     if (!(p.TipMach <= c.MaxTipMach))
         p.Violations |= ViolatesTipMach;
+    if (!(p.WidestChord <= c.MaxChordFraction * r.TipRadius * 12))
+        p.Violations |= ViolatesChord;
     return p;
 }
 
@@ -195,8 +271,10 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
     const auto [minTip, maxTip] = std::minmax_element(request.Space.TipSpeeds.begin(), request.Space.TipSpeeds.end());
     std::vector<Tally> tallies(threads);
     for (Tally& t : tallies) {
-        if (options.StaticThrust)
+        if (options.StaticThrust || options.Analyse)
             t.Rule = &options.StaticThrustCandidates;
+        if (options.Analyse)
+            t.StressLimit = options.CandidateMaxRootStress;
         if (options.ScatterColumns > 0 && options.ScatterRows > 0) {
             t.Scatter = std::make_unique<ScatterGrid>(options.ScatterColumns, options.ScatterRows,
                                                       GridDiameter(*minTip, request.Fixed.CruiseRPM),
@@ -295,6 +373,7 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
     result.TooWide = all.TooWide;
     result.HubChordTooSmall = all.HubChordTooSmall;
     result.TipMachTooHigh = all.TipMachTooHigh;
+    result.ChordTooWide = all.ChordTooWide;
     result.Feasible = all.Feasible;
     result.Front = std::move(all.Front.Points());
     if (all.Scatter)
@@ -302,38 +381,36 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
     if (result.Cancelled)
         result.AllPoints.clear();
 
-    if (options.StaticThrust && !result.Cancelled) {
-        std::vector<DesignPoint> candidates = ChooseCandidates(all.Near, result.Front, options.StaticThrustCandidates);
-        all.Near = {};
-        // Each candidate's static thrust lands in its own place, so the threads' shares do not
-        // matter; the candidates and their front are the same on any number of threads.
-        std::atomic<std::size_t> next{0};
-        const auto thrustWork = [&]() noexcept {
-            try {
-                DesignResults r;
-                while (!halted()) {
-                    const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
-                    if (i >= candidates.size())
-                        break;
-                    const DesignInputs in = grid.Inputs(candidates[i].Index);
-                    ComputeDesign(in, r);
-                    candidates[i].StaticThrust = options.StaticThrust(in, r);
-                }
-            } catch (...) {
-                keep(std::current_exception());
-            }
-        };
-        {
-            std::vector<std::jthread> workers;
-            for (unsigned t = 1; t < std::min<std::size_t>(threads, candidates.size()) && !failed; ++t) {
-                try {
-                    workers.emplace_back(thrustWork);
-                } catch (const std::system_error& e) {
-                    keep(std::make_exception_ptr(ThreadStartError(threads, e.what())));
-                }
-            }
-            thrustWork();
+    if ((options.StaticThrust || options.Analyse) && !result.Cancelled) {
+        const bool strongOnly = options.Analyse && !std::isinf(options.CandidateMaxRootStress);
+        std::vector<DesignPoint> candidates = ChooseCandidates(
+            all.Near, strongOnly ? all.StrongFront.Points() : result.Front, options.StaticThrustCandidates);
+        if (strongOnly) {
+            // The design method's own front is analysed too, so that its figures by the
+            // analysis stand beside its own, whether or not it may be strong enough.
+            const auto byIndex = [](const DesignPoint& a, const DesignPoint& b) { return a.Index < b.Index; };
+            std::vector<DesignPoint> front = result.Front;
+            std::sort(front.begin(), front.end(), byIndex);
+            std::vector<DesignPoint> merged;
+            std::set_union(candidates.begin(), candidates.end(), front.begin(), front.end(), std::back_inserter(merged),
+                           byIndex);
+            candidates = std::move(merged);
         }
+        all.Near = {};
+        // Each candidate's figures land in its own place, so the threads' shares do not
+        // matter; the candidates and their fronts are the same on any number of threads.
+        ForEachOnThreads(
+            candidates.size(), threads,
+            [&](std::size_t i) {
+                const DesignInputs in = grid.Inputs(candidates[i].Index);
+                DesignResults r;
+                ComputeDesign(in, r);
+                if (options.Analyse)
+                    options.Analyse(in, r, candidates[i]);
+                else
+                    candidates[i].StaticThrust = options.StaticThrust(in, r);
+            },
+            halted, keep);
         if (failure)
             std::rethrow_exception(failure);
         if (stop.stop_requested()) {
@@ -341,9 +418,83 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
             return result;
         }
         const auto byIndex = [](const DesignPoint& a, std::uint64_t index) { return a.Index < index; };
-        for (DesignPoint& p : result.Front)
-            p.StaticThrust = std::lower_bound(candidates.begin(), candidates.end(), p.Index, byIndex)->StaticThrust;
+        for (DesignPoint& p : result.Front) {
+            const auto c = std::lower_bound(candidates.begin(), candidates.end(), p.Index, byIndex);
+            if (c != candidates.end() && c->Index == p.Index)
+                p = *c;
+        }
         result.StaticThrustFront = StaticThrustParetoSet(candidates);
+        if (options.Analyse) {
+            result.Analysis.Candidates = candidates.size();
+            std::vector<DesignPoint> pool;
+            for (const DesignPoint& p : candidates) {
+                if (!std::isfinite(p.CruiseThrust))
+                    ++result.Analysis.NoCruiseBalance;
+                else if (!MeetsCruiseConstraints(p, request.Constraints))
+                    ++result.Analysis.LowCruiseEfficiency;
+                else
+                    pool.push_back(p);
+            }
+            result.AnalysedFront = AnalysedParetoSet(pool);
+            if (options.Check && ChecksAsked(request.Constraints)) {
+                // Check the front; drop the designs that fail and take the front of the rest,
+                // until every design of the front passes. A passing candidate off this front
+                // is dominated by a design of it (every design of a finite set is dominated
+                // by one of its front), so this is the front of all candidates that would pass.
+                std::vector<std::uint64_t> checked;
+                for (;;) {
+                    std::vector<DesignPoint*> unchecked;
+                    for (DesignPoint& p : result.AnalysedFront) {
+                        if (!std::binary_search(checked.begin(), checked.end(), p.Index))
+                            unchecked.push_back(&p);
+                    }
+                    if (unchecked.empty())
+                        break;
+                    ForEachOnThreads(
+                        unchecked.size(), threads,
+                        [&](std::size_t i) {
+                            DesignPoint& p = *unchecked[i];
+                            const DesignInputs in = grid.Inputs(p.Index);
+                            DesignResults r;
+                            ComputeDesign(in, r);
+                            options.Check(in, r, request.Constraints, p);
+                        },
+                        halted, keep);
+                    if (failure)
+                        std::rethrow_exception(failure);
+                    if (stop.stop_requested()) {
+                        result.Cancelled = true;
+                        result.AnalysedFront.clear();
+                        return result;
+                    }
+                    std::vector<std::uint64_t> failed;
+                    for (const DesignPoint* p : unchecked) {
+                        checked.push_back(p->Index);
+                        ++result.Analysis.Checked;
+                        if (request.Constraints.MinSafetyFactor > 0 &&
+                            !(p->SafetyFactor >= request.Constraints.MinSafetyFactor))
+                            ++result.Analysis.LowSafetyFactor;
+                        else if (!MeetsCheckedConstraints(*p, request.Constraints))
+                            ++result.Analysis.LoudOverflight;
+                        if (!MeetsCheckedConstraints(*p, request.Constraints))
+                            failed.push_back(p->Index);
+                    }
+                    std::sort(checked.begin(), checked.end());
+                    std::sort(failed.begin(), failed.end());
+                    // The checked figures go back into the pool, so the front keeps them.
+                    for (DesignPoint& q : pool) {
+                        const auto f = std::find_if(result.AnalysedFront.begin(), result.AnalysedFront.end(),
+                                                    [&](const DesignPoint& p) { return p.Index == q.Index; });
+                        if (f != result.AnalysedFront.end())
+                            q = *f;
+                    }
+                    std::erase_if(pool, [&](const DesignPoint& q) {
+                        return std::binary_search(failed.begin(), failed.end(), q.Index);
+                    });
+                    result.AnalysedFront = AnalysedParetoSet(pool);
+                }
+            }
+        }
         result.StaticThrustCandidates = std::move(candidates);
     }
     return result;

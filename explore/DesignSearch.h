@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -20,6 +21,18 @@ namespace tarvex::explore {
 /// CandidateRule only, from several threads at once.
 using StaticThrustFunction = std::function<double(const DesignInputs& inputs, const DesignResults& results)>;
 
+/// The off-design analysis of one candidate: sets the point's StaticThrust and its cruise
+/// figures (CruiseRpm, CruiseThrust, CruiseEfficiency; NaN where there are none). Called for
+/// the candidates of CandidateRule only, from several threads at once.
+using CandidateAnalysisFunction =
+    std::function<void(const DesignInputs& inputs, const DesignResults& results, DesignPoint& point)>;
+
+/// The costly checks of a candidate that reached the analysed front: sets the point's
+/// SafetyFactor when the constraints ask for one (MinSafetyFactor above 0) and its
+/// OverflightDba when they limit it (a finite MaxOverflightDba). From several threads at once.
+using CandidateCheckFunction = std::function<void(const DesignInputs& inputs, const DesignResults& results,
+                                                  const SearchConstraints& constraints, DesignPoint& point)>;
+
 /// Called on the thread that runs the search, never on a worker.
 using ProgressFunction = std::function<void(std::uint64_t designsDone, std::uint64_t designsTotal)>;
 
@@ -28,8 +41,20 @@ struct SearchOptions {
     ProgressFunction Progress;
     std::chrono::milliseconds ProgressInterval{100};
     StaticThrustFunction StaticThrust;
-    /// Which designs get a static thrust, with StaticThrust given.
+    /// Which designs get a static thrust, with StaticThrust given, or their analysis, with
+    /// Analyse given.
     CandidateRule StaticThrustCandidates;
+    /// With it, the candidates get this analysis instead of StaticThrust, and the search gives
+    /// the front by the analysis (AnalysedFront).
+    CandidateAnalysisFunction Analyse;
+    /// The strength and noise checks of the analysis stage; without it they are not made.
+    CandidateCheckFunction Check;
+    /// Psi: with Analyse, the candidates are chosen near the efficiency-diameter front of the
+    /// feasible designs whose RootBendingStress is at most this, so that a search that asks
+    /// for strength analyses blades that may have it, not only the thinnest, which the design
+    /// method rates best and which break; the efficiency-diameter front itself is always
+    /// analysed besides. Infinity: of all feasible designs.
+    double CandidateMaxRootStress = std::numeric_limits<double>::infinity();
     /// Keep every design's point, by index: for small grids (tests, listing every design).
     bool KeepAllPoints = false;
     /// Thinning of the feasible designs for a scatter plot: the diameter range and efficiency
@@ -47,6 +72,22 @@ struct ScatterPoint {
 
 inline constexpr int OutcomeCount = 5;
 
+/// What the analysis stage did with its candidates: each count is of designs the stage
+/// removed for that reason, the first reason that applies.
+struct AnalysisCounts {
+    std::uint64_t Candidates = 0;           ///< analysed off their design point
+    std::uint64_t NoCruiseBalance = 0;      ///< the engine found no RPM at the cruise airspeed
+    std::uint64_t LowCruiseEfficiency = 0;  ///< below MinCruiseEfficiency
+    /// The costly checks are run on the designs that reach the front only, and again on those
+    /// that take the place of the ones removed, until every design of the front passes: the
+    /// front is then the Pareto set of every candidate that would pass them, without checking
+    /// them all. So these count the designs checked and removed, not every candidate that
+    /// would fail.
+    std::uint64_t Checked = 0;
+    std::uint64_t LowSafetyFactor = 0;
+    std::uint64_t LoudOverflight = 0;
+};
+
 struct SearchResult {
     std::uint64_t Total = 0;  ///< designs in the grid
     std::uint64_t Done = 0;   ///< designs calculated; less than Total only when cancelled
@@ -56,6 +97,7 @@ struct SearchResult {
     std::uint64_t TooWide = 0;
     std::uint64_t HubChordTooSmall = 0;
     std::uint64_t TipMachTooHigh = 0;
+    std::uint64_t ChordTooWide = 0;
     std::uint64_t Feasible = 0;
     /// The Pareto set of efficiency against diameter, as ParetoFront::Points orders them, with
     /// their static thrust when StaticThrust was given.
@@ -64,6 +106,10 @@ struct SearchResult {
     std::vector<DesignPoint> StaticThrustCandidates;
     /// ...and their Pareto set of efficiency, diameter and static thrust (StaticThrustParetoSet).
     std::vector<DesignPoint> StaticThrustFront;
+    /// With Analyse: the Pareto set of analysed cruise thrust, diameter and static thrust of
+    /// the candidates that meet the analysis stage's constraints (AnalysedParetoSet).
+    std::vector<DesignPoint> AnalysedFront;
+    AnalysisCounts Analysis;
     std::vector<ScatterPoint> Scatter;   ///< by index
     std::vector<DesignPoint> AllPoints;  ///< by index, with KeepAllPoints and not cancelled
 };

@@ -146,6 +146,14 @@ std::optional<std::string> ValidateSearch(const SearchRequest& request, UnitSyst
         return "The minimum hub chord must be a number of " + lengths + ", 0 or more.";
     if (std::isnan(c.MaxTipMach) || !(c.MaxTipMach > 0))
         return std::string("The maximum tip Mach number must be a number above 0.");
+    if (std::isnan(c.MaxChordFraction) || !(c.MaxChordFraction > 0))
+        return std::string("The widest chord must be a fraction of the radius above 0.");
+    if (!(c.MinCruiseEfficiency >= 0 && c.MinCruiseEfficiency <= 1))
+        return std::string("The smallest cruise efficiency must be a number from 0 to 100 percent.");
+    if (!(c.MinSafetyFactor >= 0) || std::isinf(c.MinSafetyFactor))
+        return std::string("The smallest safety factor must be a number, 0 or more.");
+    if (std::isnan(c.MaxOverflightDba) || !(c.MaxOverflightDba > 0))
+        return std::string("The loudest overflight must be a number of dB(A) above 0.");
     return std::nullopt;
 }
 

@@ -23,6 +23,9 @@ struct SearchSpace {
     std::vector<double> TipSpeeds;    ///< maximum tip speeds, feet per second
 };
 
+inline constexpr double DefaultMaxChordFraction = 0.25;
+inline constexpr double DefaultMinSafetyFactor = 2.0;
+
 /// What a design must meet to be kept. The bounds are inclusive: a design exactly at a bound
 /// meets it.
 struct SearchConstraints {
@@ -33,6 +36,22 @@ struct SearchConstraints {
     /// The design method knows no compressibility, so by default the search keeps clear of
     /// the tip speeds where its losses start to count.
     double MaxTipMach = 0.85;
+    /// Widest chord over the tip radius. A quarter of the radius is half again the widest blade
+    /// of the two measured propellers in validation/ (NACA 5868-9: 0.152 R; F8745-D4: 0.169 R):
+    /// room for a wide-chord blade, but none for the paddles of a design made at a tip speed far
+    /// too low for its power.
+    double MaxChordFraction = DefaultMaxChordFraction;
+
+    // Of the analysis stage (the candidates near the front, analysed off their design point).
+    /// Analysed cruise efficiency, fraction: a propeller that turns less than half the engine's
+    /// power into thrust at cruise is no choice, however narrow.
+    double MinCruiseEfficiency = 0.5;
+    /// Smallest safety factor of the carved blade over its cases (brake release and the
+    /// highest RPM) in the design file's default wood; 0 turns the check off.
+    double MinSafetyFactor = DefaultMinSafetyFactor;
+    /// Loudest A-weighted level of a level overflight at full throttle at the cruise airspeed,
+    /// dB(A); infinity (the default) turns the check off.
+    double MaxOverflightDba = std::numeric_limits<double>::infinity();
 };
 
 struct SearchRequest {
@@ -58,8 +77,9 @@ inline constexpr std::size_t MaxAxisValues = 100000;
 inline constexpr double MaxDesigns = 1e10;
 
 /// What a search keeps per design, in bytes, at most: the designs near the front that may get
-/// a static thrust grow with the grid (about 11 bytes a design were measured).
-inline constexpr double BytesPerDesign = 16;
+/// a static thrust grow with the grid (about 11 bytes a design were measured, before the
+/// point kept per design grew by half to carry the analysed figures).
+inline constexpr double BytesPerDesign = 24;
 /// The computer's memory in bytes.
 double MemoryBytes();
 /// Most designs a search may hold on a computer with `memoryBytes` of memory: half of it for

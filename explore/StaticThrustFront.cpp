@@ -94,4 +94,56 @@ std::vector<DesignPoint> StaticThrustParetoSet(std::vector<DesignPoint> points)
     return kept;
 }
 
+double ComparedCruiseThrust(const DesignPoint& p)
+{
+    return std::isnan(p.CruiseThrust) ? -std::numeric_limits<double>::infinity() : p.CruiseThrust;
+}
+
+bool DominatesAnalysed(const DesignPoint& a, const DesignPoint& b)
+{
+    const double ta = ComparedCruiseThrust(a), tb = ComparedCruiseThrust(b);
+    const double sa = ComparedStaticThrust(a), sb = ComparedStaticThrust(b);
+    return ta >= tb && a.Diameter <= b.Diameter && sa >= sb && (ta > tb || a.Diameter < b.Diameter || sa > sb);
+}
+
+std::vector<DesignPoint> AnalysedParetoSet(std::vector<DesignPoint> points)
+{
+    // As StaticThrustParetoSet: in this order only a design before can dominate, and only the
+    // kept ones need comparing.
+    std::sort(points.begin(), points.end(), [](const DesignPoint& a, const DesignPoint& b) {
+        if (a.Diameter != b.Diameter)
+            return a.Diameter < b.Diameter;
+        const double ta = ComparedCruiseThrust(a), tb = ComparedCruiseThrust(b);
+        if (ta != tb)
+            return ta > tb;
+        const double sa = ComparedStaticThrust(a), sb = ComparedStaticThrust(b);
+        if (sa != sb)
+            return sa > sb;
+        return a.Index < b.Index;
+    });
+    std::vector<DesignPoint> kept;
+    for (const DesignPoint& p : points) {
+        if (std::none_of(kept.begin(), kept.end(), [&](const DesignPoint& k) { return DominatesAnalysed(k, p); }))
+            kept.push_back(p);
+    }
+    return kept;
+}
+
+bool MeetsCruiseConstraints(const DesignPoint& p, const SearchConstraints& c)
+{
+    return std::isfinite(p.CruiseThrust) && p.CruiseEfficiency >= c.MinCruiseEfficiency;
+}
+
+bool ChecksAsked(const SearchConstraints& c) { return c.MinSafetyFactor > 0 || std::isfinite(c.MaxOverflightDba); }
+
+bool MeetsCheckedConstraints(const DesignPoint& p, const SearchConstraints& c)
+{
+    // Written as "the bound holds", so a NaN fails.
+    if (c.MinSafetyFactor > 0 && !(p.SafetyFactor >= c.MinSafetyFactor))
+        return false;
+    if (std::isfinite(c.MaxOverflightDba) && !(p.OverflightDba <= c.MaxOverflightDba))
+        return false;
+    return true;
+}
+
 }  // namespace tarvex::explore

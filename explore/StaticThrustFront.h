@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignPoint.h"
+#include "SearchSpace.h"
 
 #include <cstddef>
 #include <vector>
@@ -48,5 +49,25 @@ std::vector<DesignPoint> ChooseCandidates(const std::vector<DesignPoint>& design
 /// The designs of `points` that no other of them dominates with static thrust counted; equal
 /// designs are all kept. Narrowest first, then most efficient, most static thrust, lowest index.
 std::vector<DesignPoint> StaticThrustParetoSet(std::vector<DesignPoint> points);
+
+/// The cruise thrust a comparison uses: none found is the least there is.
+double ComparedCruiseThrust(const DesignPoint& p);
+
+/// True when `a` gives at least as much analysed cruise thrust and static thrust as `b` and is
+/// at most as wide, and is better in one of them.
+bool DominatesAnalysed(const DesignPoint& a, const DesignPoint& b);
+
+/// The designs of `points` that no other of them dominates by DominatesAnalysed; equal designs
+/// are all kept. Narrowest first, then most cruise thrust, most static thrust, lowest index.
+std::vector<DesignPoint> AnalysedParetoSet(std::vector<DesignPoint> points);
+
+/// Whether an analysed candidate meets the analysis stage's cheap constraints: a cruise
+/// balance found at MinCruiseEfficiency or above.
+bool MeetsCruiseConstraints(const DesignPoint& p, const SearchConstraints& constraints);
+/// Whether its checked strength and noise meet the constraints (an unchecked figure, NaN,
+/// fails a check that is asked for).
+bool MeetsCheckedConstraints(const DesignPoint& p, const SearchConstraints& constraints);
+/// Whether the constraints ask for the costly checks at all.
+bool ChecksAsked(const SearchConstraints& constraints);
 
 }  // namespace tarvex::explore

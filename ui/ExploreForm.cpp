@@ -1,6 +1,6 @@
 #include "ExploreForm.h"
 
-#include "StaticThrust.h"
+#include "CandidateAnalysis.h"
 
 #include "AirfoilData.h"
 #include "ChartAxis.h"
@@ -161,6 +161,19 @@ void TExploreForm::BuildControls()
     maxTipMach_ = AddEdit(limits, QStringLiteral("Max helical tip Mach"), "0.85", "maxTipMach",
                           QStringLiteral("Tip speed and airspeed combined, over the speed of sound of the standard "
                                          "atmosphere at the cruise altitude; none for no limit"));
+    maxChordFraction_ =
+        AddEdit(limits, QStringLiteral("Max chord / radius"),
+                tarvex::FloatToStr(tarvex::explore::DefaultMaxChordFraction).c_str(), "maxChordFraction",
+                QStringLiteral("Widest chord from the hub end to the tip over the tip radius; a quarter is half again "
+                               "the widest measured blades; none for no limit"));
+    minSafetyFactor_ = AddEdit(
+        limits, QStringLiteral("Min safety factor (birch)"),
+        tarvex::FloatToStr(tarvex::explore::DefaultMinSafetyFactor).c_str(), "minSafetyFactor",
+        QStringLiteral("Smallest safety factor of the carved blade at brake release and the highest RPM, checked on "
+                       "the front by the analysis; none or 0 for no check"));
+    maxOverflightDba_ = AddEdit(limits, QStringLiteral("Max overflight (dB(A))"), "none", "maxOverflightDba",
+                                QStringLiteral("Loudest A-weighted level under a level overflight at 150 m at full "
+                                               "throttle at the cruise airspeed; none for no limit"));
     controls->addWidget(limitBox);
 
     auto* buttons = new QHBoxLayout;
@@ -203,8 +216,13 @@ void TExploreForm::BuildControls()
     frontLine_->setName(QStringLiteral("Pareto front"));
     frontLine_->setColor(QColor(200, 40, 30));
     frontLine_->setPointsVisible(true);
+    analysedLine_ = new QLineSeries;
+    analysedLine_->setName(QStringLiteral("Front by the analysis (cruise at full throttle)"));
+    analysedLine_->setColor(QColor(30, 140, 60));
+    analysedLine_->setPointsVisible(true);
     chart_->addSeries(scatter_);
     chart_->addSeries(frontLine_);
+    chart_->addSeries(analysedLine_);
     auto* xAxis = new QValueAxis;
     xAxis->setTitleText(QStringLiteral("Diameter (inches)"));
     SetNiceRange(*xAxis, 0, 100);
@@ -213,7 +231,8 @@ void TExploreForm::BuildControls()
     SetNiceRange(*yAxis, 0, 100);
     chart_->addAxis(xAxis, Qt::AlignBottom);
     chart_->addAxis(yAxis, Qt::AlignLeft);
-    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(scatter_), static_cast<QAbstractSeries*>(frontLine_)}) {
+    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(scatter_), static_cast<QAbstractSeries*>(frontLine_),
+                               static_cast<QAbstractSeries*>(analysedLine_)}) {
         s->attachAxis(xAxis);
         s->attachAxis(yAxis);
     }
@@ -247,10 +266,14 @@ void TExploreForm::BuildControls()
     frontChoice_->setObjectName(QStringLiteral("frontChoice"));
     frontChoice_->addItem(QStringLiteral("Pareto front of efficiency and diameter"));
     frontChoice_->addItem(QStringLiteral("Pareto front of efficiency, diameter and static thrust"));
+    frontChoice_->addItem(QStringLiteral("Front by the analysis: cruise thrust, diameter and static thrust"));
+    frontChoice_->setCurrentIndex(2);
     const tarvex::explore::CandidateRule rule;
     frontChoice_->setToolTip(
-        QStringLiteral("Static thrust is calculated for the designs within %1 efficiency points of the first front "
-                       "at their diameter (the nearest %2 at most); the second front is theirs alone")
+        QStringLiteral("The designs within %1 efficiency points of the first front at their diameter (the nearest "
+                       "%2 at most, among those whose rough root stress allows the safety factor) are analysed at "
+                       "full throttle at the cruise airspeed and on the run-up; the second and third fronts are "
+                       "theirs alone, the third of those that pass the constraints")
             .arg(QString::fromStdString(tarvex::FloatToStr(rule.Margin * 100)), Count(rule.MaxCount)));
 
     auto* results = new QSplitter(Qt::Vertical);
@@ -284,7 +307,8 @@ void TExploreForm::BuildControls()
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::returnPressed, this, &TExploreForm::SearchButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &TExploreForm::CancelButtonClick);
-    for (QXYSeries* s : {static_cast<QXYSeries*>(scatter_), static_cast<QXYSeries*>(frontLine_)}) {
+    for (QXYSeries* s : {static_cast<QXYSeries*>(scatter_), static_cast<QXYSeries*>(frontLine_),
+                         static_cast<QXYSeries*>(analysedLine_)}) {
         connect(s, &QXYSeries::hovered, this, [this](const QPointF& point, bool inside) {
             const QString text = inside ? DescribePoint(point) : QString();
             if (!text.isEmpty())
@@ -343,9 +367,11 @@ void TExploreForm::ShowTable()
         model_->SetRows({}, session_.Units());  // the headers in the units of the session
         return;
     }
-    const bool withStaticThrust = frontChoice_->currentIndex() == 1;
+    const int choice = frontChoice_->currentIndex();
     std::vector<ExploreTableModel::Row> rows;
-    for (const DesignPoint& p : withStaticThrust ? result_.StaticThrustFront : result_.Front)
+    for (const DesignPoint& p : choice == 2   ? result_.AnalysedFront
+                                : choice == 1 ? result_.StaticThrustFront
+                                              : result_.Front)
         rows.push_back({grid_->Inputs(p.Index), p, ShownTipSpeed(p.Index)});
     model_->SetRows(std::move(rows), session_.Units());
 }
@@ -410,6 +436,9 @@ SearchRequest TExploreForm::ReadRequest() const
     request.Constraints.MinHubChordInches = tarvex::explore::LowerBoundToUS(
         tarvex::Quantity::ShortLength, limit(minHubChord_, minHubChordLabel_->text(), 0), units);
     request.Constraints.MaxTipMach = limit(maxTipMach_, QStringLiteral("Max helical tip Mach"), HUGE_VAL);
+    request.Constraints.MaxChordFraction = limit(maxChordFraction_, QStringLiteral("Max chord / radius"), HUGE_VAL);
+    request.Constraints.MinSafetyFactor = limit(minSafetyFactor_, QStringLiteral("Min safety factor (birch)"), 0);
+    request.Constraints.MaxOverflightDba = limit(maxOverflightDba_, QStringLiteral("Max overflight (dB(A))"), HUGE_VAL);
     return request;
 }
 
@@ -450,8 +479,9 @@ void TExploreForm::SearchButtonClick()
         options.ScatterColumns = ScatterColumns;
         options.ScatterRows = ScatterRows;
         options.ProgressInterval = std::chrono::milliseconds(50);
-        // The off-design analysis gives the static thrust of the designs on the front.
-        options.StaticThrust = tarvex::analysis::DesignStaticThrustPounds;
+        // The candidates near the front are analysed off their design point: run-up, cruise at
+        // full throttle, and strength and noise on the front by the analysis.
+        tarvex::explore::UseAnalysisStage(options, request.Constraints);
         // Called on the search's thread: only posted to the window, never touching it there.
         options.Progress = [this](std::uint64_t done, std::uint64_t total) {
             QMetaObject::invokeMethod(
@@ -552,13 +582,21 @@ void TExploreForm::ShowResult()
                 .arg(outcome(tarvex::DesignOutcome::Success), outcome(tarvex::DesignOutcome::TipSpeedTooLow),
                      outcome(tarvex::DesignOutcome::NoLift), outcome(tarvex::DesignOutcome::NoThrust),
                      outcome(tarvex::DesignOutcome::NoConvergence));
-    text += QStringLiteral(" Too wide %1, hub chord too small %2, tip Mach too high %3. Meeting every constraint: %4;"
-                           " on the Pareto front: %5.")
-                .arg(Count(r.TooWide), Count(r.HubChordTooSmall), Count(r.TipMachTooHigh), Count(r.Feasible),
-                     Count(r.Front.size()));
+    text += QStringLiteral(" Too wide %1, hub chord too small %2, tip Mach too high %3, chord too wide %4. Meeting "
+                           "every constraint: %5; on the Pareto front: %6.")
+                .arg(Count(r.TooWide), Count(r.HubChordTooSmall), Count(r.TipMachTooHigh), Count(r.ChordTooWide),
+                     Count(r.Feasible), Count(r.Front.size()));
     if (!r.StaticThrustCandidates.empty()) {
         text += QStringLiteral(" Static thrust of %1 designs near it; on their front with static thrust: %2.")
                     .arg(Count(r.StaticThrustCandidates.size()), Count(r.StaticThrustFront.size()));
+    }
+    if (r.Analysis.Candidates > 0) {
+        const tarvex::explore::AnalysisCounts& a = r.Analysis;
+        text += QStringLiteral(" Analysed at cruise: %1; removed: no RPM at cruise %2, cruise efficiency too low %3;"
+                               " checked on the front %4, of them too weak %5, too loud %6; on the front by the "
+                               "analysis: %7.")
+                    .arg(Count(a.Candidates), Count(a.NoCruiseBalance), Count(a.LowCruiseEfficiency), Count(a.Checked),
+                         Count(a.LowSafetyFactor), Count(a.LoudOverflight), Count(r.AnalysedFront.size()));
     }
     status_->setText(text);
     // The line under the plot described a point of the result or units being replaced.
@@ -574,9 +612,13 @@ void TExploreForm::ShowResult()
     for (const DesignPoint& p : r.Front)
         front.append(PlotPoint(p.Diameter, p.Efficiency));
     frontLine_->replace(front);
+    QList<QPointF> analysed;
+    for (const DesignPoint& p : r.AnalysedFront)
+        analysed.append(PlotPoint(p.Diameter, p.CruiseEfficiency));
+    analysedLine_->replace(analysed);
 
     // The axis spans the designs shown, not the grid: a tip Mach limit cuts the wide end off.
-    QList<QPointF> shown = points + front;
+    QList<QPointF> shown = points + front + analysed;
     if (!shown.isEmpty()) {
         const auto [low, high] = std::minmax_element(shown.begin(), shown.end(),
                                                      [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
@@ -593,6 +635,10 @@ std::optional<std::uint64_t> TExploreForm::DesignAt(const QPointF& point) const
         const QPointF p = PlotPoint(diameter, efficiency);
         return std::abs(p.x() - point.x()) < 1e-9 && std::abs(p.y() - point.y()) < 1e-9;
     };
+    for (const DesignPoint& p : result_.AnalysedFront) {
+        if (near(p.Diameter, p.CruiseEfficiency))
+            return p.Index;
+    }
     for (const DesignPoint& p : result_.Front) {
         if (near(p.Diameter, p.Efficiency))
             return p.Index;
@@ -615,15 +661,50 @@ QString TExploreForm::DescribePoint(const QPointF& point) const
         planform += QStringLiteral(" %1").arg(QString::fromStdString(tarvex::FloatToStr(in.TipHubChordRatio)));
     const tarvex::UnitSystem units = session_.Units();
     const bool si = units == tarvex::UnitSystem::SI;
-    return QStringLiteral("%1, %2 blades, %3, alpha %4 deg, tip speed %5 %6: diameter %7 %8, efficiency %9 %")
-        .arg(QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name))
-        .arg(in.NumberBlades)
-        .arg(planform, QString::fromStdString(tarvex::FloatToStr(in.Alpha)),
-             QString::fromStdString(tarvex::FloatToStr(ShownTipSpeed(*index))),
-             QString::fromLatin1(tarvex::UnitSymbol(tarvex::Quantity::Speed, units)),
-             QString::fromStdString(tarvex::FormatFloat(si ? "0" : "0.0", point.x())),
-             QString::fromLatin1(tarvex::UnitSymbol(tarvex::Quantity::ShortLength, units)),
-             QString::fromStdString(tarvex::FormatFloat("0.0", point.y())));
+    const DesignPoint* p = AnalysedDesign(*index);
+    const auto shown = [](const char* picture, double v) {
+        return QString::fromStdString(tarvex::FormatFloat(picture, v));
+    };
+    const QString force = QString::fromLatin1(tarvex::UnitSymbol(tarvex::Quantity::Force, units));
+    const auto inForce = [&](double pounds) {
+        return shown("0", tarvex::FromUS(tarvex::Quantity::Force, pounds, units));
+    };
+    QString text = QStringLiteral("%1, %2 blades, %3, alpha %4 deg, tip speed %5 %6: diameter %7 %8")
+                       .arg(QString::fromLatin1(tarvex::AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name))
+                       .arg(in.NumberBlades)
+                       .arg(planform, QString::fromStdString(tarvex::FloatToStr(in.Alpha)),
+                            QString::fromStdString(tarvex::FloatToStr(ShownTipSpeed(*index))),
+                            QString::fromLatin1(tarvex::UnitSymbol(tarvex::Quantity::Speed, units)),
+                            shown(si ? "0" : "0.0", point.x()),
+                            QString::fromLatin1(tarvex::UnitSymbol(tarvex::Quantity::ShortLength, units)));
+    text += QStringLiteral(", efficiency %1 %").arg(shown("0.0", point.y()));
+    if (!p || std::isnan(p->CruiseThrust))
+        return text;
+    // Both sets of figures: the design method's at the design RPM, the analysis' at the RPM
+    // the engine reaches.
+    text += QStringLiteral("; design method: %1 RPM, thrust %2 %3, efficiency %4 %; analysis: %5 RPM, thrust %6 %3, "
+                           "efficiency %7 %")
+                .arg(shown("0", grid_->Inputs(*index).CruiseRPM), inForce(p->ThrustTotal), force,
+                     shown("0.0", p->Efficiency * 100), shown("0", p->CruiseRpm), inForce(p->CruiseThrust),
+                     shown("0.0", p->CruiseEfficiency * 100));
+    if (std::isfinite(p->SafetyFactor))
+        text += QStringLiteral(", safety factor %1").arg(shown("0.00", p->SafetyFactor));
+    if (std::isfinite(p->OverflightDba))
+        text += QStringLiteral(", overflight %1 dB(A)").arg(shown("0.0", p->OverflightDba));
+    return text;
+}
+
+const DesignPoint* TExploreForm::AnalysedDesign(std::uint64_t index) const
+{
+    // The front by the analysis carries the checked figures; the candidates the rest.
+    for (const DesignPoint& p : result_.AnalysedFront) {
+        if (p.Index == index)
+            return &p;
+    }
+    const auto& c = result_.StaticThrustCandidates;
+    const auto at =
+        std::lower_bound(c.begin(), c.end(), index, [](const DesignPoint& a, std::uint64_t i) { return a.Index < i; });
+    return at != c.end() && at->Index == index ? &*at : nullptr;
 }
 
 bool TExploreForm::eventFilter(QObject* watched, QEvent* event)
@@ -644,7 +725,8 @@ std::optional<QPointF> TExploreForm::PointNear(const QPointF& viewportPosition) 
     std::optional<QPointF> nearest;
     double best = ReachPixels * ReachPixels;
     for (const QXYSeries* series :
-         {static_cast<const QXYSeries*>(frontLine_), static_cast<const QXYSeries*>(scatter_)}) {
+         {static_cast<const QXYSeries*>(analysedLine_), static_cast<const QXYSeries*>(frontLine_),
+          static_cast<const QXYSeries*>(scatter_)}) {
         for (const QPointF& p : series->points()) {
             const QPointF d = chart_->mapToPosition(p, const_cast<QXYSeries*>(series)) - scene;
             const double squared = d.x() * d.x() + d.y() * d.y();

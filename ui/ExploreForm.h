@@ -56,6 +56,8 @@ public:
     /// What hovering a plotted point at `point` (diameter in inches or millimetres, efficiency in
     /// percent) shows; empty when no design is there.
     QString DescribePoint(const QPointF& point) const;
+    /// The design of that index as the analysis stage left it, or nothing if it was not analysed.
+    const tarvex::explore::DesignPoint* AnalysedDesign(std::uint64_t index) const;
     /// Loads the design plotted at `point` into the session and asks for its calculation, as a
     /// double-click on the point does.
     void ChoosePoint(const QPointF& point);
@@ -70,6 +72,7 @@ public:
     QComboBox* FrontChoice() const { return frontChoice_; }
     QScatterSeries* ScatterSeries() const { return scatter_; }
     QLineSeries* FrontSeries() const { return frontLine_; }
+    QLineSeries* AnalysedFrontSeries() const { return analysedLine_; }
 
 signals:
     /// A search ended, whole or cancelled; Result() holds it.
@@ -131,6 +134,10 @@ private:
     QChartView* chartView_ = nullptr;
     QScatterSeries* scatter_ = nullptr;
     QLineSeries* frontLine_ = nullptr;
+    QLineSeries* analysedLine_ = nullptr;  ///< the front by the analysis, at its cruise efficiency
+    QLineEdit* maxChordFraction_ = nullptr;
+    QLineEdit* minSafetyFactor_ = nullptr;
+    QLineEdit* maxOverflightDba_ = nullptr;
     QTableView* table_ = nullptr;
     ExploreTableModel* model_ = nullptr;
     QSortFilterProxyModel* sorted_ = nullptr;

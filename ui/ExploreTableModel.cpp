@@ -73,6 +73,11 @@ QVariant ExploreTableModel::data(const QModelIndex& index, int role) const
     case StaticThrustColumn: return number(force(p.StaticThrust), "0");
     case Chord34Column: return number(length(p.Chord34), si ? "0.0" : "0.00");
     case TipMachColumn: return number(p.TipMach, "0.000");
+    case CruiseRpmColumn: return number(p.CruiseRpm, "0");
+    case CruiseThrustColumn: return number(force(p.CruiseThrust), "0");
+    case CruiseEfficiencyColumn: return number(p.CruiseEfficiency * 100, "0.00");
+    case SafetyFactorColumn: return number(p.SafetyFactor, "0.00");
+    case OverflightColumn: return number(p.OverflightDba, "0.0");
     default: return {};
     }
 }
@@ -81,14 +86,44 @@ QVariant ExploreTableModel::headerData(int section, Qt::Orientation orientation,
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const titles[ColumnCount] = {
-        "Airfoil",        "Blades",     "Planform",       "Ratio",       "Alpha (deg)",    "Tip speed (ft/s)",
-        "Diameter (in)",  "Pitch (in)", "Hub chord (in)", "Thrust (lb)", "Efficiency (%)", "Static thrust (lb)",
-        "3/4 chord (in)", "Tip Mach"};
-    static const char* const siTitles[ColumnCount] = {
-        "Airfoil",        "Blades",     "Planform",       "Ratio",      "Alpha (deg)",    "Tip speed (m/s)",
-        "Diameter (mm)",  "Pitch (mm)", "Hub chord (mm)", "Thrust (N)", "Efficiency (%)", "Static thrust (N)",
-        "3/4 chord (mm)", "Tip Mach"};
+    static const char* const titles[ColumnCount] = {"Airfoil",
+                                                    "Blades",
+                                                    "Planform",
+                                                    "Ratio",
+                                                    "Alpha (deg)",
+                                                    "Tip speed (ft/s)",
+                                                    "Diameter (in)",
+                                                    "Pitch (in)",
+                                                    "Hub chord (in)",
+                                                    "Thrust (lb)",
+                                                    "Efficiency (%)",
+                                                    "Static thrust (lb)",
+                                                    "3/4 chord (in)",
+                                                    "Tip Mach",
+                                                    "Cruise RPM",
+                                                    "Cruise thrust (lb)",
+                                                    "Cruise efficiency (%)",
+                                                    "Safety factor",
+                                                    "Overflight (dB(A))"};
+    static const char* const siTitles[ColumnCount] = {"Airfoil",
+                                                      "Blades",
+                                                      "Planform",
+                                                      "Ratio",
+                                                      "Alpha (deg)",
+                                                      "Tip speed (m/s)",
+                                                      "Diameter (mm)",
+                                                      "Pitch (mm)",
+                                                      "Hub chord (mm)",
+                                                      "Thrust (N)",
+                                                      "Efficiency (%)",
+                                                      "Static thrust (N)",
+                                                      "3/4 chord (mm)",
+                                                      "Tip Mach",
+                                                      "Cruise RPM",
+                                                      "Cruise thrust (N)",
+                                                      "Cruise efficiency (%)",
+                                                      "Safety factor",
+                                                      "Overflight (dB(A))"};
     if (units_ == tarvex::UnitSystem::SI && section >= 0 && section < ColumnCount)
         return QString::fromLatin1(siTitles[section]);
     return section >= 0 && section < ColumnCount ? QVariant(QString::fromLatin1(titles[section])) : QVariant();

@@ -28,6 +28,12 @@ public:
         StaticThrustColumn,
         Chord34Column,  ///< at 3/4 of the radius, as tarvex-explore gives it
         TipMachColumn,
+        // The analysis at full throttle at the cruise airspeed, beside the design method's.
+        CruiseRpmColumn,
+        CruiseThrustColumn,
+        CruiseEfficiencyColumn,
+        SafetyFactorColumn,
+        OverflightColumn,
         ColumnCount
     };
 

@@ -284,6 +284,68 @@ TEST(ExploreCommand, SIIsTheSameSearchInMetricUnits)
         << csv.Out.substr(0, 300);
 }
 
+/// With the analysis stage: its constraints read from their flags, its counts and its front
+/// with the analysed columns in every format, in US and SI units alike.
+TEST(ExploreCommand, AnalysedFrontInEveryFormat)
+{
+    const std::vector<std::string> small = {"--airfoil", "11,NACA 4421", "--blades", "2:3",          "--planform",
+                                            "all",       "--ratio",      "0.75",     "--alpha=2:5:1"};
+    const auto run = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = small;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunCommand("tarvex-explore", args,
+                          [](int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+                              return RunExploreCommand(argc, argv, out, err, false, {}, true);
+                          });
+    };
+    const CommandRun us = run(
+        {"--max-overflight-dba", "200", "--min-safety-factor", "0.5", "--tip-speed", "550:800:50", "--format", "json"});
+    ASSERT_EQ(us.Status, ExitDesigned) << us.Err;
+    const auto doc = nlohmann::json::parse(us.Out);
+    EXPECT_EQ(doc["constraints"]["MinSafetyFactor"], 0.5);
+    EXPECT_EQ(doc["constraints"]["MaxOverflightDBA"], 200.0);
+    EXPECT_EQ(doc["constraints"]["MinCruiseEfficiency"], 0.5);
+    EXPECT_EQ(doc["constraints"]["MaxChordFraction"], 0.25);
+    ASSERT_FALSE(doc["analysedFront"].empty());
+    EXPECT_GT(doc["analysis"]["Checked"].get<int>(), 0);
+    for (const auto& row : doc["analysedFront"]) {
+        EXPECT_GE(row["SafetyFactor"].get<double>(), 0.5);
+        EXPECT_LE(row["OverflightDBA"].get<double>(), 200);
+        EXPECT_GE(row["CruiseEfficiency"].get<double>(), 0.5);
+        EXPECT_GT(row["CruiseRPM"].get<double>(), 0);
+        EXPECT_LE(row["WidestChordInches"].get<double>(), 0.25 * row["DiameterInches"].get<double>() / 2);
+    }
+    EXPECT_EQ(doc["units"]["analysedFront"]["CruiseThrustPounds"], "lbf");
+
+    const CommandRun si = run({"--max-overflight-dba", "200", "--min-safety-factor", "0.5", "--units", "si",
+                               "--tip-speed", "167.64:243.84:15.24", "--format", "json"});
+    ASSERT_EQ(si.Status, ExitDesigned) << si.Err;
+    const auto siDoc = nlohmann::json::parse(si.Out);
+    ASSERT_EQ(siDoc["analysedFront"].size(), doc["analysedFront"].size());
+    for (std::size_t i = 0; i < doc["analysedFront"].size(); ++i) {
+        const auto& a = doc["analysedFront"][i];
+        const auto& b = siDoc["analysedFront"][i];
+        EXPECT_NEAR(b["CruiseThrust"].get<double>() / (a["CruiseThrustPounds"].get<double>() * 4.4482216152605), 1,
+                    1e-12);
+        EXPECT_NEAR(b["WidestChord"].get<double>() / (a["WidestChordInches"].get<double>() * 25.4), 1, 1e-12);
+        // The tip speeds typed in m/s come back to feet per second within a rounding.
+        EXPECT_NEAR(b["CruiseRPM"].get<double>() / a["CruiseRPM"].get<double>(), 1, 1e-12);
+    }
+    EXPECT_EQ(siDoc["units"]["analysedFront"]["CruiseThrust"], "N");
+
+    const CommandRun text = run({"--tip-speed", "550:800:50"});
+    ASSERT_EQ(text.Status, ExitDesigned) << text.Err;
+    for (const char* part : {"widest chord above 0.25 of the radius: ", "smallest safety factor in birch below 2: ",
+                             "Pareto front of analysed cruise thrust, diameter and static thrust: ", "CruiseThrust"})
+        EXPECT_NE(text.Out.find(part), std::string::npos) << part;
+    const CommandRun csv = run({"--format", "csv", "--units", "si", "--tip-speed", "167.64:243.84:15.24"});
+    EXPECT_NE(csv.Out.find(",WidestChord (mm),CruiseRPM,CruiseThrust (N),CruiseEfficiency,SafetyFactor,OverflightDBA,"
+                           "Front\n"),
+              std::string::npos);
+    EXPECT_NE(csv.Out.find(",CruiseThrustDiameterStaticThrust\n"), std::string::npos);
+    EXPECT_EQ(run({"--min-safety-factor", "-1"}).Status, ExitBadInput);
+}
+
 /// A progress line only when asked for (the program asks when standard error is a terminal).
 TEST(ExploreCommand, ProgressOnlyWhenAsked)
 {
@@ -350,6 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{{"--planform", "round"}, ExitBadInput, "--planform: 'round' is not a planform"},
         FailureCase{{"--ratio", "0.05", "--planform", "tapered"}, ExitBadInput, "Tip/Hub Chord Ratio"},
         FailureCase{{"--max-tip-mach", "0"}, ExitBadInput, "maximum tip Mach number must be"},
+        FailureCase{{"--max-chord-fraction", "0"}, ExitBadInput, "widest chord must be a fraction"},
         FailureCase{{"--units", "si", "--tip-speed", "50"},
                     ExitBadInput,
                     "50 is not a valid value of Max Tip Speed (m/s): valid values are in the range of 60.96 to 304.8."},

@@ -199,3 +199,73 @@ TEST(StaticThrustFront, NoStaticThrustCountsLeastAndTiesStay)
 
 }  // namespace
 }  // namespace tarvex::explore
+
+namespace tarvex::explore {
+namespace {
+
+/// The front by the analysis, its checks run on the front alone round after round, against
+/// the Pareto set of every candidate that passes them all, worked out pair by pair; with stand-in
+/// figures (each design's own numbers, made up) so that every branch of the checks is taken.
+TEST(AnalysedFrontChecks, IsTheParetoSetOfTheCandidatesThatPassEveryCheck)
+{
+    SearchRequest request = SmallRequest();
+    request.Constraints.MinCruiseEfficiency = 0.6;
+    request.Constraints.MinSafetyFactor = 1.5;
+    request.Constraints.MaxOverflightDba = 80;
+    SearchOptions options;
+    options.Threads = 2;
+    options.StaticThrustCandidates = {0.05, 200};
+    options.Analyse = [](const DesignInputs& in, const DesignResults& r, DesignPoint& p) {
+        p.StaticThrust = r.Diameter * 50 + in.NumberBlades;
+        p.CruiseThrust = in.Alpha == 3 ? std::nan("") : r.ThrustTotal * (1 - 0.02 * in.NumberBlades);
+        p.CruiseEfficiency = r.Efficiency - 0.5 * (in.Alpha == 6);
+        p.CruiseRpm = 2600;
+    };
+    options.Check = [](const DesignInputs& in, const DesignResults& r, const SearchConstraints&, DesignPoint& p) {
+        p.SafetyFactor = r.HubChord * 12 * (in.NumberBlades == 2 ? 0.5 : 1);
+        p.OverflightDba = 70 + r.Diameter * 2;
+    };
+    const SearchResult result = SearchDesigns(request, options);
+
+    std::vector<DesignPoint> passing;
+    std::uint64_t noBalance = 0, lowEfficiency = 0;
+    for (DesignPoint p : result.StaticThrustCandidates) {
+        if (std::isnan(p.CruiseThrust)) {
+            ++noBalance;
+            continue;
+        }
+        if (p.CruiseEfficiency < 0.6) {
+            ++lowEfficiency;
+            continue;
+        }
+        const DesignInputs in = DesignGrid(request.Fixed, request.Space).Inputs(p.Index);
+        DesignResults r;
+        ComputeDesign(in, r);
+        options.Check(in, r, request.Constraints, p);
+        if (p.SafetyFactor >= 1.5 && p.OverflightDba <= 80)
+            passing.push_back(p);
+    }
+    ASSERT_GT(noBalance, 0U);
+    ASSERT_GT(lowEfficiency, 0U);
+    EXPECT_EQ(result.Analysis.NoCruiseBalance, noBalance);
+    EXPECT_EQ(result.Analysis.LowCruiseEfficiency, lowEfficiency);
+    EXPECT_GT(result.Analysis.LowSafetyFactor, 0U);
+    EXPECT_GT(result.Analysis.LoudOverflight, 0U);
+    EXPECT_LT(result.Analysis.Checked, result.Analysis.Candidates - noBalance - lowEfficiency);
+
+    std::vector<std::uint64_t> expected;
+    for (const DesignPoint& p : passing) {
+        if (std::none_of(passing.begin(), passing.end(), [&](const DesignPoint& q) { return DominatesAnalysed(q, p); }))
+            expected.push_back(p.Index);
+    }
+    std::vector<std::uint64_t> got = Indices(result.AnalysedFront);
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(got, expected);
+    for (const DesignPoint& p : result.AnalysedFront)
+        EXPECT_TRUE(MeetsCheckedConstraints(p, request.Constraints)) << p.Index;
+}
+
+}  // namespace
+}  // namespace tarvex::explore

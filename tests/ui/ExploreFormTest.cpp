@@ -103,6 +103,7 @@ TEST_F(ExploreFormTest, SearchShowsItsFrontInThePlotAndTheTable)
 {
     NarrowTheSearch();
     ASSERT_TRUE(Search());
+    form.FrontChoice()->setCurrentIndex(0);  // the design method's front
     EXPECT_TRUE(recorder.Messages.empty());
     const tarvex::explore::SearchResult& result = form.Result();
     EXPECT_EQ(result.Total, 1512U);
@@ -215,6 +216,7 @@ TEST_F(ExploreFormTest, HoverShowsADesignAndDoubleClickLoadsIt)
 {
     NarrowTheSearch();
     ASSERT_TRUE(Search());
+    form.FrontChoice()->setCurrentIndex(0);  // the design method's front
     const DesignPoint& narrowest = form.Result().Front.front();
     const tarvex::DesignInputs in = form.Grid().Inputs(narrowest.Index);
     const QPointF point = form.FrontSeries()->at(0);
@@ -257,6 +259,7 @@ TEST_F(ExploreFormTest, TableListsEitherFront)
 {
     NarrowTheSearch();
     ASSERT_TRUE(Search());
+    form.FrontChoice()->setCurrentIndex(0);  // the design method's front
     const tarvex::explore::SearchResult& result = form.Result();
     ASSERT_GT(result.StaticThrustFront.size(), result.Front.size());
     QTableView* table = form.FrontTable();
@@ -320,6 +323,51 @@ TEST_F(ExploreFormTest, TableHeadersColumnsAndFieldsDuringASearch)
     EXPECT_TRUE(recorder.Messages.empty());
 }
 
+/// The table's third choice, shown first, and the plot's third line: the front by the
+/// analysis. Hovering one of its points shows both sets of figures; a double-click on its row
+/// loads its design into the main window.
+TEST_F(ExploreFormTest, AnalysedFrontInThePlotTheTableAndTheHover)
+{
+    NarrowTheSearch();
+    Child<QLineEdit>("maxOverflightDba")->setText(QStringLiteral("200"));
+    ASSERT_TRUE(Search());
+    const tarvex::explore::SearchResult& result = form.Result();
+    ASSERT_FALSE(result.AnalysedFront.empty());
+    EXPECT_EQ(form.FrontChoice()->currentIndex(), 2);
+    QTableView* table = form.FrontTable();
+    ASSERT_EQ(table->model()->rowCount(), static_cast<int>(result.AnalysedFront.size()));
+    EXPECT_EQ(form.AnalysedFrontSeries()->count(), static_cast<int>(result.AnalysedFront.size()));
+    EXPECT_TRUE(Child<QLabel>("status")->text().contains(
+        QStringLiteral("on the front by the analysis: %1.").arg(result.AnalysedFront.size())));
+
+    const DesignPoint best =
+        *std::max_element(result.AnalysedFront.begin(), result.AnalysedFront.end(),
+                          [](const DesignPoint& a, const DesignPoint& b) { return a.CruiseThrust < b.CruiseThrust; });
+    const QString hover = form.DescribePoint(QPointF(best.Diameter * 12, best.CruiseEfficiency * 100));
+    for (const QString& part :
+         {QStringLiteral("design method: 2700 RPM, thrust %1 lb")
+              .arg(tarvex::FormatFloat("0", best.ThrustTotal).c_str()),
+          QStringLiteral("analysis: %1 RPM, thrust %2 lb")
+              .arg(tarvex::FormatFloat("0", best.CruiseRpm).c_str(),
+                   tarvex::FormatFloat("0", best.CruiseThrust).c_str()),
+          QStringLiteral("safety factor %1").arg(tarvex::FormatFloat("0.00", best.SafetyFactor).c_str()),
+          QStringLiteral(" dB(A)")})
+        EXPECT_TRUE(hover.contains(part)) << hover.toStdString() << " lacks " << part.toStdString();
+
+    table->sortByColumn(ExploreTableModel::CruiseThrustColumn, Qt::DescendingOrder);
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::CruiseRpmColumn).data(Qt::UserRole).toDouble(),
+              best.CruiseRpm);
+    EXPECT_EQ(table->model()->index(0, ExploreTableModel::SafetyFactorColumn).data(Qt::UserRole).toDouble(),
+              best.SafetyFactor);
+    const QRect cell = table->visualRect(table->model()->index(0, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(recorder.Messages.empty());
+    ASSERT_TRUE(session.HasResults());
+    EXPECT_EQ(session.Results().Efficiency, best.Efficiency);  // bit for bit
+    EXPECT_EQ(session.Results().Diameter, best.Diameter);
+}
+
 /// In SI the controls, the plot, the table and the hover text speak SI; the search is the same
 /// search as in US units; a bound typed as a design's own millimetres keeps it and the next
 /// double below does not; a design loaded into the main window carries the texts the search
@@ -328,6 +376,7 @@ TEST_F(ExploreFormTest, SIShowsAndTakesMetricUnits)
 {
     NarrowTheSearch();
     ASSERT_TRUE(Search());
+    form.FrontChoice()->setCurrentIndex(0);  // the design method's front
     const tarvex::explore::SearchResult us = form.Result();
 
     session.SetUnits(tarvex::UnitSystem::SI, ".");
