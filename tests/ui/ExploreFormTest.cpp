@@ -315,7 +315,7 @@ TEST_F(ExploreFormTest, TableHeadersColumnsAndFieldsDuringASearch)
             ->Point(static_cast<QSortFilterProxyModel*>(model)->mapToSource(model->index(0, 0)).row());
     EXPECT_EQ(model->index(0, ExploreTableModel::TipMachColumn).data(Qt::UserRole).toDouble(), p.TipMach);
     EXPECT_DOUBLE_EQ(model->index(0, ExploreTableModel::Chord34Column).data(Qt::UserRole).toDouble(),
-              p.Chord34 * 25.4);  // inches to millimetres
+                     p.Chord34 * 25.4);  // inches to millimetres
 
     QSignalSpy loaded(&form, &TExploreForm::designLoaded);
     form.ChooseRow(0);
