@@ -550,7 +550,8 @@ void TExploreForm::LockInputs(bool locked)
         box->setEnabled(!locked);
     for (QCheckBox* box : planforms_)
         box->setEnabled(!locked);
-    for (QLineEdit* edit : {ratios_, alphas_, tipSpeeds_, maxDiameter_, minHubChord_, maxTipMach_})
+    for (QLineEdit* edit : {ratios_, alphas_, tipSpeeds_, maxDiameter_, minHubChord_, maxTipMach_, maxChordFraction_,
+                            minSafetyFactor_, maxOverflightDba_})
         edit->setReadOnly(locked);
 }
 

@@ -303,7 +303,8 @@ TEST_F(ExploreFormTest, TableHeadersColumnsAndFieldsDuringASearch)
     QSignalSpy finished(&form, &TExploreForm::searchFinished);
     QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
     ASSERT_TRUE(form.Searching()) << recorder.Messages.size();
-    EXPECT_TRUE(Child<QLineEdit>("alphas")->isReadOnly());
+    for (const char* field : {"alphas", "maxChordFraction", "minSafetyFactor", "maxOverflightDba"})
+        EXPECT_TRUE(Child<QLineEdit>(field)->isReadOnly()) << field;
     EXPECT_FALSE(Child<QListWidget>("airfoils")->isEnabled());
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_FALSE(Child<QLineEdit>("alphas")->isReadOnly());
