@@ -1,6 +1,7 @@
 #include "NoiseSettingsSection.h"
 
 #include "NumberFormat.h"
+#include "PerformanceSettings.h"
 #include "ToneNoise.h"
 
 #include <cmath>
@@ -70,14 +71,6 @@ acoustics::NoiseSettings Read(const nlohmann::ordered_json& performance, Fail fa
     return s;
 }
 
-/// A whole number as JSON writes an integer, so that 90 stays "90" in the file.
-nlohmann::ordered_json JsonNumber(double v)
-{
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return static_cast<long long>(v);
-    return v;
-}
-
 }  // namespace
 
 acoustics::NoiseSettings ReadNoiseSettings(const nlohmann::ordered_json& performanceSection)
@@ -100,11 +93,11 @@ void WriteNoiseSettings(const acoustics::NoiseSettings& s, nlohmann::ordered_jso
     nlohmann::ordered_json& noise = performanceSection[KeyNoise];
     if (!noise.is_object())
         noise = nlohmann::ordered_json::object();
-    noise[KeyDistance] = JsonNumber(s.ObserverDistance);
-    noise[KeyAngle] = JsonNumber(s.ObserverAngleDeg);
+    noise[KeyDistance] = SettingsJsonNumber(s.ObserverDistance);
+    noise[KeyAngle] = SettingsJsonNumber(s.ObserverAngleDeg);
     noise[KeyOverflight] = s.Overflight;
-    noise[KeyHeight] = JsonNumber(s.OverflightHeight);
-    noise[KeyAirspeed] = JsonNumber(s.OverflightAirspeed);
+    noise[KeyHeight] = SettingsJsonNumber(s.OverflightHeight);
+    noise[KeyAirspeed] = SettingsJsonNumber(s.OverflightAirspeed);
     noise[KeyHarmonics] = s.Harmonics;
 }
 

@@ -131,15 +131,14 @@ PerformanceSettings Read(const nlohmann::ordered_json& section, Fail fail)
     return s;
 }
 
-/// A whole number as JSON writes an integer, so that 2700 stays "2700" in the file.
-nlohmann::ordered_json JsonNumber(double v)
+}  // namespace
+
+nlohmann::ordered_json SettingsJsonNumber(double v)
 {
     if (v == std::floor(v) && std::fabs(v) < 1e15)
         return static_cast<long long>(v);
     return v;
 }
-
-}  // namespace
 
 PerformanceSettings ReadPerformanceSettings(const nlohmann::ordered_json& section)
 {
@@ -169,11 +168,11 @@ void WritePerformanceSettings(const PerformanceSettings& s, nlohmann::ordered_js
         section.erase(KeyEngineTablePower);
     }
     if (s.RatedRpm)
-        section[KeyRatedRpm] = JsonNumber(*s.RatedRpm);
+        section[KeyRatedRpm] = SettingsJsonNumber(*s.RatedRpm);
     else
         section.erase(KeyRatedRpm);
-    section[KeyGearRatio] = JsonNumber(s.GearRatio);
-    section[KeyClMax] = JsonNumber(s.ClMax);
+    section[KeyGearRatio] = SettingsJsonNumber(s.GearRatio);
+    section[KeyClMax] = SettingsJsonNumber(s.ClMax);
     if (s.Aim != RepitchAim::None)
         section[KeyRepitchTarget] = RepitchTargetText(s.Aim, s.RepitchRpm);
     else
@@ -188,7 +187,7 @@ void WritePerformanceSettings(const PerformanceSettings& s, nlohmann::ordered_js
             section.erase(key);
     };
     keep(KeyDragRise, s.DragRise != defaults.DragRise, s.DragRise);
-    keep(KeyMcrit, s.Mcrit.has_value(), s.Mcrit ? JsonNumber(*s.Mcrit) : nlohmann::ordered_json());
+    keep(KeyMcrit, s.Mcrit.has_value(), s.Mcrit ? SettingsJsonNumber(*s.Mcrit) : nlohmann::ordered_json());
     keep(KeyPostStall, s.PostStall != defaults.PostStall, PostStallWord(s.PostStall));
     keep(KeyStallDelay, s.StallDelay != defaults.StallDelay, s.StallDelay);
 }

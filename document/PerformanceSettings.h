@@ -75,6 +75,10 @@ PerformanceSettings ReadPerformanceSettingsStrictly(const nlohmann::ordered_json
 /// kept, and those of unset settings removed.
 void WritePerformanceSettings(const PerformanceSettings& settings, nlohmann::ordered_json& section);
 
+/// A value as a settings section stores it: a whole number as JSON writes an integer, so that
+/// 2700 stays "2700" in the file.
+nlohmann::ordered_json SettingsJsonNumber(double v);
+
 /// "static-rpm=N" or "cruise-rpm=N", the re-pitch as the design file and tarvex-analyze write
 /// it; nothing for any other text. N is any number.
 std::optional<std::pair<analysis::RepitchAim, double>> ParseRepitchTarget(std::string_view text);

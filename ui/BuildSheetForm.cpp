@@ -712,15 +712,21 @@ bool TBuildSheetForm::ExportDxf(const QString& path)
     return WriteFile(path, dxf, QStringLiteral("DXF drawing"));
 }
 
-bool TBuildSheetForm::ExportStl(const QString& path)
+geometry::BladeMeshOptions TBuildSheetForm::MeshOptions() const
 {
-    if (sheet_.Stations.empty())
-        return false;
     geometry::BladeMeshOptions mesh;
     mesh.AllBlades = allBlades_->isChecked();
     const double toMm = Unit() == geometry::LengthUnit::Millimetres ? 1 : geometry::MillimetresPerInch;
     mesh.HubRadiusMm = hubRadius_->value() * toMm;
     mesh.HubHeightMm = hubHeight_->value() * toMm;
+    return mesh;
+}
+
+bool TBuildSheetForm::ExportStl(const QString& path)
+{
+    if (sheet_.Stations.empty())
+        return false;
+    const geometry::BladeMeshOptions mesh = MeshOptions();
     if (const std::string problem = geometry::BladeMeshProblem(sheet_, mesh); !problem.empty()) {
         ShowMessage(this, Caption, DefaultErrorText(QString::fromStdString(problem)), MessageIcon::Error);
         return false;
@@ -732,11 +738,7 @@ bool TBuildSheetForm::ExportStep(const QString& path)
 {
     if (sheet_.Stations.empty())
         return false;
-    geometry::BladeMeshOptions mesh;
-    mesh.AllBlades = allBlades_->isChecked();
-    const double toMm = Unit() == geometry::LengthUnit::Millimetres ? 1 : geometry::MillimetresPerInch;
-    mesh.HubRadiusMm = hubRadius_->value() * toMm;
-    mesh.HubHeightMm = hubHeight_->value() * toMm;
+    const geometry::BladeMeshOptions mesh = MeshOptions();
     std::string step;
     // Fusing every blade with the hub takes seconds.
     QApplication::setOverrideCursor(Qt::WaitCursor);

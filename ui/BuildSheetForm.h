@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BladeMesh.h"
 #include "BuildSheet.h"
 #include "BuildSheetTable.h"
 #include "SettingsFile.h"
@@ -85,6 +86,8 @@ public:
     /// tarvex-design uses, and shows why it could not.
     bool ExportCsv(const QString& path);
     bool ExportDxf(const QString& path);
+    /// The STL and STEP choices: one blade or all around a hub, the hub in millimetres.
+    tarvex::geometry::BladeMeshOptions MeshOptions() const;
     bool ExportStl(const QString& path);
     bool ExportStep(const QString& path);
     bool ExportTemplates(const QString& path);
