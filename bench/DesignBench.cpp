@@ -37,56 +37,50 @@ std::vector<DesignInputs> InputMix()
     return mix;
 }
 
+/// Designs the inputs one after the other, round and round.
+template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
+void Run(benchmark::State& state, const std::vector<DesignInputs>& inputs)
+{
+    DesignResults r;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Compute(inputs[i], r));
+        benchmark::ClobberMemory();
+        i = (i + 1) % inputs.size();
+    }
+}
+
+/// Every design's planform made the minimum-induced-loss blade.
+std::vector<DesignInputs> Optimum(std::vector<DesignInputs> inputs)
+{
+    for (DesignInputs& in : inputs)
+        in.Planform = PlanformType::MinimumInducedLoss;
+    return inputs;
+}
+
 template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
 void StartUp(benchmark::State& state)
 {
-    const DesignInputs in = StartUpInputs();
-    DesignResults r;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Compute(in, r));
-        benchmark::ClobberMemory();
-    }
+    Run<Compute>(state, {StartUpInputs()});
 }
 
 template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
 void Mix(benchmark::State& state)
 {
-    const std::vector<DesignInputs> mix = InputMix();
-    DesignResults r;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Compute(mix[i], r));
-        benchmark::ClobberMemory();
-        i = (i + 1) % mix.size();
-    }
+    Run<Compute>(state, InputMix());
 }
 
 /// The same spread with the minimum-induced-loss blade in place of each chord law.
 template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
 void OptimumMix(benchmark::State& state)
 {
-    std::vector<DesignInputs> mix = InputMix();
-    for (DesignInputs& in : mix)
-        in.Planform = PlanformType::MinimumInducedLoss;
-    DesignResults r;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Compute(mix[i], r));
-        benchmark::ClobberMemory();
-        i = (i + 1) % mix.size();
-    }
+    Run<Compute>(state, Optimum(InputMix()));
 }
 
 template <DesignOutcome (*Compute)(const DesignInputs&, DesignResults&)>
 void OptimumStartUp(benchmark::State& state)
 {
-    DesignInputs in = StartUpInputs();
-    in.Planform = PlanformType::MinimumInducedLoss;
-    DesignResults r;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Compute(in, r));
-        benchmark::ClobberMemory();
-    }
+    Run<Compute>(state, Optimum({StartUpInputs()}));
 }
 
 DesignOutcome Optimised(const DesignInputs& in, DesignResults& r) { return ComputeDesign(in, r); }

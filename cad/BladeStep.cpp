@@ -1,5 +1,7 @@
 #include "BladeStep.h"
 
+#include "SourceDateEpoch.h"
+
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -258,11 +260,10 @@ TopoDS_Shape FuseWithHub(const geometry::BuildSheet& sheet, const geometry::Blad
 /// library writes the time of writing.
 std::optional<std::string> ReproducibleTimeStamp()
 {
-    const char* text = std::getenv("SOURCE_DATE_EPOCH");
-    if (!text || !*text || std::strlen(text) > 12 ||
-        !std::all_of(text, text + std::strlen(text), [](char c) { return c >= '0' && c <= '9'; }))
+    const std::optional<long long> epoch = SourceDateEpoch();
+    if (!epoch)
         return std::nullopt;
-    const std::time_t seconds = static_cast<std::time_t>(std::stoll(text));
+    const std::time_t seconds = static_cast<std::time_t>(*epoch);
     std::tm utc{};
     if (!gmtime_r(&seconds, &utc))
         return std::nullopt;

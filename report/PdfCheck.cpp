@@ -1,6 +1,7 @@
 #include "PdfCheck.h"
 
 #include "AtomicFile.h"
+#include "SourceDateEpoch.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -139,23 +140,6 @@ std::string CommitWholePdf(AtomicFile& file)
     if (!file.Commit())
         return file.Error();
     return {};
-}
-
-std::optional<long long> SourceDateEpoch()
-{
-    const char* text = std::getenv("SOURCE_DATE_EPOCH");
-    if (!text || !*text || std::strlen(text) > 12)
-        return std::nullopt;
-    long long seconds = 0;
-    for (const char* c = text; *c; ++c) {
-        if (*c < '0' || *c > '9')
-            return std::nullopt;
-        seconds = seconds * 10 + (*c - '0');
-    }
-    constexpr long long LastSecondOf9999 = 253402300799;
-    if (seconds > LastSecondOf9999)
-        return std::nullopt;
-    return seconds;
 }
 
 std::string WithCreationDate(std::string pdf, long long epochSeconds)

@@ -33,9 +33,6 @@ std::string CommitWholePdf(AtomicFile& file);
 /// at the same length, so no offset of the file moves; as it was when it has no such entry.
 std::string WithCreationDate(std::string pdf, long long epochSeconds);
 
-/// SOURCE_DATE_EPOCH as a time within the years 1970 to 9999, when set to one.
-std::optional<long long> SourceDateEpoch();
-
 /// Held while Qt writes a PDF: Qt keeps the fonts of a PDF in a hash, whose order of iteration,
 /// and so the order of the fonts in the file, would follow the random seed of each run. The
 /// seed is fixed while the guard lives, and random again after.
