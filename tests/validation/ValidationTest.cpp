@@ -50,7 +50,7 @@ struct Expected {
 
 // The goal is 0.10. The limits above it are today's figures plus about a tenth of them: a change
 // that makes a case worse fails here, one that makes it better should lower its limit.
-constexpr std::array<Expected, 7> Cases = {{
+constexpr std::array<Expected, 9> Cases = {{
     // QPROP holds the lift at its limits past the stall; the new default, Viterna-Corrigan, moves
     // this case off QPROP's own numbers by about 1 %.
     {"qprop-cam6x3", 2, 0.01, 0.01, 0.015, 0.015},
@@ -58,8 +58,13 @@ constexpr std::array<Expected, 7> Cases = {{
     {"naca-tr658-5868-9-25deg", 12, 0.25, 0.23, 0.25, 0.23},
     {"naca-tr658-5868-9-35deg", 14, 0.37, 0.36, 0.38, 0.37},
     {"naca-tr658-5868-9-55deg", 24, 0.77, 0.42, 0.78, 0.45},
+    // The UIUC measurement of the 10x7's blade angles lies under the maker's outboard of 0.4 R,
+    // by 2.2 degrees at 0.75 R and 4.2 at the tip; with the maker's geometry the same run meets
+    // the goal.
     {"uiuc-apcsf-10x7-5003", 17, 0.35, 0.35, 0.35, 0.35},
+    {"apc-10x7sf-5003", 17, 0.10, 0.10, 0.10, 0.10},
     {"uiuc-apcff-4.2x4-10042", 19, 0.26, 0.21, 0.27, 0.20},
+    {"apc-4.2x4ff-10042", 19, 0.26, 0.25, 0.27, 0.25},
 }};
 
 TEST_F(MeasuredPropellers, RmsErrorsWithinTheirLimits)
