@@ -354,7 +354,7 @@ std::vector<XfoilJob> XfoilJobs(const ValidationCase& c)
 }
 
 bool RunXfoil(const XfoilJob& job, const std::filesystem::path& caseDir, const std::filesystem::path& polarDir,
-              const std::string& xfoilCommand)
+              const std::string& xfoilCommand, int timeLimitSeconds)
 {
     namespace fs = std::filesystem;
     if (fs::exists(polarDir / job.PolarFile))
@@ -379,10 +379,23 @@ bool RunXfoil(const XfoilJob& job, const std::filesystem::path& caseDir, const s
     // A command file cut short would run XFOIL on half a script: it is written whole or not at all.
     if (!WriteFileAtomically(polarDir / (base + ".in"), commands.str()).empty())
         return false;
-    const std::string command =
-        "cd '" + polarDir.string() + "' && " + xfoilCommand + " < '" + base + ".in' > '" + base + ".log' 2>&1";
+    // XFOIL can loop for ever once its boundary layer has diverged (a thin cambered section past
+    // its stall at Re 100 000 does): it runs under coreutils' timeout, which ends its whole process
+    // group. The command goes through a script so that it needs no quoting of its own.
+    const std::string script = xfoilCommand + " < '" + base + ".in' > '" + base + ".log' 2>&1\n";
+    if (!WriteFileAtomically(polarDir / (base + ".sh"), script).empty())
+        return false;
+    const std::string command = "cd '" + polarDir.string() + "' && timeout -k 5 " +
+                                std::to_string(std::max(1, timeLimitSeconds)) + " sh '" + base + ".sh'";
     const int status = std::system(command.c_str());
-    return status == 0 && fs::exists(polarDir / job.PolarFile);
+    if (status != 0) {
+        // A run cut short leaves a polar with only the angles it reached; kept, it would be taken
+        // for a finished one by the next run.
+        std::error_code ec;
+        fs::remove(polarDir / job.PolarFile, ec);
+        return false;
+    }
+    return fs::exists(polarDir / job.PolarFile);
 }
 
 double FaceAngleRad(std::string_view coordinates)

@@ -83,15 +83,19 @@ struct XfoilJob {
     std::string Commands;   ///< XFOIL's input, run in the polar folder
 };
 
+/// Far beyond the few seconds a polar takes: a run this long has hung.
+inline constexpr int XfoilTimeLimitSeconds = 300;
+
 /// The XFOIL runs of `c`'s sections: each at each Reynolds number, from 0 degrees up to 16 and,
 /// starting again, from -1 down to -8 (a sequence started from converged points goes further).
 std::vector<XfoilJob> XfoilJobs(const ValidationCase& c);
 
 /// Runs `job` in `polarDir` with `xfoilCommand` (the program, possibly behind an environment
 /// setting) unless its polar file is there already; a coordinate file is copied from
-/// `caseDir` first. Returns false when XFOIL did not write the polar.
+/// `caseDir` first. A run still going after `timeLimitSeconds` is ended. Returns false when XFOIL
+/// failed, was ended or did not write the polar; a polar it left half written is removed.
 bool RunXfoil(const XfoilJob& job, const std::filesystem::path& caseDir, const std::filesystem::path& polarDir,
-              const std::string& xfoilCommand);
+              const std::string& xfoilCommand, int timeLimitSeconds = XfoilTimeLimitSeconds);
 
 /// Angle of the flat lower face of a section from its chord line (radians, positive when the face
 /// is turned nose down from the chord): a straight line fitted to the lower surface from 30 % of

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 namespace tarvex::validation {
 namespace {
 
@@ -111,6 +113,22 @@ TEST(ValidationCase, ClarkYFaceFromItsOrdinates)
         "CLARK Y\n1 0.0006\n0.5 0.0859\n0 0\n0.1 -0.0293786\n0.3 -0.0263079\n0.4 -0.0226341\n0.5 -0.0189619\n"
         "0.6 -0.0152893\n0.7 -0.0116169\n0.8 -0.0079443\n0.9 -0.0042718\n1 -0.0005993\n";
     EXPECT_NEAR(FaceAngleRad(clarkY), std::atan((0.0226341 - 0.0079443) / 0.4), 2e-5);
+}
+
+TEST(ValidationCase, AHungXfoilIsEndedAndItsHalfPolarRemoved)
+{
+    // An "XFOIL" that writes part of its polar and then never returns, as XFOIL does once its
+    // boundary layer has diverged.
+    const ValidationCase c =
+        ReadCase("name x\nblades 2\ndiameter 10 in\nsection s naca4412 0 chord\n"
+                 "reynolds 50000\nstations\n0.2 0.1 30 s\n1 0.05 10 s\npoints\n0.3 0.1 0.05 5000\n");
+    const std::vector<XfoilJob> jobs = XfoilJobs(c);
+    ASSERT_EQ(jobs.size(), 1u);
+    const fs::path dir = fs::temp_directory_path() / ("tarvex-hung-xfoil-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    EXPECT_FALSE(RunXfoil(jobs[0], dir, dir, "echo 0 0 > '" + jobs[0].PolarFile + "'; sleep 600", 1));
+    EXPECT_FALSE(fs::exists(dir / jobs[0].PolarFile));
+    fs::remove_all(dir);
 }
 
 TEST(ValidationCase, DamagedFilesNameTheirLine)
