@@ -52,7 +52,7 @@ struct Expected {
 
 // The goal is 0.10. The limits above it are today's figures plus about a tenth of them: a change
 // that makes a case worse fails here, one that makes it better should lower its limit.
-constexpr std::array<Expected, 9> Cases = {{
+constexpr std::array<Expected, 13> Cases = {{
     // QPROP holds the lift at its limits past the stall; the new default, Viterna-Corrigan, moves
     // this case off QPROP's own numbers by about 1 %.
     {"qprop-cam6x3", 2, 0.01, 0.01, 0.015, 0.015},
@@ -61,10 +61,15 @@ constexpr std::array<Expected, 9> Cases = {{
     {"naca-tr658-5868-9-35deg", 14, 0.37, 0.36, 0.38, 0.37},
     {"naca-tr658-5868-9-55deg", 24, 0.77, 0.42, 0.78, 0.45},
     // The UIUC measurement of the 10x7's blade angles lies under the maker's outboard of 0.4 R,
-    // by 2.2 degrees at 0.75 R and 4.2 at the tip; with the maker's geometry the same run meets
-    // the goal.
+    // by 2.2 degrees at 0.75 R and 4.2 at the tip; with the maker's geometry the same runs meet
+    // the goal at 5003 and 6006 RPM. At 3008 RPM (Reynolds numbers under 55 000) XFOIL's section
+    // loses its lift far sooner than the blade does, with either geometry.
+    {"uiuc-apcsf-10x7-3008", 12, 0.85, 0.57, 0.85, 0.57},
     {"uiuc-apcsf-10x7-5003", 17, 0.35, 0.35, 0.35, 0.35},
+    {"uiuc-apcsf-10x7-6006", 17, 0.29, 0.34, 0.29, 0.34},
+    {"apc-10x7sf-3008", 12, 0.40, 0.24, 0.40, 0.24},
     {"apc-10x7sf-5003", 17, 0.10, 0.10, 0.10, 0.10},
+    {"apc-10x7sf-6006", 17, 0.10, 0.10, 0.10, 0.10},
     {"uiuc-apcff-4.2x4-10042", 19, 0.26, 0.21, 0.27, 0.20},
     {"apc-4.2x4ff-10042", 19, 0.26, 0.25, 0.27, 0.25},
 }};
