@@ -16,8 +16,9 @@ namespace {
 // "selection of wood type should be based on prop dia x rpm: below 170,000 spruce is acceptable,
 // from there to 210,000 walnut, mahogany, or white oak, 210,000-240,000 birch or hickory", the
 // diameter in inches. The product is a tip speed, pi D N / 720 ft/s (742, 916 and 1047 ft/s at
-// the band edges), and the centrifugal stress grows with its square, which is why a harder duty
-// asks a stronger wood and a wood fit for one band is fit for every lighter one.
+// the band edges), and the centrifugal stress grows with its square: a harder duty asks a
+// stronger wood, and a wood the rule names for a harder duty is taken as fit for a lighter one
+// too (the quote names each wood once).
 // The table's "oak" is white oak, the one the rule names; hard maple and ash it does not name.
 struct NamedWood {
     const char* Name;  // as Woods() names it
