@@ -138,7 +138,7 @@ std::string WeickText(const WeickOpinion& weick, UnitSystem units)
         for (std::size_t i = 0; i < weick.Woods.size(); ++i)
             text += (i == 0 ? "" : i + 1 == weick.Woods.size() ? " or " : ", ") + weick.Woods[i];
     }
-    text += "; " + weick.Material;
+    text += "; " + (weick.Material == UserMaterialName ? std::string("a material of your own") : weick.Material);
     switch (weick.Verdict) {
     case WeickVerdict::Named: return text + " is named for it";
     case WeickVerdict::TooWeak:

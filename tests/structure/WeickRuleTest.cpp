@@ -145,7 +145,10 @@ TEST(WeickRule, StartUpDesignAndItsLine)
         shown = shown || (line.Label == "Weick's rule" && line.Value == si);
     EXPECT_TRUE(shown);
     const StrengthReport maple = DesignStrength(d.Inputs, d.Results, sheet, *FindWood("maple"));
-    EXPECT_NE(WeickText(maple.Weick, UnitSystem::US).find("maple is not named by Weick's rule"), std::string::npos);
+    EXPECT_NE(WeickText(maple.Weick, UnitSystem::US).find("; maple is not named by Weick's rule"), std::string::npos);
+    const StrengthReport own = DesignStrength(d.Inputs, d.Results, sheet, *UserMaterial(700, 120e6, 60e6));
+    EXPECT_NE(WeickText(own.Weick, UnitSystem::US).find("; a material of your own is not named by Weick's rule"),
+              std::string::npos);
 }
 
 }  // namespace
