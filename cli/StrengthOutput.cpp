@@ -62,6 +62,28 @@ nlohmann::ordered_json UnitsObject(UnitSystem units)
     return u;
 }
 
+// The rule in its own units, inches x RPM, whatever the units of the rest; null when no case
+// was found.
+nlohmann::ordered_json WeickJson(const structure::WeickOpinion& w, UnitSystem units)
+{
+    if (!w.Found)
+        return nullptr;
+    nlohmann::ordered_json doc = {
+        {"rpmCase", w.RpmCase},
+        {"rpm", Number(w.Rpm)},
+        {"diameter", Number(FromCoherentSI(Quantity::ShortLength, w.Diameter, units))},
+        {"diameterInches", Number(w.DiameterInches)},
+        {"product", Number(w.Product)},
+        {"band", structure::WeickBandText(w.Band)},
+        {"woods", w.Woods},
+        {"material", w.Material},
+        {"verdict", structure::WeickVerdictName(w.Verdict)},
+        {"text", structure::WeickText(w, units)},
+        {"source", structure::WeickRuleSource},
+    };
+    return doc;
+}
+
 nlohmann::ordered_json Json(const StrengthReport& r, UnitSystem units)
 {
     const auto v = [&](Quantity q, double si) { return Number(FromCoherentSI(q, si, units)); };
@@ -104,6 +126,7 @@ nlohmann::ordered_json Json(const StrengthReport& r, UnitSystem units)
     doc["minSafetyFactor"] = r.WeakestCase >= 0 ? Number(r.MinSafetyFactor) : nullptr;
     doc["weakestCase"] = r.WeakestCase >= 0 ? nlohmann::ordered_json(r.Cases[std::size_t(r.WeakestCase)].Case.Name)
                                             : nlohmann::ordered_json(nullptr);
+    doc["weickRule"] = WeickJson(r.Weick, units);
     return doc;
 }
 

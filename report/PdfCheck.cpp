@@ -107,7 +107,7 @@ bool PdfIsWhole(std::string_view pdf)
     }
 }
 
-std::string IncompleteFileReason(const std::string& path)
+std::optional<std::string> WriteLimitReason(const std::string& path)
 {
     struct stat info {};
     rlimit limit{};
@@ -118,7 +118,12 @@ std::string IncompleteFileReason(const std::string& path)
     struct statvfs disk {};
     if (::statvfs(dir.empty() ? "." : dir.c_str(), &disk) == 0 && disk.f_bavail == 0)
         return std::strerror(ENOSPC);
-    return "the file was not written whole";
+    return std::nullopt;
+}
+
+std::string IncompleteFileReason(const std::string& path)
+{
+    return WriteLimitReason(path).value_or("the file was not written whole");
 }
 
 std::string CommitWholePdf(AtomicFile& file)

@@ -19,6 +19,10 @@ namespace tarvex::report {
 /// or one with a piece missing inside, fails.
 bool PdfIsWhole(std::string_view pdf);
 
+/// The process's file-size limit reached by the file at `path`, or no space left on its file
+/// system, as the system words it; nothing when neither holds.
+std::optional<std::string> WriteLimitReason(const std::string& path);
+
 /// Why the PDF file at `path` came out incomplete, as far as the system can tell: the process's
 /// file-size limit reached, or no space left on its file system; a general text otherwise.
 std::string IncompleteFileReason(const std::string& path);

@@ -285,7 +285,9 @@ std::string WriteReportPdf(const QString& path, const ReportContent& content)
     try {
         PrintReport(*printer, content, labelRight, y);
     } catch (const std::exception& error) {
-        return failure(error.what());
+        // Qt's PDF output stops at the next page once its file can take no more (a file-size
+        // limit, a full disk): the file, not the printer, says why.
+        return failure(WriteLimitReason(file.TempPath()).value_or(error.what()));
     }
     // Qt's PDF output says nothing of a write that failed (a full disk, a file-size limit): only
     // a file read back whole replaces the target.

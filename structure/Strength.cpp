@@ -2,6 +2,7 @@
 
 #include "BuildSheet.h"
 #include "OperatingCases.h"
+#include "Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +114,10 @@ StrengthReport Assemble(BladeStructure blade, const Material& material, const st
 StrengthReport DesignStrength(const DesignInputs& inputs, const DesignResults& results,
                               const geometry::BuildSheet& sheet, const Material& material, HubCylinder hub)
 {
-    return Assemble(BladeOfSheet(sheet, material.Density, hub), material, DesignCases(inputs, results));
+    StrengthReport report =
+        Assemble(BladeOfSheet(sheet, material.Density, hub), material, DesignCases(inputs, results));
+    report.Weick = WeickRuleOfCases(results.Diameter * unit_definitions::MetresPerFoot, report.Cases, material);
+    return report;
 }
 
 double SmallestSafetyFactor(const DesignInputs& inputs, const DesignResults& results, const Material& material)

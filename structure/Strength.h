@@ -4,6 +4,7 @@
 #include "DesignModel.h"
 #include "Exports.h"
 #include "Materials.h"
+#include "WeickRule.h"
 
 #include <optional>
 #include <string>
@@ -77,10 +78,13 @@ struct StrengthReport {
     std::vector<CaseStrength> Cases;  ///< brake release, design point, highest RPM
     double MinSafetyFactor = 0;       ///< over the cases found; 0 when none
     int WeakestCase = -1;
+    /// Weick's rule of diameter x RPM for the wood, at the design's diameter and the highest
+    /// RPM of the cases: a second opinion beside the safety factors.
+    WeickOpinion Weick;
 };
 
 /// The strength of the blade of `sheet` (a build sheet of the design `inputs`/`results`) in
-/// `material` at the design's three operating cases.
+/// `material` at the design's three operating cases, with Weick's rule at the design's diameter.
 StrengthReport DesignStrength(const DesignInputs& inputs, const DesignResults& results,
                               const geometry::BuildSheet& sheet, const Material& material, HubCylinder hub = {});
 

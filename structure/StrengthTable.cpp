@@ -70,7 +70,7 @@ std::vector<StrengthLine> StrengthSummary(const StrengthReport& report, UnitSyst
     const Material& m = report.Wood;
     std::vector<StrengthLine> lines = {
         {"Material", m.Name},
-        {"Values", m.Source},
+        {"Values", m.Source, true},
         {"Density", with(Quantity::MaterialDensity, m.Density)},
         {"Tension along the grain", with(Quantity::Stress, m.TensionParallel)},
         {"Compression along the grain", with(Quantity::Stress, m.CompressionParallel)},
@@ -94,7 +94,62 @@ std::vector<StrengthLine> StrengthSummary(const StrengthReport& report, UnitSyst
         }
         lines.push_back({c.Case.Name, value});
     }
+    lines.push_back({"Weick's rule", WeickText(report.Weick, units)});
+    lines.push_back({"Weick's rule from", WeickRuleSource, true});
     return lines;
+}
+
+std::string WeickBandText(WeickBand band)
+{
+    switch (band) {
+    case WeickBand::Below170000: return "below 170000";
+    case WeickBand::To210000: return "170000 to 210000";
+    case WeickBand::To240000: return "210000 to 240000";
+    case WeickBand::Beyond: break;
+    }
+    return "above 240000";
+}
+
+const char* WeickVerdictName(WeickVerdict verdict)
+{
+    switch (verdict) {
+    case WeickVerdict::Named: return "named";
+    case WeickVerdict::TooWeak: return "too weak";
+    case WeickVerdict::NotNamed: return "not named";
+    case WeickVerdict::Beyond: break;
+    }
+    return "beyond the rule's range";
+}
+
+std::string WeickText(const WeickOpinion& weick, UnitSystem units)
+{
+    if (!weick.Found)
+        return "no operating point found";
+    std::string text = StrengthNumber(weick.DiameterInches) + " in";
+    if (units == UnitSystem::SI)
+        text = StrengthNumber(FromCoherentSI(Quantity::ShortLength, weick.Diameter, units)) + " " +
+               UnitSymbol(Quantity::ShortLength, units) + " (" + text + ")";
+    text += " x " + StrengthNumber(weick.Rpm) + " RPM (" + weick.RpmCase + ") = " + StrengthNumber(weick.Product) +
+            " in x RPM, ";
+    if (weick.Band == WeickBand::Beyond) {
+        text += "above 240000, beyond the rule's range: it names no wood";
+    } else {
+        text += "band " + WeickBandText(weick.Band) + ": ";
+        for (std::size_t i = 0; i < weick.Woods.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == weick.Woods.size() ? " or " : ", ") + weick.Woods[i];
+    }
+    text += "; " + (weick.Material == UserMaterialName ? std::string("a material of your own") : weick.Material);
+    switch (weick.Verdict) {
+    case WeickVerdict::Named: return text + " is named for it";
+    case WeickVerdict::TooWeak:
+        return text + " is too weak for it (named only " +
+               (weick.MaterialBand == WeickBand::Below170000 ? std::string("below 170000")
+                                                             : std::string("below 210000")) +
+               ")";
+    case WeickVerdict::NotNamed: return text + " is not named by Weick's rule";
+    case WeickVerdict::Beyond: break;
+    }
+    return text + " is beyond the rule's range";
 }
 
 }  // namespace tarvex::structure

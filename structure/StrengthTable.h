@@ -28,12 +28,24 @@ std::vector<std::string> StrengthRowTexts(const BeamStation& station, const Stat
 /// A number as the tables show it.
 std::string StrengthNumber(double value);
 
-/// Labelled lines summing up a report: the wood and its values, the masses, and per case its
-/// RPM, airspeed, thrust and smallest safety factor with where it lies.
+/// Labelled lines summing up a report: the wood and its values, the masses, per case its RPM,
+/// airspeed, thrust and smallest safety factor with where it lies, and Weick's rule.
 struct StrengthLine {
     std::string Label;
     std::string Value;
+    bool Source = false;  ///< says where other lines' values come from (a window shows it as a tip)
 };
 std::vector<StrengthLine> StrengthSummary(const StrengthReport& report, UnitSystem units);
+
+/// Weick's rule as one line: the diameter (in SI in millimetres, with the inches the rule is
+/// stated in beside them), the RPM and its case, the product, its band with the woods the rule
+/// names for it, and what the rule says of the material.
+std::string WeickText(const WeickOpinion& weick, UnitSystem units);
+
+/// A band as the rule states it ("210000 to 240000").
+std::string WeickBandText(WeickBand band);
+
+/// What the rule says of the material, in words ("named", "too weak", ...), as files carry it.
+const char* WeickVerdictName(WeickVerdict verdict);
 
 }  // namespace tarvex::structure

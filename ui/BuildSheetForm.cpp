@@ -616,13 +616,12 @@ void TBuildSheetForm::RefreshStrength()
 void TBuildSheetForm::ShowStrength()
 {
     const UnitSystem units = session_.Units();
-    QStringList lines;
-    for (const structure::StrengthLine& line : structure::StrengthSummary(strength_, units)) {
-        if (line.Label != "Values")
-            lines << QString::fromStdString(line.Label + ": " + line.Value);
-    }
+    QStringList lines, sources;
+    for (const structure::StrengthLine& line : structure::StrengthSummary(strength_, units))
+        (line.Source ? sources : lines) << QString::fromStdString(line.Label + ": " + line.Value);
     strengthSummary_->setText(strength_.Cases.empty() ? QString() : lines.join(QStringLiteral("; ")));
-    strengthSummary_->setToolTip(QString::fromStdString(strength_.Wood.Source));
+    // Where the values come from is long and read once: a tip, not the line itself.
+    strengthSummary_->setToolTip(strength_.Cases.empty() ? QString() : sources.join(QStringLiteral("\n")));
     const auto& columns = structure::StrengthColumns();
     QStringList headings;
     for (const structure::StrengthColumn& column : columns)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -57,6 +59,33 @@ TEST(StrengthOutput, JsonInBothUnitsAndItsSmallestSafetyFactor)
     EXPECT_EQ(us["minSafetyFactor"].get<double>(), smallest);
     EXPECT_EQ(us["cases"][0]["name"], "Brake release");
     EXPECT_EQ(us["cases"][2]["name"], "Highest RPM");
+}
+
+// Weick's rule beside the safety factors: at the highest RPM of the cases, in its own inches x RPM
+// in both unit systems (the diameter also in millimetres in SI), and the text output's line is
+// the JSON's.
+TEST(StrengthOutput, WeickRuleInJsonAndText)
+{
+    for (const char* units : {"us", "si"}) {
+        const nlohmann::json doc = Strength({"--units", units, "--material", "spruce"});
+        const nlohmann::json& w = doc["weickRule"];
+        ASSERT_TRUE(w.is_object()) << units;
+        double highest = 0;
+        for (const auto& c : doc["cases"])
+            highest = std::max(highest, c["rpm"].get<double>());
+        EXPECT_EQ(w["rpm"].get<double>(), highest);
+        EXPECT_EQ(w["rpmCase"], "Highest RPM");
+        EXPECT_EQ(w["product"].get<double>(), std::round(w["diameterInches"].get<double>() * highest));
+        EXPECT_NEAR(w["diameter"].get<double>() / w["diameterInches"].get<double>(),
+                    std::string(units) == "si" ? 25.4 : 1, 1e-12);
+        EXPECT_EQ(w["material"], "spruce");
+        EXPECT_EQ(w["verdict"], "too weak");  // the start-up design runs above 170000
+        EXPECT_NE(w["source"].get<std::string>().find("NACA Technical Note 212"), std::string::npos);
+        const CommandRun text = RunWith({"--strength", "--units", units, "--material", "spruce"});
+        ASSERT_EQ(text.Status, ExitDesigned);
+        EXPECT_NE(text.Out.find("Weick's rule: " + w["text"].get<std::string>() + "\n"), std::string::npos) << text.Out;
+        EXPECT_NE(text.Out.find("Weick's rule from: F. E. Weick"), std::string::npos);
+    }
 }
 
 // A lighter, weaker wood of the user's own against the same values from the table, and each

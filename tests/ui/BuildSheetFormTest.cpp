@@ -47,7 +47,7 @@ std::string Read(const QString& path)
     return s.str();
 }
 
-int RunDesign(std::vector<std::string> args, std::string& err)
+int RunDesign(std::vector<std::string> args, std::string& err, std::string* printed = nullptr)
 {
     args.insert(args.begin(), "tarvex-design");
     std::vector<const char*> argv;
@@ -56,6 +56,8 @@ int RunDesign(std::vector<std::string> args, std::string& err)
     std::ostringstream out, errors;
     const int status = cli::RunDesignCommand(static_cast<int>(argv.size()), argv.data(), out, errors);
     err = errors.str();
+    if (printed)
+        *printed = out.str();
     return status;
 }
 
@@ -149,6 +151,19 @@ TEST_F(BuildSheetFormTest, StrengthPartShowsTheCoresStressesAndKeepsTheWood)
         EXPECT_EQ(table->item(11, c)->text().toStdString(), row[static_cast<std::size_t>(c)]);
     EXPECT_TRUE(table->item(11, 0)->font().bold());
     EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("Brake release")));
+    // Weick's rule as the command prints it for the same design, its source and the wood's in
+    // the tip.
+    std::string err, printed;
+    ASSERT_EQ(RunDesign({"--strength"}, err, &printed), 0) << err;
+    const std::size_t weick = printed.find("Weick's rule: ");
+    ASSERT_NE(weick, std::string::npos);
+    const std::string line = printed.substr(weick, printed.find('\n', weick) - weick);
+    EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QString::fromStdString(line))) << line;
+    EXPECT_EQ(line, "Weick's rule: " + structure::WeickText(expected.Weick, UnitSystem::US));
+    EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("birch is named for it")));
+    EXPECT_TRUE(form.StrengthSummaryLabel()->toolTip().contains(QString::fromUtf8(structure::WeickRuleSource)));
+    EXPECT_TRUE(form.StrengthSummaryLabel()->toolTip().contains(QString::fromStdString(expected.Wood.Source)));
+    EXPECT_FALSE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("homebuiltairplanes")));
 
     form.MaterialBox()->setCurrentIndex(form.MaterialBox()->findData(QStringLiteral("spruce")));
     EXPECT_EQ(form.Strength().Wood.Name, "spruce");

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -354,6 +355,9 @@ TEST_F(ReportPdfTest, StartUpDesignPrintsItsLinesTablesAndPicture)
     const std::vector<std::string> strength =
         StrengthPageLines(d.Texts, d.Results, UnitSystem::US, *structure::FindWood("birch"));
     ASSERT_FALSE(strength.empty());
+    EXPECT_EQ(std::count_if(strength.begin(), strength.end(),
+                            [](const std::string& line) { return line.starts_with("Weick's rule: "); }),
+              1);
     for (const std::string& line : strength)
         if (!line.empty())
             expected << QString::fromStdString(line).simplified();
