@@ -107,6 +107,11 @@ nlohmann::ordered_json Json(const StrengthReport& r, UnitSystem units)
         one["thrust"] = c.Case.Found ? v(Quantity::Force, c.Case.Thrust) : nullptr;
         one["torque"] = c.Case.Found ? v(Quantity::Torque, c.Case.Torque) : nullptr;
         one["minSafetyFactor"] = c.Weakest >= 0 ? Number(c.MinSafetyFactor) : nullptr;
+        one["breaks"] = c.Weakest >= 0 ? nlohmann::ordered_json(structure::SafetyFactorBreaks(c.MinSafetyFactor))
+                                       : nlohmann::ordered_json(nullptr);
+        one["belowRequired"] = c.Weakest >= 0
+                                   ? nlohmann::ordered_json(structure::SafetyFactorBelowRequired(c.MinSafetyFactor))
+                                   : nlohmann::ordered_json(nullptr);
         one["weakestRadius"] =
             c.Weakest >= 0 ? v(Quantity::ShortLength, c.Stations[static_cast<std::size_t>(c.Weakest)].Radius) : nullptr;
         nlohmann::ordered_json stations = nlohmann::ordered_json::object();
@@ -124,6 +129,8 @@ nlohmann::ordered_json Json(const StrengthReport& r, UnitSystem units)
     }
     doc["cases"] = std::move(cases);
     doc["minSafetyFactor"] = r.WeakestCase >= 0 ? Number(r.MinSafetyFactor) : nullptr;
+    doc["requiredSafetyFactor"] = structure::RequiredSafetyFactor;
+    doc["ratedRpm"] = Number(r.RatedRpm);
     doc["weakestCase"] = r.WeakestCase >= 0 ? nlohmann::ordered_json(r.Cases[std::size_t(r.WeakestCase)].Case.Name)
                                             : nlohmann::ordered_json(nullptr);
     doc["weickRule"] = WeickJson(r.Weick, units);
@@ -180,14 +187,9 @@ void WriteText(std::ostream& out, const StrengthReport& r, UnitSystem units)
         if (!c.Case.Found)
             continue;
         out << '\n' << c.Case.Name << ", " << structure::StrengthNumber(c.Case.Rpm) << " RPM\n";
-        std::vector<std::string> names, unitsRow;
-        for (const auto& column : StrengthColumns()) {
-            names.push_back(column.Heading);
-            unitsRow.push_back(UnitSymbol(column.What, units));
-        }
-        row(names);
-        row(unitsRow);
-        out << std::string(columnWidth * names.size(), '-') << '\n';
+        for (const std::vector<std::string>& heading : structure::StrengthHeadingRows(units))
+            row(heading);
+        out << std::string(columnWidth * StrengthColumns().size(), '-') << '\n';
         for (std::size_t k = 0; k < c.Stations.size(); k += 10)
             row(structure::StrengthRowTexts(r.Blade.Stations[k], c.Stations[k], units));
         if (c.Weakest >= 0) {

@@ -18,6 +18,9 @@
 
 namespace tarvex::explore {
 
+// The strength texts tell a builder when a blade falls short of the explorer's requirement.
+static_assert(DefaultMinSafetyFactor == structure::RequiredSafetyFactor);
+
 namespace {
 
 using unit_definitions::NewtonsPerPoundForce;

@@ -57,18 +57,14 @@ std::vector<std::string> StrengthPageLines(const DesignInputTexts& texts, const 
     }
     lines.push_back("Stresses along the grain: centrifugal pull and the bending of thrust, torque and the centrifugal");
     lines.push_back("pull on the sections' centroids; the blade's deflection and its centrifugal relief left out.");
-    std::vector<std::string> names, unitRow;
-    for (const structure::StrengthColumn& column : structure::StrengthColumns()) {
-        names.push_back(column.Heading);
-        unitRow.push_back(UnitSymbol(column.What, units));
-    }
+    const std::vector<std::vector<std::string>> headings = structure::StrengthHeadingRows(units);
     for (const structure::CaseStrength& c : report.Cases) {
         if (!c.Case.Found)
             continue;
         lines.push_back("");
         lines.push_back(c.Case.Name + ", " + structure::StrengthNumber(c.Case.Rpm) + " RPM");
-        lines.push_back(Row(names));
-        lines.push_back(Row(unitRow));
+        for (const std::vector<std::string>& heading : headings)
+            lines.push_back(Row(heading));
         for (std::size_t k = 0; k < c.Stations.size(); k += 10)
             lines.push_back(Row(structure::StrengthRowTexts(report.Blade.Stations[k], c.Stations[k], units)));
         if (c.Weakest >= 0) {

@@ -116,6 +116,7 @@ StrengthReport DesignStrength(const DesignInputs& inputs, const DesignResults& r
 {
     StrengthReport report =
         Assemble(BladeOfSheet(sheet, material.Density, hub), material, DesignCases(inputs, results));
+    report.RatedRpm = inputs.CruiseRPM;  // the study's engine is rated at the cruise RPM
     report.Weick = WeickRuleOfCases(results.Diameter * unit_definitions::MetresPerFoot, report.Cases, material);
     return report;
 }

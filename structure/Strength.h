@@ -71,6 +71,11 @@ struct CaseStrength {
 /// bending, so the safety factors stay on the safe side.
 CaseStrength StressesAt(const BladeStructure& blade, const OperatingCase& loads, const Material& material);
 
+/// The smallest safety factor the explorer asks of a blade by default: the wood's values are
+/// averages of small clear pieces, and a carved blade has knots, glue lines, moisture and
+/// fatigue they do not know; a factor below it is worth a builder's second look.
+inline constexpr double RequiredSafetyFactor = 2.0;
+
 /// The strength of a designed blade at its three cases.
 struct StrengthReport {
     Material Wood;
@@ -78,6 +83,9 @@ struct StrengthReport {
     std::vector<CaseStrength> Cases;  ///< brake release, design point, highest RPM
     double MinSafetyFactor = 0;       ///< over the cases found; 0 when none
     int WeakestCase = -1;
+    /// The engine's rated RPM (the design's cruise RPM): the highest RPM case above it is an
+    /// over-speed, not a speed the airplane flies at on purpose.
+    double RatedRpm = 0;
     /// Weick's rule of diameter x RPM for the wood, at the design's diameter and the highest
     /// RPM of the cases: a second opinion beside the safety factors.
     WeickOpinion Weick;

@@ -18,6 +18,10 @@ struct StrengthColumn {
 /// The columns of a case's station table, in their order.
 const std::vector<StrengthColumn>& StrengthColumns();
 
+/// The headings of a plain-text table: each heading over two rows (its last word below, so a
+/// narrow column holds it), then the units.
+std::vector<std::vector<std::string>> StrengthHeadingRows(UnitSystem units);
+
 /// A station's values in the columns' order, in `units` (a safety factor without stress is NaN:
 /// writers show it as empty or null).
 std::vector<double> StrengthRow(const BeamStation& station, const StationStress& stress, UnitSystem units);
@@ -28,8 +32,18 @@ std::vector<std::string> StrengthRowTexts(const BeamStation& station, const Stat
 /// A number as the tables show it.
 std::string StrengthNumber(double value);
 
+/// Whether a safety factor says the blade breaks by this check (below 1), and whether it falls
+/// short of the factor the explorer requires.
+bool SafetyFactorBreaks(double factor);
+bool SafetyFactorBelowRequired(double factor);
+
+/// What a builder must be told beside a smallest safety factor: empty when it is at least the
+/// required factor.
+std::string SafetyFactorWarning(double factor);
+
 /// Labelled lines summing up a report: the wood and its values, the masses, per case its RPM,
-/// airspeed, thrust and smallest safety factor with where it lies, and Weick's rule.
+/// airspeed, thrust and smallest safety factor with where it lies and a warning when it is small,
+/// what the factor is measured against, why the tip shows none, and Weick's rule.
 struct StrengthLine {
     std::string Label;
     std::string Value;

@@ -55,8 +55,13 @@ TEST(StrengthOutput, JsonInBothUnitsAndItsSmallestSafetyFactor)
         EXPECT_EQ(a["stations"]["SafetyFactor"].size(), 101u);
         EXPECT_TRUE(a["stations"]["SafetyFactor"].back().is_null());  // nothing loads the tip
         smallest = std::min(smallest, a["minSafetyFactor"].get<double>());
+        // The words the summary puts beside a small factor, as fields a reader can test.
+        EXPECT_EQ(a["breaks"].get<bool>(), a["minSafetyFactor"].get<double>() < 1);
+        EXPECT_EQ(a["belowRequired"].get<bool>(), a["minSafetyFactor"].get<double>() < us["requiredSafetyFactor"]);
     }
     EXPECT_EQ(us["minSafetyFactor"].get<double>(), smallest);
+    EXPECT_EQ(us["requiredSafetyFactor"], 2);
+    EXPECT_EQ(us["ratedRpm"], 2700);
     EXPECT_EQ(us["cases"][0]["name"], "Brake release");
     EXPECT_EQ(us["cases"][2]["name"], "Highest RPM");
 }
@@ -144,8 +149,8 @@ TEST(StrengthOutput, CsvAndTextCarryEveryCase)
     EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 1 + 3 * 101);
     const CommandRun text = RunWith({"--strength", "--hub-end", "9"});
     ASSERT_EQ(text.Status, ExitDesigned);
-    for (const char* part :
-         {"Material: birch", "Brake release, ", "Design point, 2700 RPM", "Highest RPM, ", "weakest:"})
+    for (const char* part : {"Material: birch", "Brake release, ", "Design point, 2700 RPM", "Highest RPM, ",
+                             "weakest:", "(over-speed, ", "Safety factor: the wood's strength"})
         EXPECT_NE(text.Out.find(part), std::string::npos) << part;
     EXPECT_NE(text.Out.find("\n9  "), std::string::npos) << "the table starts at the hub end given";
 }
