@@ -158,8 +158,15 @@ TEST_F(BuildSheetFormTest, StrengthPartShowsTheCoresStressesAndKeepsTheWood)
     const std::size_t weick = printed.find("Weick's rule: ");
     ASSERT_NE(weick, std::string::npos);
     const std::string line = printed.substr(weick, printed.find('\n', weick) - weick);
-    EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QString::fromStdString(line))) << line;
     EXPECT_EQ(line, "Weick's rule: " + structure::WeickText(expected.Weick, UnitSystem::US));
+    // Every summary line the command prints, warnings and notes too, stands in the window as
+    // printed, except the sources, which are in the tip.
+    for (const structure::StrengthLine& summary : structure::StrengthSummary(expected, UnitSystem::US)) {
+        const std::string printedLine = summary.Label + ": " + summary.Value;
+        EXPECT_NE(printed.find(printedLine + '\n'), std::string::npos) << printedLine;
+        EXPECT_EQ(form.StrengthSummaryLabel()->text().contains(QString::fromStdString(printedLine)), !summary.Source)
+            << printedLine;
+    }
     EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("birch is named for it")));
     EXPECT_TRUE(form.StrengthSummaryLabel()->toolTip().contains(QString::fromUtf8(structure::WeickRuleSource)));
     EXPECT_TRUE(form.StrengthSummaryLabel()->toolTip().contains(QString::fromStdString(expected.Wood.Source)));
