@@ -89,6 +89,7 @@ TExploreForm::TExploreForm(DesignSession& session, std::string settingsPath, QWi
     const tarvex::WindowPlace unset = tarvex::ExploreWindow.Default;
     move(ReachablePlace(*this, {place.Left, place.Top}, place.Width, {unset.Left, unset.Top}));
     resize(place.Width, place.Height);
+    FitOnScreen(*this);
     connect(&session_, &DesignSession::inputsChanged, this, [this] { ShowFixedInputs(); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
         ShowFixedInputs();
@@ -300,7 +301,7 @@ void TExploreForm::BuildControls()
     results->setStretchFactor(0, 3);
     results->setStretchFactor(1, 2);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(ScrolledContent(*this));
     layout->addWidget(controlPanel);
     layout->addWidget(results, 1);
 
