@@ -26,23 +26,6 @@ namespace tarvex::cli {
 
 namespace {
 
-/// The inputs as the text output shows them: a number converted from another unit carries the
-/// exact double (17 digits) so that the run designs the very same propeller; shown, it keeps
-/// the 15 digits a double holds, so 575 ft/s reads 175.26 m/s, not 175.26000000000002.
-DesignInputTexts ShownTexts(DesignInputTexts texts)
-{
-    for (std::string* text : {&texts.MaxTipSpeed, &texts.CruiseAirspeed, &texts.CruiseAltitude, &texts.CruisePower}) {
-        if (SignificantDigits(*text) <= 15)
-            continue;
-        try {
-            *text = FormatSignificant(StrToFloat(*text), 15);
-        } catch (const ConvertError&) {
-            // Not a number: shown as given, as the run reports it.
-        }
-    }
-    return texts;
-}
-
 const char* PlanformName(PlanformType planform)
 {
     switch (planform) {
@@ -171,10 +154,10 @@ void WriteCsv(std::ostream& out, const DesignResults& r, UnitSystem units)
     }
 }
 
-void WriteText(std::ostream& out, const DesignRun& run)
+void WriteText(std::ostream& out, const DesignRun& run, const DesignInputTexts& shownTexts)
 {
     const std::vector<LabelledLine> lines =
-        ReportLabelledLines(run.Inputs.AircraftName, ShownTexts(run.Texts), run.Summary, run.Units);
+        ReportLabelledLines(run.Inputs.AircraftName, shownTexts, run.Summary, run.Units);
     std::size_t labelWidth = 0;
     for (const LabelledLine& line : lines)
         labelWidth = std::max(labelWidth, line.Label.size());
@@ -299,9 +282,9 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     else if (format == "csv")
         WriteCsv(out, ResultsInUnits(run.Results, run.Units), run.Units);
     else
-        WriteText(out, run);
-    if (const int status = WriteBuildSheetOutputs(buildSheet, sheet, format == "text" && !strength.Wanted, out, err,
-                                                  stepWriter);
+        WriteText(out, run, ShownInputTexts(flags, run.Texts));
+    if (const int status =
+            WriteBuildSheetOutputs(buildSheet, sheet, format == "text" && !strength.Wanted, out, err, stepWriter);
         status != ExitDesigned)
         return status;
 

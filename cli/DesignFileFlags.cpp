@@ -85,6 +85,8 @@ bool ApplyDesignFile(const CLI::App& app, DesignFileFlags& fileFlags, DesignFlag
     for (const FlagText& f : FlagTexts) {
         if (app.count(f.Flag) == 0) {
             flags.Texts.*f.Text = ConvertedText(source.*f.Text, f.What, sourceUnits, units);
+            if (f.What != Quantity::None && sourceUnits != units)
+                flags.ConvertedFrom.*f.Text = source.*f.Text;
             if (fromFile)
                 flags.FlagsFromFile.emplace_back(f.Flag);
         }
@@ -100,6 +102,25 @@ bool ApplyDesignFile(const CLI::App& app, DesignFileFlags& fileFlags, DesignFlag
     if (app.count("--no-tip-loss") == 0 && app.count("--tip-loss") == 0)
         flags.NoTipLoss = !doc.Texts.AllowTipLoss;
     return true;
+}
+
+DesignInputTexts ShownInputTexts(const DesignFlags& flags, DesignInputTexts texts)
+{
+    for (const FlagText& f : FlagTexts) {
+        if (f.What == Quantity::None)
+            continue;
+        std::string& text = texts.*f.Text;
+        const std::string& from = flags.ConvertedFrom.*f.Text;
+        if (from.empty() && SignificantDigits(text, Separator) <= 15)
+            continue;
+        try {
+            const double value = StrToFloat(text, Separator);
+            text = from.empty() ? FormatSignificant(value, 15, Separator) : ConvertedNumberText(value, from, Separator);
+        } catch (const ConvertError&) {
+            // Not a number: shown as given, as the run reports it.
+        }
+    }
+    return texts;
 }
 
 bool SaveDesignFile(const DesignFileFlags& fileFlags, const DesignFlags& flags, const DesignInputTexts& texts,

@@ -34,6 +34,12 @@ void AddDesignFileFlags(CLI::App& app, DesignFileFlags& fileFlags, bool unitsFla
 /// start-up design, converted to those units. False after writing the message to `err`.
 bool ApplyDesignFile(const CLI::App& app, DesignFileFlags& fileFlags, DesignFlags& flags, std::ostream& err);
 
+/// `texts` (in `flags.Units`) as text output echoes them: an input converted from other units
+/// to the digits its source text had and two more, as the windows show it (120 HP reads 89.484
+/// kW, not the 17 digits the run designs with); a typed one as typed, unless it has more than
+/// the 15 digits a double holds.
+DesignInputTexts ShownInputTexts(const DesignFlags& flags, DesignInputTexts texts);
+
 /// Writes the --save file, if one was asked for: `texts` in `flags.Units`. False after writing
 /// the message to `err`.
 bool SaveDesignFile(const DesignFileFlags& fileFlags, const DesignFlags& flags, const DesignInputTexts& texts,

@@ -30,6 +30,14 @@ struct DesignFlags {
     /// that is not a number is blamed on the file's key, never on a flag no one typed.
     std::string SourceFile;
     std::vector<std::string> FlagsFromFile;
+    /// For an input taken from a design file or the start-up design in other units, the text it
+    /// was converted from; empty for the others. Output shows a converted value to the digits
+    /// of that text (see ShownInputTexts). Its unit inputs start empty, not at the start-up texts.
+    DesignInputTexts ConvertedFrom = [] {
+        DesignInputTexts none;
+        none.MaxTipSpeed = none.CruiseAirspeed = none.CruiseAltitude = none.CruisePower = {};
+        return none;
+    }();
 };
 
 /// Adds --blades, --airfoil, --planform, --ratio, --alpha, --tip-speed, --airspeed, --altitude,

@@ -4,6 +4,7 @@
 #include "CandidateAnalysis.h"
 #include "CliText.h"
 #include "DesignCommand.h"
+#include "DesignFileFlags.h"
 #include "DesignFlags.h"
 #include "DesignInputTexts.h"
 #include "GridText.h"
@@ -136,6 +137,7 @@ struct Run {
     SearchRequest Request;
     UnitSystem Units = UnitSystem::US;
     DesignInputs FixedAsGiven;           ///< the cruise inputs in Units, as typed
+    DesignInputTexts FixedShown;         ///< the same as the text output echoes them
     std::vector<double> TipSpeedsGiven;  ///< in Units, as typed
     double MaxDiameterGiven = HUGE_VAL;
     double MinHubChordGiven = 0;
@@ -459,8 +461,9 @@ void WriteText(std::ostream& out, const Run& run, const SearchResult& result)
     const UnitSystem u = run.Units;
     const DesignInputs& in = run.FixedAsGiven;
     const bool si = u == UnitSystem::SI;
-    out << "Cruise: " << FloatToStr(in.CruiseAirspeed) << ' ' << UnitSymbol(Quantity::Airspeed, u) << " at "
-        << FloatToStr(in.CruiseAltitude) << (si ? " m" : " feet") << ", " << FloatToStr(in.CruisePower) << ' '
+    const DesignInputTexts& shown = run.FixedShown;
+    out << "Cruise: " << TerminalText(shown.CruiseAirspeed) << ' ' << UnitSymbol(Quantity::Airspeed, u) << " at "
+        << TerminalText(shown.CruiseAltitude) << (si ? " m" : " feet") << ", " << TerminalText(shown.CruisePower) << ' '
         << UnitSymbol(Quantity::Power, u) << " at " << FloatToStr(in.CruiseRPM) << " RPM, tip loss "
         << (in.AllowTipLoss ? "allowed" : "not allowed") << "\n\n";
     if (result.Cancelled)
@@ -624,13 +627,16 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     cruise.Units = run.Units;
     if (run.Units == UnitSystem::SI) {
         // The defaults are the start-up design's, said in SI.
-        const auto convert = [&](const char* flag, std::string& text, Quantity what) {
-            if (app.count(flag) == 0)
+        const auto convert = [&](const char* flag, std::string DesignInputTexts::*field, Quantity what) {
+            std::string& text = cruise.Texts.*field;
+            if (app.count(flag) == 0) {
+                (cruise.ConvertedFrom.*field) = text;
                 text = FloatToStr(FromUS(what, StrToFloat(text), run.Units));
+            }
         };
-        convert("--airspeed", cruise.Texts.CruiseAirspeed, Quantity::Airspeed);
-        convert("--altitude", cruise.Texts.CruiseAltitude, Quantity::Altitude);
-        convert("--power", cruise.Texts.CruisePower, Quantity::Power);
+        convert("--airspeed", &DesignInputTexts::CruiseAirspeed, Quantity::Airspeed);
+        convert("--altitude", &DesignInputTexts::CruiseAltitude, Quantity::Altitude);
+        convert("--power", &DesignInputTexts::CruisePower, Quantity::Power);
         // Not a flag here (the search's --tip-speed is a grid), but checked with the rest.
         cruise.Texts.MaxTipSpeed = FloatToStr(FromUS(Quantity::Speed, StrToFloat(cruise.Texts.MaxTipSpeed), run.Units));
         if (app.count("--tip-speed") == 0)
@@ -641,6 +647,7 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
     if (!ReadDesignFlags(cruise, texts, request.Fixed, err))
         return ExitBadInput;
     ReadDesignInputs(texts, run.FixedAsGiven, Separator);
+    run.FixedShown = ShownInputTexts(cruise, texts);
     try {
         run.TipSpeedsGiven = ReadSearchFlags(search, run.Units, request);
     } catch (const ConvertError& e) {

@@ -95,9 +95,10 @@ int RunReportProgram(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     const QGuiApplication application(qtArgc, qtArgv);
     if (!reportPath.empty()) {
+        const DesignInputTexts shown = ShownInputTexts(flags, texts);
         const std::string problem =
             report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
-                                      SummarizeDesign(results, Separator, flags.Units), results, flags.Units);
+                                      SummarizeDesign(results, Separator, flags.Units), results, flags.Units, &shown);
         if (!problem.empty()) {
             std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
             return ExitCalculationFailed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tarvex {
 
@@ -39,6 +40,19 @@ NiceScale LooseScale(double low, double high, int wantedTicks)
     scale.Ticks = static_cast<int>(std::lround((scale.High - scale.Low) / step)) + 1;
     scale.Decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step))));
     return scale;
+}
+
+double TickValue(const NiceScale& scale, int k)
+{
+    const double v = scale.Low + k * scale.Step;
+    return std::fabs(v) < 1e-9 * scale.Step ? 0.0 : v;
+}
+
+std::string TickText(const NiceScale& scale, int k)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(scale.Decimals, 0, 17), TickValue(scale, k));
+    return text;
 }
 
 }  // namespace tarvex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tarvex {
 
 /// An axis scale whose ticks fall on round numbers: Step is 1, 2 or 5 times a power of ten,
@@ -19,6 +21,13 @@ struct NiceScale {
 /// the step. An empty or inverted range grows to one unit above `low`; a range that is not finite
 /// gives the scale from 0 to 1.
 NiceScale LooseScale(double low, double high, int wantedTicks = 6);
+
+/// Tick `k` of `scale` (0 is Low), reckoned from Low rather than added up step by step so no
+/// error piles up along the axis; a tick within a rounding error of zero is zero.
+double TickValue(const NiceScale& scale, int k);
+
+/// Tick `k`'s label with the scale's decimals ("0", "0.2", "1500").
+std::string TickText(const NiceScale& scale, int k);
 
 /// The 1-2-5 nice number near `x` > 0: rounded to the nearest when `round`, otherwise the
 /// smallest one not below `x`.

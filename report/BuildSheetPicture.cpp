@@ -51,18 +51,6 @@ QPen Pen(const QColor& colour, double width, Qt::PenStyle style = Qt::SolidLine)
     return pen;
 }
 
-/// 1, 2 or 5 times a power of ten, giving about `ticks` steps over `span`.
-double NiceStep(double span, int ticks)
-{
-    const double raw = span / ticks;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0}) {
-        if (m * power >= raw)
-            return m * power;
-    }
-    return 10 * power;
-}
-
 void Note(QPainter& painter, const QRectF& area, const QString& text)
 {
     painter.setPen(GuideColour);
@@ -202,6 +190,11 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
     painter.restore();
 }
 
+NiceScale PlanformRulerScale(const geometry::BuildSheet& sheet, geometry::LengthUnit unit)
+{
+    return LooseScale(0, LengthIn(sheet.TipInches, unit), 9);
+}
+
 QTransform PlanformPictureTransform(const QRectF& area, const geometry::BuildSheet& sheet)
 {
     double chordMax = 0;
@@ -275,15 +268,17 @@ void DrawPlanformPicture(QPainter& painter, const QRectF& area, const geometry::
     }
 
     // Radius scale from the axis, in the table's unit.
-    const double tip = LengthIn(sheet.TipInches, unit);
-    const double step = NiceStep(tip, 8);
+    const NiceScale ruler = PlanformRulerScale(sheet, unit);
     const double scaleY = labelsY + 6;
     painter.setPen(Pen(OutlineColour, 1));
     painter.drawLine(at(0, 0).x(), scaleY, at(sheet.TipInches, 0).x(), scaleY);
-    for (double v = 0; v <= tip + 1e-9; v += step) {
+    for (int k = 0; k < ruler.Ticks; ++k) {
+        const double v = TickValue(ruler, k);
+        if (v > LengthIn(sheet.TipInches, unit) * (1 + 1e-9))
+            break;
         const double x = at(unit == geometry::LengthUnit::Millimetres ? v / geometry::MillimetresPerInch : v, 0).x();
         painter.drawLine(QPointF(x, scaleY), QPointF(x, scaleY + 4));
-        const QString text = QString::number(v);
+        const QString text = QString::fromStdString(TickText(ruler, k));
         painter.drawText(QPointF(x - metrics.horizontalAdvance(text) / 2, scaleY + 5 + metrics.ascent()), text);
     }
     const QString title = QStringLiteral("radius, %1").arg(QString::fromLatin1(UnitName(unit)));

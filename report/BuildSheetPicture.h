@@ -5,6 +5,7 @@
 
 #include "BuildSheet.h"
 #include "BuildSheetTable.h"
+#include "NiceScale.h"
 
 #include <QColor>
 #include <QRectF>
@@ -40,6 +41,10 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
 /// Inches of radius (x) and chord offset from the pitch axis (y, leading edge positive) to
 /// pixels of `area`, one scale both ways so the planform keeps its shape.
 QTransform PlanformPictureTransform(const QRectF& area, const geometry::BuildSheet& sheet);
+
+/// The radius ruler under the planform, in `unit`: round ticks from the axis, those up to the
+/// tip drawn (a ruler stops at the blade's end rather than widening to the next round tick).
+NiceScale PlanformRulerScale(const geometry::BuildSheet& sheet, geometry::LengthUnit unit);
 
 /// Draws the planform seen from the face (leading edge up, hub end left): its outline from the
 /// hub end to the tip, the pitch axis, a line across the blade at each build station and the

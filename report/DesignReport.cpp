@@ -8,10 +8,13 @@
 namespace tarvex::report {
 
 std::string WriteDesignReport(const std::string& path, const std::string& aircraftName, const DesignInputTexts& texts,
-                              const DesignSummary& summary, const DesignResults& results, UnitSystem units)
+                              const DesignSummary& summary, const DesignResults& results, UnitSystem units,
+                              const DesignInputTexts* shownTexts)
 {
-    const ReportContent content =
+    ReportContent content =
         MakeReportContent(aircraftName, texts, summary, results, GraphPicture(results, units), ".", units);
+    if (shownTexts)
+        content.Lines = ReportLabelledLines(aircraftName, *shownTexts, summary, units);
     return WriteReportPdf(QString::fromStdString(path), content);
 }
 

@@ -18,6 +18,21 @@ const QColor FactorColour{20, 140, 60};
 
 }  // namespace
 
+StrengthScales StrengthPictureScales(const structure::StrengthReport& report, int caseIndex, UnitSystem units)
+{
+    const structure::CaseStrength& c = report.Cases.at(static_cast<std::size_t>(caseIndex));
+    const auto stress = [&](double pa) { return FromCoherentSI(Quantity::Stress, pa, units); };
+    double top = std::max(stress(report.Wood.TensionParallel), stress(report.Wood.CompressionParallel));
+    double bottom = 0;
+    for (const structure::StationStress& s : c.Stations) {
+        top = std::max({top, stress(s.MaxTension), stress(s.MaxCompression)});
+        bottom = std::min({bottom, stress(s.MaxTension), stress(s.MaxCompression)});
+    }
+    const auto length = [&](double m) { return FromCoherentSI(Quantity::ShortLength, m, units); };
+    return {LooseScale(length(report.Blade.Stations.front().Radius), length(report.Blade.Stations.back().Radius), 5),
+            LooseScale(bottom, top, 5), LooseScale(0, StrengthPictureMaxFactor, 6)};
+}
+
 void DrawStrengthPicture(QPainter& painter, const QRectF& area, const structure::StrengthReport& report, int caseIndex,
                          UnitSystem units)
 {
@@ -41,36 +56,40 @@ void DrawStrengthPicture(QPainter& painter, const QRectF& area, const structure:
         return;
     }
     const auto stress = [&](double pa) { return FromCoherentSI(Quantity::Stress, pa, units); };
-    double top = std::max(stress(report.Wood.TensionParallel), stress(report.Wood.CompressionParallel));
-    for (const structure::StationStress& s : c.Stations)
-        top = std::max({top, stress(s.MaxTension), stress(s.MaxCompression)});
-    top *= 1.05;
-    const double r0 = st.front().Radius, r1 = st.back().Radius;
-    const auto x = [&](double r) { return plot.left() + plot.width() * (r - r0) / (r1 - r0); };
-    const auto yStress = [&](double v) { return plot.bottom() - plot.height() * v / top; };
+    const auto length = [&](double m) { return FromCoherentSI(Quantity::ShortLength, m, units); };
+    const StrengthScales scales = StrengthPictureScales(report, caseIndex, units);
+    const NiceScale& rs = scales.Radius;
+    const NiceScale& ss = scales.Stress;
+    const NiceScale& fs = scales.Factor;
+    const auto x = [&](double r) { return plot.left() + plot.width() * (length(r) - rs.Low) / (rs.High - rs.Low); };
+    const auto yStress = [&](double v) { return plot.bottom() - plot.height() * (v - ss.Low) / (ss.High - ss.Low); };
     const auto yFactor = [&](double f) {
-        return plot.bottom() - plot.height() * std::min(f, StrengthPictureMaxFactor) / StrengthPictureMaxFactor;
+        return plot.bottom() - plot.height() * (std::min(f, fs.High) - fs.Low) / (fs.High - fs.Low);
     };
 
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(plot);
     // Scales: stress at the left, safety factor at the right, radius below.
-    for (int k = 0; k <= 4; ++k) {
-        const double v = top * k / 4;
-        painter.drawText(QRectF(area.left(), yStress(v) - line / 2, plot.left() - area.left() - 4, line),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(structure::StrengthNumber(v)));
-        const double f = StrengthPictureMaxFactor * k / 4;
-        painter.drawText(QRectF(plot.right() + 4, yFactor(f) - line / 2, area.right() - plot.right() - 4, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(f, 'g', 3));
+    for (int k = 0; k < ss.Ticks; ++k) {
+        const double y = yStress(TickValue(ss, k));
+        painter.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
+        painter.drawText(QRectF(area.left(), y - line / 2, plot.left() - area.left() - 6, line),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(TickText(ss, k)));
     }
-    const Quantity length = Quantity::ShortLength;
-    for (int k = 0; k <= 4; ++k) {
-        const double r = r0 + (r1 - r0) * k / 4;
-        painter.drawText(QRectF(x(r) - 40, plot.bottom() + 2, 80, line), Qt::AlignHCenter | Qt::AlignTop,
-                         QString::fromStdString(structure::StrengthNumber(FromCoherentSI(length, r, units))));
+    for (int k = 0; k < fs.Ticks; ++k) {
+        const double y = yFactor(TickValue(fs, k));
+        painter.drawLine(QPointF(plot.right(), y), QPointF(plot.right() + 4, y));
+        painter.drawText(QRectF(plot.right() + 6, y - line / 2, area.right() - plot.right() - 6, line),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(TickText(fs, k)));
+    }
+    for (int k = 0; k < rs.Ticks; ++k) {
+        const double px = plot.left() + plot.width() * (TickValue(rs, k) - rs.Low) / (rs.High - rs.Low);
+        painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + 3));
+        painter.drawText(QRectF(px - 40, plot.bottom() + 2, 80, line), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromStdString(TickText(rs, k)));
     }
     painter.drawText(QRectF(plot.left(), plot.bottom() + line, plot.width(), line), Qt::AlignHCenter,
-                     QStringLiteral("Radius (%1)").arg(QString::fromUtf8(UnitSymbol(length, units))));
+                     QStringLiteral("Radius (%1)").arg(QString::fromUtf8(UnitSymbol(Quantity::ShortLength, units))));
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft,
                      QStringLiteral("Stress (%1): tension, compression; safety factor (right)")
                          .arg(QString::fromUtf8(UnitSymbol(Quantity::Stress, units))));

@@ -4,6 +4,7 @@
 // stresses of one case with the wood's strengths, and the safety factor, the weakest station
 // marked.
 
+#include "NiceScale.h"
 #include "Strength.h"
 #include "Units.h"
 
@@ -15,6 +16,16 @@ namespace tarvex::report {
 
 /// The largest safety factor the picture's scale reaches; larger ones run off its top.
 inline constexpr double StrengthPictureMaxFactor = 10;
+
+/// The picture's three scales, each in `units`: radius along the bottom (hub end to tip), stress
+/// at the left (from zero or the lowest stress, taking in both stresses at every station and the wood's strengths),
+/// safety factor at the right (zero to StrengthPictureMaxFactor).
+struct StrengthScales {
+    NiceScale Radius, Stress, Factor;
+};
+
+/// The scales of case `caseIndex`, which must be a found case of `report`.
+StrengthScales StrengthPictureScales(const structure::StrengthReport& report, int caseIndex, UnitSystem units);
 
 /// Draws case `caseIndex` of `report` into `area` in `units`: radius across from the hub end to
 /// the tip, stress on the left scale, safety factor on the right. A note instead when the case

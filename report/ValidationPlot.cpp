@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace tarvex::report {
 
@@ -15,24 +16,13 @@ namespace {
 constexpr int Width = 800, Height = 900;
 constexpr int Left = 80, Right = 30;
 
-/// A round step near a fifth of `span`.
-double NiceStep(double span)
-{
-    const double raw = span / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 2.5, 5.0}) {
-        if (m * power >= raw)
-            return m * power;
-    }
-    return 10 * power;
-}
-
 struct Axes {
     QRectF Box;
-    double XMax, YMin, YMax;
+    NiceScale X, Y;
     QPointF At(double x, double y) const
     {
-        return {Box.left() + x / XMax * Box.width(), Box.bottom() - (y - YMin) / (YMax - YMin) * Box.height()};
+        return {Box.left() + (x - X.Low) / (X.High - X.Low) * Box.width(),
+                Box.bottom() - (y - Y.Low) / (Y.High - Y.Low) * Box.height()};
     }
 };
 
@@ -41,21 +31,20 @@ void DrawAxes(QPainter& p, const Axes& a, const QString& yLabel)
     p.setPen(QPen(Qt::black, 1));
     p.drawRect(a.Box);
     const QFontMetrics fm(p.font());
-    const double xs = NiceStep(a.XMax), ys = NiceStep(a.YMax - a.YMin);
-    for (double x = 0; x <= a.XMax + 1e-9; x += xs) {
-        const QPointF at = a.At(x, a.YMin);
+    for (int k = 0; k < a.X.Ticks; ++k) {
+        const QPointF at = a.At(TickValue(a.X, k), a.Y.Low);
         p.setPen(QPen(QColor(220, 220, 220), 1));
         p.drawLine(at, QPointF(at.x(), a.Box.top()));
         p.setPen(Qt::black);
-        const QString t = QString::number(x, 'g', 3);
+        const QString t = QString::fromStdString(TickText(a.X, k));
         p.drawText(QPointF(at.x() - fm.horizontalAdvance(t) / 2.0, at.y() + fm.height()), t);
     }
-    for (double y = std::ceil(a.YMin / ys) * ys; y <= a.YMax + 1e-9; y += ys) {
-        const QPointF at = a.At(0, y);
+    for (int k = 0; k < a.Y.Ticks; ++k) {
+        const QPointF at = a.At(a.X.Low, TickValue(a.Y, k));
         p.setPen(QPen(QColor(220, 220, 220), 1));
         p.drawLine(at, QPointF(a.Box.right(), at.y()));
         p.setPen(Qt::black);
-        const QString t = QString::number(y, 'g', 3);
+        const QString t = QString::fromStdString(TickText(a.Y, k));
         p.drawText(QPointF(at.x() - fm.horizontalAdvance(t) - 6, at.y() + fm.ascent() / 2.0), t);
     }
     p.drawText(QPointF(a.Box.right() - fm.horizontalAdvance("J"), a.Box.bottom() + 2 * fm.height()), "J");
@@ -72,7 +61,7 @@ void DrawCurve(QPainter& p, const Axes& a, const std::vector<double>& x, const s
             open = false;
             continue;
         }
-        const QPointF at = a.At(x[i], std::clamp(y[i], a.YMin, a.YMax));
+        const QPointF at = a.At(x[i], std::clamp(y[i], a.Y.Low, a.Y.High));
         if (open)
             path.lineTo(at);
         else
@@ -87,24 +76,53 @@ void DrawMarks(QPainter& p, const Axes& a, const std::vector<double>& x, const s
     p.setPen(QPen(colour, 2));
     p.setBrush(Qt::NoBrush);
     for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
-        if (std::isfinite(y[i]) && y[i] >= a.YMin && y[i] <= a.YMax)
+        if (std::isfinite(y[i]) && y[i] >= a.Y.Low && y[i] <= a.Y.High)
             p.drawEllipse(a.At(x[i], y[i]), 4, 4);
     }
 }
 
-double Largest(const std::vector<double>& a, const std::vector<double>& b)
+/// The lowest and highest finite values of `curves`, `low` and `high` when none lies beyond.
+void Extend(double& low, double& high, std::initializer_list<const std::vector<double>*> curves)
 {
-    double m = 0;
-    for (const std::vector<double>* v : {&a, &b}) {
+    for (const std::vector<double>* v : curves) {
         for (double x : *v) {
-            if (std::isfinite(x))
-                m = std::max(m, x);
+            if (std::isfinite(x)) {
+                low = std::min(low, x);
+                high = std::max(high, x);
+            }
         }
     }
-    return m;
+}
+
+/// Efficiency past zero thrust means nothing; those points are left out of the line.
+std::vector<double> ShownEfficiency(const CoefficientCurves& computed)
+{
+    std::vector<double> eta = computed.Efficiency;
+    for (std::size_t i = 0; i < eta.size(); ++i) {
+        if (!(i < computed.CT.size() && computed.CT[i] > 0))
+            eta[i] = NAN;
+    }
+    return eta;
 }
 
 }  // namespace
+
+ValidationScales ValidationPlotScales(const CoefficientCurves& measured, const CoefficientCurves& computed)
+{
+    double jLow = 0, jHigh = 0.1;
+    Extend(jLow, jHigh, {&measured.J, &computed.J});
+    double cLow = 0, cHigh = 0.01;
+    Extend(cLow, cHigh, {&measured.CT, &measured.CP, &computed.CT, &computed.CP});
+    double eLow = 0, eHigh = 0;
+    Extend(eLow, eHigh, {&measured.Efficiency});
+    // An analysed efficiency running away where the power coefficient nears zero would squash
+    // the measured points into a sliver; the line is cut at the box above 1 instead.
+    for (double eta : ShownEfficiency(computed)) {
+        if (std::isfinite(eta))
+            eHigh = std::max(eHigh, std::min(eta, 1.0));
+    }
+    return {LooseScale(jLow, jHigh, 6), LooseScale(cLow, cHigh, 6), LooseScale(eLow, eHigh, 6)};
+}
 
 QImage ValidationPlot(const std::string& title, const CoefficientCurves& measured, const CoefficientCurves& computed)
 {
@@ -117,10 +135,9 @@ QImage ValidationPlot(const std::string& title, const CoefficientCurves& measure
     p.setFont(font);
     p.drawText(QRectF(0, 10, Width, 24), Qt::AlignHCenter, QString::fromStdString(title));
 
-    const double xMax = std::max(Largest(measured.J, computed.J), 0.1) * 1.05;
-    const double cMax = std::max({Largest(measured.CT, computed.CT), Largest(measured.CP, computed.CP), 0.01}) * 1.1;
-    const Axes coefficients{QRectF(Left, 70, Width - Left - Right, 430), xMax, 0, cMax};
-    const Axes efficiency{QRectF(Left, 580, Width - Left - Right, 260), xMax, 0, 1};
+    const ValidationScales scales = ValidationPlotScales(measured, computed);
+    const Axes coefficients{QRectF(Left, 70, Width - Left - Right, 430), scales.J, scales.Coefficient};
+    const Axes efficiency{QRectF(Left, 580, Width - Left - Right, 260), scales.J, scales.Efficiency};
     DrawAxes(p, coefficients, "CT (blue), CP (red): measured o, analysis -");
     DrawAxes(p, efficiency, "Efficiency");
     const QColor blue(30, 80, 200), red(200, 40, 40), green(20, 140, 60);
@@ -128,12 +145,7 @@ QImage ValidationPlot(const std::string& title, const CoefficientCurves& measure
     DrawCurve(p, coefficients, computed.J, computed.CP, red);
     DrawMarks(p, coefficients, measured.J, measured.CT, blue);
     DrawMarks(p, coefficients, measured.J, measured.CP, red);
-    std::vector<double> eta = computed.Efficiency;
-    for (std::size_t i = 0; i < eta.size() && i < computed.CT.size(); ++i) {
-        if (!(computed.CT[i] > 0))
-            eta[i] = NAN;  // past zero thrust the efficiency means nothing
-    }
-    DrawCurve(p, efficiency, computed.J, eta, green);
+    DrawCurve(p, efficiency, computed.J, ShownEfficiency(computed), green);
     DrawMarks(p, efficiency, measured.J, measured.Efficiency, green);
     return image;
 }

@@ -25,4 +25,21 @@ bool OnSomeScreen(const ScreenRect& titleBar, const std::vector<ScreenRect>& scr
     });
 }
 
+ScreenRect FitWithin(const ScreenRect& frame, const ScreenRect& available)
+{
+    if (available.Width < 1 || available.Height < 1)
+        return frame;
+    ScreenRect fit = frame;
+    fit.Width = std::clamp(frame.Width, WindowSizeMin, available.Width);
+    fit.Height = std::clamp(frame.Height, WindowSizeMin, available.Height);
+    // In 64 bits: a place from anywhere in an int, plus a size, stays exact.
+    const auto moveIn = [](int at, int size, int low, int span) {
+        const std::int64_t high = std::int64_t{low} + span - size;
+        return static_cast<int>(std::clamp<std::int64_t>(at, low, high));
+    };
+    fit.Left = moveIn(frame.Left, fit.Width, available.Left, available.Width);
+    fit.Top = moveIn(frame.Top, fit.Height, available.Top, available.Height);
+    return fit;
+}
+
 }  // namespace tarvex

@@ -36,4 +36,10 @@ ScreenRect TitleBarRect(int left, int top, int width, int titleBarHeight);
 /// and moved. Empty rectangles cover nothing. Computed in 64 bits, so any int is safe.
 bool OnSomeScreen(const ScreenRect& titleBar, const std::vector<ScreenRect>& screens);
 
+/// `frame` (a window's outer frame) made to lie within `available` (a screen less its panels):
+/// first no wider and no taller than it, then moved in by as little as will do, so that every
+/// edge of the window, and with it every control, can be reached. A frame inside is unchanged;
+/// an empty `available` leaves it as it is.
+ScreenRect FitWithin(const ScreenRect& frame, const ScreenRect& available);
+
 }  // namespace tarvex

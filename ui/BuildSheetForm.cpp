@@ -98,6 +98,7 @@ TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPat
     readPlace_.Top = at.y();
     move(readPlace_.Left, readPlace_.Top);
     resize(readPlace_.Width, readPlace_.Height);
+    FitOnScreen(*this);
 
     connect(&session_, &DesignSession::resultsChanged, this, [this] {
         RunHandler([this] {
@@ -134,7 +135,7 @@ TBuildSheetForm::~TBuildSheetForm() = default;
 
 void TBuildSheetForm::BuildControls()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(ScrolledContent(*this));
     auto* choices = new QHBoxLayout;
     spacingKind_ = new QComboBox;
     spacingKind_->addItems({QStringLiteral("Every N % of the radius"), QStringLiteral("Every N inches"),

@@ -8,6 +8,7 @@
 #include "DesignSession.h"
 #include "ExploreTableModel.h"
 #include "GridText.h"
+#include "InputCaptions.h"
 #include "InputValidation.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
@@ -88,6 +89,7 @@ TExploreForm::TExploreForm(DesignSession& session, std::string settingsPath, QWi
     const tarvex::WindowPlace unset = tarvex::ExploreWindow.Default;
     move(ReachablePlace(*this, {place.Left, place.Top}, place.Width, {unset.Left, unset.Top}));
     resize(place.Width, place.Height);
+    FitOnScreen(*this);
     connect(&session_, &DesignSession::inputsChanged, this, [this] { ShowFixedInputs(); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
         ShowFixedInputs();
@@ -102,11 +104,12 @@ void TExploreForm::BuildControls()
 {
     auto* controls = new QVBoxLayout;
 
-    auto* fixedBox = new QGroupBox(QStringLiteral("Airplane and engine (from the main window)"));
+    fixedBox_ = new QGroupBox(QStringLiteral("Airplane and engine (from the main window)"));
+    fixedBox_->setObjectName(QStringLiteral("fixedBox"));
     fixedLabel_ = new QLabel;
     fixedLabel_->setObjectName(QStringLiteral("fixedLabel"));
-    (new QVBoxLayout(fixedBox))->addWidget(fixedLabel_);
-    controls->addWidget(fixedBox);
+    (new QVBoxLayout(fixedBox_))->addWidget(fixedLabel_);
+    controls->addWidget(fixedBox_);
 
     auto* airfoilBox = new QGroupBox(QStringLiteral("Airfoils"));
     airfoils_ = new QListWidget;
@@ -298,7 +301,7 @@ void TExploreForm::BuildControls()
     results->setStretchFactor(0, 3);
     results->setStretchFactor(1, 2);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(ScrolledContent(*this));
     layout->addWidget(controlPanel);
     layout->addWidget(results, 1);
 
@@ -378,7 +381,15 @@ void TExploreForm::ShowTable()
 
 void TExploreForm::ShowFixedInputs()
 {
-    const tarvex::DesignInputTexts& t = session_.InputTexts();
+    // While a search runs, and while its result is shown, the box names the cruise it was
+    // searched at: the plot and the table are of those inputs, whatever the main window has
+    // been given since. Before the first search it follows the main window.
+    const AskedIn* asked = searching_ ? &searchAsked_ : grid_ ? &shownAsked_ : nullptr;
+    tarvex::DesignInputTexts t = asked ? asked->Texts : session_.InputTexts();
+    if (asked && asked->Units != session_.Units())
+        t = tarvex::ConvertInputTexts(t, asked->Units, session_.Units(), DecimalSeparator());
+    fixedBox_->setTitle(asked ? QStringLiteral("Airplane and engine (as searched)")
+                              : QStringLiteral("Airplane and engine (from the main window)"));
     const auto symbol = [this](tarvex::Quantity q) {
         return QString::fromLatin1(tarvex::UnitSymbol(q, session_.Units()));
     };
@@ -468,6 +479,7 @@ void TExploreForm::SearchButtonClick()
         searchAsked_ = {session_.Units(), session_.InputTexts(),
                         tarvex::explore::ParseGridText(tipSpeeds_->text().trimmed().toStdString())};
         searching_ = true;
+        ShowFixedInputs();
         LockInputs(true);
         progress_->setRange(0, 1000);
         searchButton_->setEnabled(false);
@@ -561,6 +573,7 @@ void TExploreForm::SearchFinished(SearchResult result)
     grid_ = std::move(searchGrid_);
     shownAsked_ = std::move(searchAsked_);
     searching_ = false;
+    ShowFixedInputs();
     LockInputs(false);
     searchButton_->setEnabled(true);
     cancelButton_->setEnabled(false);

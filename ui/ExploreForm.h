@@ -18,6 +18,7 @@ class QCheckBox;
 class QChart;
 class QComboBox;
 class QChartView;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
@@ -111,6 +112,7 @@ private:
     DesignSession& session_;
     const std::string settingsPath_;
     bool shown_ = false;
+    QGroupBox* fixedBox_ = nullptr;
     QLabel* fixedLabel_ = nullptr;
     QListWidget* airfoils_ = nullptr;
     std::array<QCheckBox*, 5> blades_{};

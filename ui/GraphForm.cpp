@@ -181,6 +181,7 @@ void TGraphForm::FormCreate()
     move(place.Left, y());
     resize(width(), place.Height - frameExtra.height());
     resize(place.Width - frameExtra.width(), height());
+    FitOnScreen(*this);
 }
 
 tarvex::WindowPlace TGraphForm::ReadGraphPlace() const

@@ -307,6 +307,7 @@ void TMainForm::FormCreate()
     const tarvex::WindowPlace place = tarvex::ReadWindowPlace(settingsPath_, tarvex::MainWindow);
     const tarvex::WindowPlace unset = tarvex::MainWindow.Default;
     move(ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top}));
+    FitOnScreen(*this);
     const tarvex::DesignInputTexts defaults;
     ui_->NumberBladesComboBox->setCurrentIndex(ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
     ui_->AirfoilComboBox->setCurrentIndex(defaults.Airfoil);

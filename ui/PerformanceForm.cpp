@@ -123,6 +123,7 @@ TPerformanceForm::TPerformanceForm(DesignSession& session, std::string settingsP
     move(readPlace_.Left, readPlace_.Top);
     resize(readPlace_.Width, readPlace_.Height);
     BuildControls();
+    FitOnScreen(*this);
     connect(&session_, &DesignSession::resultsChanged, this, [this] {
         RunHandler([this] {
             // Unless the user or the design file set it, the rated RPM is the cruise RPM the
@@ -156,7 +157,7 @@ QString TPerformanceForm::Shown(Quantity quantity, double siValue) const
 
 void TPerformanceForm::BuildControls()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(ScrolledContent(*this));
     auto* engineRow = new QHBoxLayout;
     engineBox_ = new QComboBox;
     engineBox_->addItems({QStringLiteral("Constant torque (piston)"), QStringLiteral("Constant power"),

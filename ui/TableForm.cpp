@@ -175,6 +175,7 @@ void TTableForm::FormCreate()
     const QPoint at = ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top});
     move(x(), at.y());
     move(at.x(), y());
+    FitOnScreen(*this);
 }
 
 tarvex::WindowPlace TTableForm::ReadTablePlace() const

@@ -4,7 +4,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <vector>
@@ -21,4 +23,54 @@ QPoint ReachablePlace(const QWidget& window, QPoint stored, int frameWidth, QPoi
     const int titleBarHeight = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
     const tarvex::ScreenRect titleBar = tarvex::TitleBarRect(stored.x(), stored.y(), frameWidth, titleBarHeight);
     return tarvex::OnSomeScreen(titleBar, screens) ? stored : fallback;
+}
+
+namespace {
+
+const QString ContentScrollName = QStringLiteral("contentScroll");
+
+}  // namespace
+
+QWidget* ScrolledContent(QWidget& window)
+{
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(ContentScrollName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return content;
+}
+
+void FitOnScreen(QWidget& window)
+{
+    QSize size = window.size();
+    if (const auto* scroll = window.findChild<QScrollArea*>(ContentScrollName, Qt::FindDirectChildrenOnly)) {
+        if (const QWidget* content = scroll->widget())
+            size = size.expandedTo(content->minimumSizeHint());
+    }
+    const QPoint at = window.pos();
+    QScreen* screen = QGuiApplication::screenAt(at + QPoint(size.width() / 2, 1));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before the window is shown its frame is not known; the style's title bar and window
+    // border stand in for the window manager's, as in ReachablePlace.
+    QSize extra = window.frameGeometry().size() - window.geometry().size();
+    if (!window.isVisible() || extra.isEmpty()) {
+        const int border = window.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+        extra =
+            QSize(2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window) + 2 * border);
+    }
+    const QRect area = screen->availableGeometry();
+    const tarvex::ScreenRect fit =
+        tarvex::FitWithin({at.x(), at.y(), size.width() + extra.width(), size.height() + extra.height()},
+                          {area.x(), area.y(), area.width(), area.height()});
+    window.move(fit.Left, fit.Top);
+    window.resize(fit.Width - extra.width(), fit.Height - extra.height());
 }

@@ -59,6 +59,35 @@ TEST(DesignCommand, TextReportOfTheStartUpDesign)
     EXPECT_EQ(run.Out.find("Tip/Hub Chord Ratio"), std::string::npos);
 }
 
+TEST(DesignCommand, ConvertedInputsShowTheDigitsTheirUsValuesHad)
+{
+    struct Case {
+        std::vector<std::string> Args;
+        std::vector<std::string> Lines;
+    };
+    const std::vector<Case> cases = {
+        // 800 ft/s x 0.3048, 200 MPH x 1.609344, 7500 ft x 0.3048, 120 HP x 0.74569987 kW: the
+        // start-up design's three or four digits and two more, as the windows show them.
+        {{"--units", "si"},
+         {"Max Tip Speed (m/s): 243.84\n", "Cruise Airspeed (km/h): 321.87\n", "Cruise Altitude (m): 2286\n",
+          "Cruise Power (kW): 89.484\n"}},
+        // Typed in SI: shown as typed, however many digits.
+        {{"--units", "si", "--power", "89.4839845898724", "--airspeed", "321.8688"},
+         {"Cruise Airspeed (km/h): 321.8688\n", "Cruise Power (kW): 89.4839845898724\n"}},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = RunWith(c.Args);
+        ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
+        for (const std::string& line : c.Lines)
+            EXPECT_NE(run.Out.find(line), std::string::npos) << line << run.Out.substr(0, 800);
+    }
+    // JSON is read by programs: it keeps the exact conversion the run designed with.
+    const CommandRun json = RunWith({"--units", "si", "--format", "json"});
+    ASSERT_EQ(json.Status, ExitDesigned) << json.Err;
+    EXPECT_DOUBLE_EQ(nlohmann::json::parse(json.Out)["inputs"]["CruisePower"].get<double>(),
+                     120 * 745.69987158227022 / 1000);
+}
+
 TEST(DesignCommand, JsonHoldsTheExactModel)
 {
     const CommandRun run = RunWith({"--format", "json", "--planform", "tapered", "--ratio", "0.5", "--blades", "3"});

@@ -122,17 +122,17 @@ TEST_F(DesignFileFlagsTest, SIRunDesignsTheSamePropellerAndNamesItsUnits)
     EXPECT_NE(text.Out.find("Cruise Altitude (m): 2286\n"), std::string::npos);
 }
 
-// A US design run in SI shows its converted inputs without a double's noise: 700 ft/s is 213.36
-// m/s and 150 MPH 241.4016 km/h exactly (0.3048 m per foot, 1.609344 km per mile), 120 HP is
-// 89.483984589872426 kW, of which a double holds 15 digits.
+// A US design run in SI shows its converted inputs to the digits the file's texts had and two
+// more, as the windows do: 700 ft/s is 213.36 m/s (0.3048 m per foot), 150 MPH 241.4016 km/h
+// (1.609344 km per mile) shown as 241.4 (five digits, the last a zero), 120 HP 89.483984589872426 kW shown as 89.484.
 TEST_F(DesignFileFlagsTest, ConvertedInputsShowWithoutNoise)
 {
     const std::string file = File("us.tarvex");
     ASSERT_EQ(RunWith({"--tip-speed", "700", "--airspeed", "150", "--save", file}).Status, ExitDesigned);
     const CommandRun text = RunWith({"--input", file, "--units", "si"});
     ASSERT_EQ(text.Status, ExitDesigned) << text.Err;
-    for (const char* line : {"Max Tip Speed (m/s): 213.36\n", "Cruise Airspeed (km/h): 241.4016\n",
-                             "Cruise Altitude (m): 2286\n", "Cruise Power (kW): 89.4839845898724\n"})
+    for (const char* line : {"Max Tip Speed (m/s): 213.36\n", "Cruise Airspeed (km/h): 241.4\n",
+                             "Cruise Altitude (m): 2286\n", "Cruise Power (kW): 89.484\n"})
         EXPECT_NE(text.Out.find(line), std::string::npos) << line << text.Out;
     // Typed values show as typed.
     const CommandRun typed = RunWith({"--units", "si", "--tip-speed", "213.360"});

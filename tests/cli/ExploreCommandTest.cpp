@@ -269,11 +269,11 @@ TEST(ExploreCommand, SIIsTheSameSearchInMetricUnits)
     const auto inside = nlohmann::json::parse(run(FloatToStr(StrToFloat(widest) - 0.01)).Out);
     EXPECT_LT(inside["front"].back()["Diameter"].get<double>(), siDoc["front"].back()["Diameter"].get<double>());
 
-    // Text and CSV say their units too.
+    // Text and CSV say their units too; the start-up cruise converted reads to the digits it
+    // had in US units and two more (200 MPH, 7500 ft, 120 HP), as in the windows.
     const CommandRun text = RunWith({"--units", "si", "--airfoil", "11", "--blades", "2"});
     ASSERT_EQ(text.Status, ExitDesigned) << text.Err;
-    EXPECT_NE(text.Out.find("Cruise: 321.8688 km/h at 2286 m, 89.4839845898724 kW at 2700 RPM"), std::string::npos)
-        << text.Out;
+    EXPECT_NE(text.Out.find("Cruise: 321.87 km/h at 2286 m, 89.484 kW at 2700 RPM"), std::string::npos) << text.Out;
     EXPECT_NE(text.Out.find("m/s       mm"), std::string::npos) << text.Out;
     const CommandRun csv = RunWith({"--units", "si", "--airfoil", "11", "--blades", "2", "--format", "csv"});
     EXPECT_EQ(csv.Out.rfind("Airfoil,AirfoilName,NumberBlades,Planform,TipHubChordRatio,Alpha,MaxTipSpeed (m/s),"

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace tarvex {
 namespace {
@@ -78,6 +79,29 @@ TEST(NiceScale, RangesThatAreNotFiniteGiveTheUnitScale)
         EXPECT_EQ(s.Low, 0);
         EXPECT_EQ(s.High, 1);
         EXPECT_TRUE(std::isfinite(s.Step));
+    }
+}
+
+TEST(NiceScale, TickLabelsAreEvenAndEndOnTheScale)
+{
+    struct Case {
+        double Low, High;
+        int Wanted;
+        const char* Labels;
+    };
+    constexpr std::array cases = {
+        Case{-3.2, 7.9, 5, "-5 0 5 10"},
+        // the middle tick is -0.6 + 3 x 0.2, a hair off zero: it reads 0.0, not -0.0
+        Case{-0.5, 0.5, 6, "-0.6 -0.4 -0.2 0.0 0.2 0.4 0.6"},
+        Case{0.001, 0.0093, 5, "0.000 0.002 0.004 0.006 0.008 0.010"},
+        Case{0, 17430, 5, "0 5000 10000 15000 20000"},
+    };
+    for (const Case& c : cases) {
+        const NiceScale s = LooseScale(c.Low, c.High, c.Wanted);
+        std::string labels;
+        for (int k = 0; k < s.Ticks; ++k)
+            labels += (k ? " " : "") + TickText(s, k);
+        EXPECT_EQ(labels, c.Labels) << c.Low << " to " << c.High;
     }
 }
 

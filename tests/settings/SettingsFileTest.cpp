@@ -779,7 +779,7 @@ const SettingsCase SettingsCases[] = {
              const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
              fs::last_write_time(dir / name, when);
          };
-         make(".Tarvex.ini.tmp4242-7", 120);   // killed two minutes ago: goes
+         make(".Tarvex.ini.tmp4242-7", 120);  // killed two minutes ago: goes
          // A young one of a live writer (this process stands in for it) may be a write under way:
          // it stays. A writer that is gone leaves its temporary for good, whatever its age.
          const std::string live = ".Tarvex.ini.tmp" + std::to_string(::getpid()) + "-8";
@@ -991,6 +991,34 @@ TEST_F(SettingsFileTest, RandomFilesReadAsDefaultsOrParsedValues)
             EXPECT_EQ(keys[i].second, expected) << keys[i].first << " in " << testing::PrintToString(text);
         }
     }
+}
+
+// A window larger than the screen (a 1600 x 1200 screen at 200 % is 800 x 600 less its panel)
+// is made to fit it, then moved in; one that fits stays where it is.
+TEST(WindowFit, FramesAreShrunkThenMovedIntoTheAvailableArea)
+{
+    const tarvex::ScreenRect available{0, 30, 800, 570};
+    struct Case {
+        const char* What;
+        tarvex::ScreenRect Frame, Fit;
+    };
+    const Case cases[] = {
+        {"inside", {70, 70, 620, 400}, {70, 70, 620, 400}},
+        {"taller than the screen", {70, 70, 620, 760}, {70, 30, 620, 570}},
+        {"wider and taller", {40, 40, 1150, 680}, {0, 30, 800, 570}},
+        {"running off the bottom right", {500, 400, 400, 300}, {400, 300, 400, 300}},
+        {"above and left of the area", {-50, 0, 300, 200}, {0, 30, 300, 200}},
+        {"from the far end of an int", {2147483647, -2147483647 - 1, 100, 100}, {700, 30, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        const tarvex::ScreenRect fit = tarvex::FitWithin(c.Frame, available);
+        EXPECT_EQ(fit.Left, c.Fit.Left) << c.What;
+        EXPECT_EQ(fit.Top, c.Fit.Top) << c.What;
+        EXPECT_EQ(fit.Width, c.Fit.Width) << c.What;
+        EXPECT_EQ(fit.Height, c.Fit.Height) << c.What;
+    }
+    const tarvex::ScreenRect none = tarvex::FitWithin({10, 10, 300, 200}, {0, 0, 0, 0});
+    EXPECT_EQ(none.Width, 300);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -251,6 +252,40 @@ TEST_F(ExploreFormTest, HoverShowsADesignAndDoubleClickLoadsIt)
     EXPECT_EQ(session.Results().Efficiency, widest.Efficiency);
     EXPECT_EQ(session.Results().Diameter, widest.Diameter);
     EXPECT_EQ(forms.MainForm.ControlTexts().MaxTipSpeed, tarvex::FloatToStr(wide.MaxTipSpeed));
+}
+
+/// The summary names the cruise the search was started with, whatever the main window is given
+/// meanwhile, and the front shown is of those inputs.
+TEST_F(ExploreFormTest, SummaryKeepsTheSearchedCruise)
+{
+    NarrowTheSearch();
+    auto* summary = Child<QLabel>("fixedLabel");
+    auto* box = Child<QGroupBox>("fixedBox");
+    auto* power = forms.MainForm.findChild<QLineEdit*>(QStringLiteral("CruisePowerMaskEdit"));
+    ASSERT_NE(power, nullptr);
+    ASSERT_TRUE(summary->text().contains(QStringLiteral("120 HP"))) << summary->text().toStdString();
+
+    QSignalSpy finished(&form, &TExploreForm::searchFinished);
+    QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
+    ASSERT_TRUE(form.Searching());
+    power->setText(QStringLiteral("150"));
+    ASSERT_EQ(session.InputTexts().CruisePower, "150");
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("120 HP"))) << summary->text().toStdString();
+    EXPECT_TRUE(box->title().contains(QStringLiteral("as searched")));
+    ASSERT_TRUE(finished.wait(60000));
+
+    // After it, the summary still reads 120 HP, and so do the designs of the front.
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("120 HP"))) << summary->text().toStdString();
+    ASSERT_FALSE(form.Result().Front.empty());
+    const DesignPoint& p = form.Result().Front.front();
+    tarvex::DesignInputs in = form.Grid().Inputs(p.Index);
+    EXPECT_EQ(in.CruisePower, 120);
+    tarvex::DesignResults results;
+    ASSERT_EQ(tarvex::ComputeDesign(in, results), tarvex::DesignOutcome::Success);
+    EXPECT_EQ(results.Efficiency, p.Efficiency);
+    // In SI the searched power is converted (120 HP = 89.484 kW), not the main window's 150 HP.
+    session.SetUnits(tarvex::UnitSystem::SI, ".");
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("89.484 kW"))) << summary->text().toStdString();
 }
 
 /// The table's second choice lists the front with static thrust, the analysis' run-up of each

@@ -125,7 +125,7 @@ TEST_F(SettingsTest, ValuesAreReadKeyByKeyWithDefaultsForTheRest)
     WriteIni("; kept\n[MAIN]\nTOP=abc\nleft=0x20\n[Graph]\nTop=-8\nWidth=400\n[Table]\nLeft=77\n[Mine]\nx=1\n");
     CreateForms();
     EXPECT_EQ(MainForm->pos(), QPoint(32, 10));
-    EXPECT_EQ(GraphForm->pos(), QPoint(30, -8));
+    EXPECT_EQ(GraphForm->pos(), QPoint(30, 0));  // moved in by the 8 pixels it stood above the screen
     EXPECT_EQ(GraphForm->width(), 400);
     EXPECT_EQ(TableForm->pos(), QPoint(77, 50));
     MainForm->show();
@@ -168,8 +168,9 @@ TEST_F(SettingsTest, ARefusedWriteIsShownAndTheProgramStillEnds)
 
 // A settings file from another machine, or written with a monitor that is gone: a window whose
 // title bar would be on no screen goes where it goes without a settings file; one with any part
-// of its title bar on a screen stays exactly where it was. Values as large as an int go through
-// the same way, clamped before any arithmetic (the sanitizer build aborted on them at start-up).
+// of its title bar on a screen is moved in just far enough to lie whole within it. Values as
+// large as an int go through the same way, clamped before any arithmetic (the sanitizer build
+// aborted on them at start-up).
 TEST_F(SettingsTest, PlacesOffEveryScreenFallBackAndPlacesOnOneStay)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 1);
@@ -181,8 +182,12 @@ TEST_F(SettingsTest, PlacesOffEveryScreenFallBackAndPlacesOnOneStay)
     WriteIni(ini.c_str());
     CreateForms();
     EXPECT_EQ(MainForm->pos(), QPoint(10, 10)) << "below the screen";
-    EXPECT_EQ(GraphForm->pos(), QPoint(30, 30)) << "as far as an int goes";
-    EXPECT_EQ(TableForm->pos(), QPoint(screen.right(), screen.bottom())) << "one pixel of the title bar on the screen";
+    // As tall as an int: the start-up place, then no taller than the screen, so at its top.
+    EXPECT_EQ(GraphForm->pos(), QPoint(30, 0)) << "as far as an int goes";
+    EXPECT_TRUE(screen.contains(GraphForm->geometry()));
+    // One pixel of the title bar on the screen: moved up and left until the window is whole on it.
+    EXPECT_TRUE(screen.contains(TableForm->geometry()));
+    EXPECT_GT(TableForm->pos().x(), screen.center().x()) << "moved in, not to its start-up place";
 
     WriteIni("[Main]\nTop=10\nLeft=-100000\n[Graph]\nTop=-5000\nLeft=10\n[Table]\nTop=-2147483648\nLeft=0x80000000\n");
     CreateForms();

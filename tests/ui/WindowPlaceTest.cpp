@@ -80,4 +80,47 @@ TEST(WindowPlaces, EveryWindowOpensOnAScreen)
     EXPECT_TRUE(messages.Messages.empty());
 }
 
+// The offscreen screen (800 x 600, the room a 1600 x 1200 screen gives at 200 %) is smaller than
+// several windows' start-up sizes: each opens within it all the same, at the start-up places and
+// at places a larger screen left in the settings file.
+TEST(WindowPlaces, EveryWindowOpensWithinTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    MessageRecorder messages;
+    for (const bool fromLargerScreen : {false, true}) {
+        SCOPED_TRACE(fromLargerScreen ? "places of a larger screen" : "start-up places");
+        QTemporaryDir dir;
+        const std::string ini = dir.filePath(QStringLiteral("Tarvex.ini")).toStdString();
+        if (fromLargerScreen) {
+            std::ofstream file(ini);
+            for (const char* section : {"Main", "Graph", "Table", "Explore", "Performance", "Build Sheet"})
+                file << '[' << section << "]\nTop=300\nLeft=500\nHeight=1100\nWidth=1500\n";
+        }
+        DesignSession session;
+        TForms forms(session, ini);
+        forms.MainForm.CalculateButtonClick();
+        const std::vector<std::pair<const char*, QWidget*>> windows = {
+            {"Main", &forms.MainForm},
+            {"Graph", &forms.GraphForm},
+            {"Table", &forms.TableForm},
+            {"ReadMe", &forms.ReadMeForm},
+            {"About", &forms.AboutForm},
+            {"Performance", &forms.PerformanceForm},
+            {"Build Sheet", &forms.BuildSheetForm},
+            {"Explore", &forms.ExploreForm},
+        };
+        for (const auto& [name, window] : windows) {
+            window->show();
+            QCoreApplication::processEvents();
+            const QRect frame = window->frameGeometry();
+            EXPECT_TRUE(area.contains(frame))
+                << name << ": " << frame.left() << ',' << frame.top() << ' ' << frame.width() << 'x' << frame.height()
+                << " on " << area.width() << 'x' << area.height();
+            window->hide();
+        }
+        forms.MainForm.hide();
+    }
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
 }  // namespace
