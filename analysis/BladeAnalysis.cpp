@@ -295,10 +295,40 @@ bool SolveElement(const ElementSetup& s, double phi0, double lo, double hi, Elem
     return MarchAndRefine(s, phi0, direction, lo, hi, e, psi);
 }
 
-}  // namespace
+/// Newton's method alone from `psi`, a nearby point's root moved to first order: two or three
+/// steps where the flow has changed little, against four or five for the march from the bare
+/// flow. It finds a root, not necessarily the march's where there are several, and it gives up
+/// (false) after a few steps, on a slope that does not rise or on leaving the range; the caller
+/// then marches.
+bool NewtonFrom(const ElementSetup& s, double lo, double hi, ElementState& e, double& psi)
+{
+    constexpr int StepLimit = 8;
+    constexpr double FinalStep = 1e-8, FinalResidual = 1e-6;  // as in the march's last step
+    if (!(psi > lo && psi < hi))
+        return false;
+    double sp = std::sin(psi), cp = std::cos(psi);
+    for (int step = 0; step < StepLimit; ++step) {
+        Evaluate(s, psi, sp, cp, e);
+        if (!std::isfinite(e.Residual) || !(e.ResPsi > 0) || !std::isfinite(e.ResPsi))
+            return false;
+        const double newton = -e.Residual / e.ResPsi;
+        const double scale = std::fabs(e.Residual + e.Gamma) + std::fabs(e.Gamma) + 0.5 * s.Chord * s.U;
+        if (std::fabs(newton) <= FinalStep && std::fabs(e.Residual) <= FinalResidual * scale) {
+            Advance(s, e, newton);
+            psi += newton;
+            return true;
+        }
+        const double next = psi + newton;
+        if (!(next > lo && next < hi))
+            return false;
+        Rotate(sp, cp, psi, newton, sp, cp);
+        psi = next;
+    }
+    return false;
+}
 
-PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
-                         double deltaBetaRad, const PointResult* /*warm*/)
+PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
+                    double deltaBetaRad, const PointResult* near)
 {
     PointResult p;
     p.Airspeed = airspeed;
@@ -351,7 +381,16 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         const double lo = -phi0, hi = Pi - phi0 - 1e-9;
         ElementState e{};
         double psi = phi0;
-        if (!SolveElement(s, phi0, lo, hi, e, psi)) {
+        bool solved = false;
+        if (near) {
+            const StationResult& from = near->Stations[i];
+            psi = from.Psi + from.PsiPerOmega * (omega - near->Rpm * Pi / 30) +
+                  from.PsiPerAirspeed * (airspeed - near->Airspeed);
+            solved = NewtonFrom(s, lo, hi, e, psi);
+        }
+        if (!solved)
+            solved = SolveElement(s, phi0, lo, hi, e, psi);
+        if (!solved) {
             if (p.UnsolvedElement < 0)
                 p.UnsolvedElement = static_cast<int>(i);
             continue;
@@ -467,6 +506,22 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
             p.Solved = false;
     }
     return p;
+}
+
+}  // namespace
+
+PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
+                         double deltaBetaRad, const PointResult* /*warm*/)
+{
+    return Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, nullptr);
+}
+
+PointResult AnalyzePointNear(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed,
+                             double rpm, double deltaBetaRad, const PointResult& near)
+{
+    const bool usable =
+        near.Solved && near.Stations.size() == blade.Elements.size() && near.DeltaBetaRad == deltaBetaRad;
+    return Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, usable ? &near : nullptr);
 }
 
 }  // namespace tarvex::analysis

@@ -113,4 +113,12 @@ struct PointResult {
 PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
                          double deltaBetaRad = 0, const PointResult* warm = nullptr);
 
+/// The same operating point solved from the element roots of `near`, a solved point of the same
+/// blade angles nearby, by Newton's method alone: about half the work of AnalyzePoint, but where
+/// an element's equation has several roots it may take another than AnalyzePoint's rule. Only
+/// for iterations that need the torque and its slope on the way to an answer (the engine
+/// match's steps towards its RPM), never for a point shown: that is always AnalyzePoint's.
+PointResult AnalyzePointNear(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed,
+                             double rpm, double deltaBetaRad, const PointResult& near);
+
 }  // namespace tarvex::analysis

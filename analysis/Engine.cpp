@@ -122,32 +122,58 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
     MatchedPoint m;
     const bool warm = guess && guess->Matched;
     double rpm = rpmGuess > 0 ? rpmGuess : warm ? guess->Point.Rpm : engine.RatedRpm / engine.GearRatio;
+    // The steps towards the RPM need only the torque and its slope: each is solved from the
+    // element roots of the analysis before it (AnalyzePointNear, about half the work). Only an
+    // RPM expected to balance is solved by the one-root rule (AnalyzePoint), and only such an
+    // analysis can end the match or narrow the bracket: the near solution may have taken
+    // another root where an element has several, and then its torque says nothing of the
+    // answer's.
     const PointResult* start = warm ? &guess->Point : nullptr;
+    bool exact = start == nullptr;
+    constexpr int NearLimit = 8;  // near steps before every step is solved by the rule
+    int nearSteps = 0;
     // Bracket on the propeller RPM: below, the propeller takes less torque than the engine gives.
     double low = 0, high = 0;
     bool haveLow = false, haveHigh = false;
-    PointResult p;
+    // The last analysis's RPM and slope, for the curvature that tells how far a Newton step lands
+    // from the balance.
+    double lastRpm = 0, lastSlope = 0;
+    bool haveLast = false;
+    PointResult p, previous;
+    double analyzedRpm = rpm;
     for (int iteration = 0; iteration < 100; ++iteration) {
-        p = AnalyzePoint(blade, air, options, airspeed, rpm, deltaBetaRad, start);
-        if (!p.Solved)
-            return m;
-        start = &p;
+        p = exact ? AnalyzePoint(blade, air, options, airspeed, rpm, deltaBetaRad)
+                  : AnalyzePointNear(blade, air, options, airspeed, rpm, deltaBetaRad, *start);
+        analyzedRpm = rpm;
+        if (!p.Solved) {
+            if (exact)
+                return m;
+            exact = true;  // the same RPM again, by the rule
+            continue;
+        }
         double engineSlope = 0;
         const double engineTorque = engine.TorqueAtPropeller(rpm, &engineSlope);
         const double residual = p.Torque - engineTorque;
         // The propeller's torque itself is exact to about 1e-12; 1e-10 is a balance well inside
         // anything a user can see.
-        if (std::fabs(residual) <= 1e-10 * std::fabs(engineTorque)) {
-            m.Matched = true;
-            m.EngineTorque = engineTorque;
-            break;
+        const double tolerance = 1e-10 * std::fabs(engineTorque);
+        if (std::fabs(residual) <= tolerance) {
+            if (exact) {
+                m.Matched = true;
+                m.EngineTorque = engineTorque;
+                break;
+            }
+            exact = true;  // balanced near: confirm at the same RPM by the rule
+            continue;
         }
-        if (residual < 0) {
-            low = rpm;
-            haveLow = true;
-        } else {
-            high = rpm;
-            haveHigh = true;
+        if (exact) {
+            if (residual < 0) {
+                low = rpm;
+                haveLow = true;
+            } else {
+                high = rpm;
+                haveHigh = true;
+            }
         }
         const double slope = (p.TorquePerOmega - engineSlope) * RadiansPerSecondPerRpm;  // per RPM
         double next = slope > 0 ? rpm - residual / slope : (residual < 0 ? 2 * rpm : 0.5 * rpm);
@@ -155,13 +181,30 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
         next = std::clamp(next, 0.5 * rpm, 2 * rpm);
         if (haveLow && haveHigh && !(next > low && next < high))
             next = 0.5 * (low + high);
-        if (std::fabs(next - rpm) <= 1e-14 * rpm || (haveLow && haveHigh && high - low <= 1e-13 * high)) {
+        const bool tiny = std::fabs(next - rpm) <= 1e-14 * rpm;
+        if (exact && (tiny || (haveLow && haveHigh && high - low <= 1e-13 * high))) {
             m.Matched = true;
             m.EngineTorque = engineTorque;
             break;
         }
+        // Newton's step lands about (Q''/2Q') step^2 from the balance, with Q'' from the slopes
+        // of the last two analyses, or, before there are two, as if the torque went as the
+        // cube of the RPM (a propeller's goes about as the square). The next RPM is solved by
+        // the rule once that is well inside the balance the match asks for.
+        const double step = next - rpm;
+        const double curvature =
+            haveLast && rpm != lastRpm ? std::fabs((slope - lastSlope) / (rpm - lastRpm)) : 2 * std::fabs(slope) / rpm;
+        const bool lands = slope > 0 && 0.5 * curvature * step * step <= 0.1 * tolerance;
+        exact = tiny || lands || ++nearSteps >= NearLimit;
+        lastRpm = rpm;
+        lastSlope = slope;
+        haveLast = true;
+        std::swap(previous, p);
+        start = &previous;
         rpm = next;
     }
+    if (!m.Matched)  // the last RPM tried, solved by the rule (a near solution is never shown)
+        p = AnalyzePoint(blade, air, options, airspeed, analyzedRpm, deltaBetaRad);
     m.Point = std::move(p);
     m.EngineRpm = m.Point.Rpm * engine.GearRatio;
     return m;
