@@ -182,6 +182,9 @@ void Advance(const ElementSetup& s, ElementState& e, double delta)
     e.Reynolds *= 1 + dW / e.W;
     e.Mach *= 1 + dW / e.W;
     e.Pg += e.PgW * dW;
+    // The stall angle moves with the Prandtl-Glauert factor, and the drag past the stall is
+    // counted from it.
+    e.Lift.StallAlphaRad += e.Lift.StallAlphaPg * e.PgW * dW;
     e.Gamma += 0.5 * s.Chord * (dW * e.Lift.CL + e.W * dCl);
     const double sd = delta, cd = 1 - 0.5 * delta * delta;
     const double sp = e.SinPsi * cd + e.CosPsi * sd, cp = e.CosPsi * cd - e.SinPsi * sd;
@@ -340,7 +343,7 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
     const std::size_t n = blade.Elements.size();
     p.Stations.resize(n);
 
-    double thrust = 0, torque = 0, torqueOmega = 0;
+    double thrust = 0, torque = 0, torqueOmega = 0, torqueAirspeed = 0;
     // Viterna and Corrigan's broadside drag, from the blade's aspect ratio: its span squared
     // over its area.
     double span = 0, area = 0;
@@ -479,6 +482,9 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
             const double qWa = k * (e.Wa / e.W * inner + e.W * (e.ClWa * e.Wa + st.CL + cdWa * e.Wt));
             const double qWt = k * (e.Wt / e.W * inner + e.W * (e.ClWt * e.Wa + cdWt * e.Wt + st.CD));
             torqueOmega += (qWa * dWa + qWt * dWt) * el.Weight;
+            const double dWaVel = waVel + 0.5 * s.U * cp * st.PsiPerAirspeed;
+            const double dWtVel = wtVel - 0.5 * s.U * sp * st.PsiPerAirspeed;
+            torqueAirspeed += (qWa * dWaVel + qWt * dWtVel) * el.Weight;
         }
     }
     p.Solved = p.UnsolvedElement < 0;
@@ -486,6 +492,7 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
     p.Torque = torque;
     p.Power = torque * omega;
     p.TorquePerOmega = torqueOmega;
+    p.TorquePerAirspeed = torqueAirspeed;
     const double nRev = rpm / 60, D = 2 * R;
     p.AdvanceRatio = nRev > 0 ? airspeed / (nRev * D) : 0;
     const double rho = air.Density;
@@ -500,8 +507,8 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         }
     }
     // A point whose totals overflowed (absurd section data, say) has no solution to report.
-    for (const double value :
-         {p.Thrust, p.Torque, p.Power, p.TorquePerOmega, p.AdvanceRatio, p.CT, p.CP, p.Efficiency, p.TipMach}) {
+    for (const double value : {p.Thrust, p.Torque, p.Power, p.TorquePerOmega, p.TorquePerAirspeed, p.AdvanceRatio, p.CT,
+                               p.CP, p.Efficiency, p.TipMach}) {
         if (!std::isfinite(value))
             p.Solved = false;
     }

@@ -93,6 +93,8 @@ struct PointResult {
     double CP = 0;              ///< P / (rho n^3 D^5)
     double TipMach = 0;         ///< helical Mach number of the tip, sqrt(V^2 + (omega R)^2) / a
     double TorquePerOmega = 0;  ///< dQ/domega at this airspeed, N m s (for engine matching)
+    /// dQ/dV at this RPM, N s: with TorquePerOmega, how a matched RPM moves with the airspeed.
+    double TorquePerAirspeed = 0;
     int StalledElements = 0;
     double TipCriticalMach = 0;  ///< critical Mach number of the outermost element
     int DragRiseElements = 0;    ///< elements beyond their critical Mach number

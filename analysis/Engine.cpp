@@ -219,29 +219,32 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
     for (double v : airspeeds) {
         const std::size_t k = points.size();
         const MatchedPoint* previous = k > 0 && points[k - 1].Matched ? &points[k - 1] : nullptr;
+        // The matched RPM changes smoothly with airspeed, and each matched point gives its slope
+        // too (the balance held: dN/dV = -(dQ/dV) / (dQ/dN - dQengine/dN)). The next starts from
+        // the cubic with the values and slopes of the last two (Hermite's), or the line through
+        // the last one with its slope. Only the start of the match changes with it, not its
+        // answer; against the cubic through four values it halves the distance to the balance
+        // where blade elements stall between points, and where none does it starts close enough
+        // for the first step to land.
         double rpmGuess = 0;
-        // The RPM changes smoothly with airspeed: continue the line through the last two
-        // matched points, the parabola through the last three or the cubic through the last
-        // four (Lagrange's form). Only the start of the match changes with it, not its answer;
-        // where the blade unstalls smoothly the cubic starts close enough for one Newton step.
-        std::size_t known = 0;
-        while (known < 4 && known < k && points[k - 1 - known].Matched)
-            ++known;
-        if (known >= 2) {
-            rpmGuess = 0;
-            for (std::size_t i = 0; i < known; ++i) {
-                const PointResult& pi = points[k - 1 - i].Point;
-                double term = pi.Rpm;
-                for (std::size_t j = 0; j < known; ++j) {
-                    if (j != i) {
-                        const double vj = points[k - 1 - j].Point.Airspeed;
-                        term *= (v - vj) / (pi.Airspeed - vj);
-                    }
-                }
-                rpmGuess += term;
+        if (previous) {
+            const auto slopeOf = [&](const PointResult& q) {
+                double engineSlope = 0;
+                engine.TorqueAtPropeller(q.Rpm, &engineSlope);
+                const double perRpm = (q.TorquePerOmega - engineSlope) * RadiansPerSecondPerRpm;
+                return perRpm > 0 ? -q.TorquePerAirspeed / perRpm : 0.0;
+            };
+            const PointResult& b = previous->Point;
+            const double mb = slopeOf(b);
+            rpmGuess = b.Rpm + mb * (v - b.Airspeed);
+            if (k >= 2 && points[k - 2].Matched && points[k - 2].Point.Airspeed != b.Airspeed) {
+                const PointResult& a = points[k - 2].Point;
+                const double h = b.Airspeed - a.Airspeed, t = (v - a.Airspeed) / h;
+                const double t2 = t * t, t3 = t2 * t;
+                rpmGuess = (2 * t3 - 3 * t2 + 1) * a.Rpm + (t3 - 2 * t2 + t) * h * slopeOf(a) +
+                           (3 * t2 - 2 * t3) * b.Rpm + (t3 - t2) * h * mb;
             }
-            const double last = previous->Point.Rpm;
-            if (!(rpmGuess > 0.5 * last && rpmGuess < 2 * last) || !std::isfinite(rpmGuess))
+            if (!(rpmGuess > 0.5 * b.Rpm && rpmGuess < 2 * b.Rpm) || !std::isfinite(rpmGuess))
                 rpmGuess = 0;
         }
         points.push_back(MatchEngine(blade, air, options, engine, v, deltaBetaRad, previous, rpmGuess));
