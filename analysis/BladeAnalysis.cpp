@@ -74,15 +74,16 @@ struct ElementState {
     double ClWa, ClWt;
 };
 
-/// sin and cos of psi + delta from those of psi: a short series for the small steps near the
-/// root (its first omitted terms, delta^7/5040 and delta^8/40320, are below rounding for
-/// |delta| < 0.02), the library otherwise.
+/// sin and cos of psi + delta from those of psi, by the sine and cosine of delta from their
+/// series: every step of the march and of the refinement is at most MarchStep (0.2), and for
+/// |delta| <= 0.25 the first omitted terms, delta^13/13! and delta^14/14!, are below 3e-18.
+/// Longer steps (none in practice) go to the library.
 void Rotate(double sinPsi, double cosPsi, double psi, double delta, double& sinOut, double& cosOut)
 {
-    if (std::fabs(delta) < 0.02) {
+    if (std::fabs(delta) <= 0.25) {
         const double d2 = delta * delta;
-        const double sd = delta * (1 - d2 / 6 * (1 - d2 / 20));
-        const double cd = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30));
+        const double sd = delta * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42 * (1 - d2 / 72 * (1 - d2 / 110)))));
+        const double cd = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30 * (1 - d2 / 56 * (1 - d2 / 90 * (1 - d2 / 132)))));
         sinOut = sinPsi * cd + cosPsi * sd;
         cosOut = cosPsi * cd - sinPsi * sd;
     } else {
@@ -221,7 +222,8 @@ bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, doubl
     // vanishes, the slope grows without bound and Newton's step is small far from any root.
     constexpr double FinalResidual = 1e-6;
     psi = phi0;
-    double sp = std::sin(psi), cp = std::cos(psi);
+    // The bare flow's angle: its sine and cosine are the geometric velocity's components.
+    double sp = s.U > 0 ? s.Ua / s.U : 0, cp = s.U > 0 ? s.Ut / s.U : 1;
     Evaluate(s, psi, sp, cp, e);
     if (!std::isfinite(e.Residual))
         return false;
@@ -379,7 +381,7 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         // the axial velocity at the blade from reversing (psi >= -phi0) and the tangential
         // velocity positive (psi < pi - phi0): a propeller's root lies above phi0, a
         // windmill's below.
-        const double phi0 = std::atan2(s.Ua, s.Ut);
+        const double phi0 = s.Ut > 0 ? std::atan(s.Ua / s.Ut) : std::atan2(s.Ua, s.Ut);
         s.Phi0 = phi0;
         const double lo = -phi0, hi = Pi - phi0 - 1e-9;
         ElementState e{};
@@ -405,8 +407,10 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         st.AlphaRad = e.Alpha;
         st.PhiRad = s.Beta - e.Alpha;
         st.CL = e.Lift.CL;
-        SectionDrag drag = el.Polar->Drag(e.Alpha, e.Lift, e.Reynolds, options.ReynoldsCorrection);
-        if (UsesViterna(s, e.Alpha, e.Lift)) {
+        SectionDrag drag;
+        if (!UsesViterna(s, e.Alpha, e.Lift)) {
+            drag = el.Polar->Drag(e.Alpha, e.Lift, e.Reynolds, options.ReynoldsCorrection);
+        } else {
             // From the polar's own drag at the stall point, attached.
             SectionLift atStall = s.Polar->Lift(e.Lift.StallAlphaRad, e.Reynolds, e.Pg);
             atStall.Stalled = false;
