@@ -39,16 +39,58 @@ bool UsesViterna(const ElementSetup& s, double alpha, const SectionLift& l)
            (alpha - l.StallAlphaRad) * l.StallAlphaRad >= 0;
 }
 
+/// The state at one psi, with the residual and its partial derivatives.
+struct ElementState {
+    double SinPsi, CosPsi;
+    // sin and cos of beta - phi0/2, found at the element's first step past a Viterna-Corrigan
+    // stall.
+    bool HaveTheta = false;
+    double SinTheta = 0, CosTheta = 1;
+    double Wa, Wt, W, Vt;
+    double Alpha, F, Gamma;
+    double Pg, PgW, Reynolds, Mach;
+    SectionLift Lift;
+    double Residual;
+    double ResWa, ResWt, ResVt;  // partials at fixed psi
+    double ResPsi;
+    double ClWa, ClWt;
+};
+
+/// sin and cos of the angle of attack, alpha = theta - psi/2 with theta = beta - phi0/2 fixed
+/// for the element, without a library call at each step: psi/2's from psi's by the half-angle
+/// formula that keeps its digits (the cosine's where cos psi >= 0, the sine's otherwise; psi lies
+/// between -pi/2 and 3pi/2, where sin psi/2 >= 0 wherever cos psi < 0).
+void AlphaSinCos(const ElementSetup& s, ElementState& e, double& sinAlpha, double& cosAlpha)
+{
+    if (!e.HaveTheta) {
+        SinCos(s.Beta - 0.5 * s.Phi0, e.SinTheta, e.CosTheta);
+        e.HaveTheta = true;
+    }
+    double sh = 0, ch = 0;
+    if (e.CosPsi >= 0) {
+        ch = std::sqrt(0.5 * (1 + e.CosPsi));
+        sh = 0.5 * e.SinPsi / ch;
+    } else {
+        sh = std::sqrt(0.5 * (1 - e.CosPsi));
+        ch = 0.5 * e.SinPsi / sh;
+    }
+    sinAlpha = e.SinTheta * ch - e.CosTheta * sh;
+    cosAlpha = e.CosTheta * ch + e.SinTheta * sh;
+}
+
 /// The section's lift as the model options change it: past the stall, Viterna-Corrigan's in
 /// place of the polar's, then Snel's stall delay, which gives back the fraction 3 (c/r)^2 of
 /// the lift the stall took from the attached line (positive stall only: the delay comes from
 /// the suction side's separated layer being flung outward and pressed back by the rotation).
-void ModelLift(const ElementSetup& s, double alpha, SectionLift& l)
+void ModelLift(const ElementSetup& s, ElementState& e)
 {
+    SectionLift& l = e.Lift;
     if (!l.Stalled)
         return;
-    if (UsesViterna(s, alpha, l)) {
-        const PostStallLift v = ViternaCorriganLift(alpha, l.StallAlphaRad, l.CL, s.MaxDrag);
+    if (UsesViterna(s, e.Alpha, l)) {
+        double sinAlpha = 0, cosAlpha = 1;
+        AlphaSinCos(s, e, sinAlpha, cosAlpha);
+        const PostStallLift v = ViternaCorriganLift(e.Alpha, sinAlpha, cosAlpha, l.StallAlphaRad, l.CL, s.MaxDrag);
         l.CLPg = v.ClStallAlpha * l.StallAlphaPg + v.ClStallCl * l.CLPg;
         l.CL = v.CL;
         l.CLAlpha = v.ClAlpha;
@@ -61,29 +103,13 @@ void ModelLift(const ElementSetup& s, double alpha, SectionLift& l)
     }
 }
 
-/// The state at one psi, with the residual and its partial derivatives.
-struct ElementState {
-    double SinPsi, CosPsi;
-    double Wa, Wt, W, Vt;
-    double Alpha, F, Gamma;
-    double Pg, PgW, Reynolds, Mach;
-    SectionLift Lift;
-    double Residual;
-    double ResWa, ResWt, ResVt;  // partials at fixed psi
-    double ResPsi;
-    double ClWa, ClWt;
-};
-
-/// sin and cos of psi + delta from those of psi, by the sine and cosine of delta from their
-/// series: every step of the march and of the refinement is at most MarchStep (0.2), and for
-/// |delta| <= 0.25 the first omitted terms, delta^13/13! and delta^14/14!, are below 3e-18.
-/// Longer steps (none in practice) go to the library.
+/// sin and cos of psi + delta from those of psi and delta's: every step of the march and of
+/// the refinement is at most MarchStep (0.2), where SinCos needs no library call.
 void Rotate(double sinPsi, double cosPsi, double psi, double delta, double& sinOut, double& cosOut)
 {
     if (std::fabs(delta) <= 0.25) {
-        const double d2 = delta * delta;
-        const double sd = delta * (1 - d2 / 6 * (1 - d2 / 20 * (1 - d2 / 42 * (1 - d2 / 72 * (1 - d2 / 110)))));
-        const double cd = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30 * (1 - d2 / 56 * (1 - d2 / 90 * (1 - d2 / 132)))));
+        double sd = 0, cd = 1;
+        SinCos(delta, sd, cd);
         sinOut = sinPsi * cd + cosPsi * sd;
         cosOut = cosPsi * cd - sinPsi * sd;
     } else {
@@ -153,7 +179,7 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     }
     e.Reynolds = s.ReynoldsPerSpeed * e.W;
     e.Lift = s.Polar->Lift(e.Alpha, e.Reynolds, e.Pg);
-    ModelLift(s, e.Alpha, e.Lift);
+    ModelLift(s, e);
     const double cl = e.Lift.CL;
     const double wWa = e.Wa / e.W, wWt = e.Wt / e.W;
     e.ClWa = e.Lift.CLAlpha * alphaWa + e.Lift.CLPg * e.PgW * wWa;

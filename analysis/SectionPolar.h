@@ -2,6 +2,7 @@
 
 #include "DesignModel.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,25 @@ struct PostStallLift {
     double CL = 0, ClAlpha = 0, ClStallAlpha = 0, ClStallCl = 0;
 };
 PostStallLift ViternaCorriganLift(double alphaRad, double stallAlphaRad, double stallCL, double maxDrag);
+/// The same with the sine and cosine of the angle given, for a caller that has them without a
+/// library call (the blade solver, at every step of a stalled element).
+PostStallLift ViternaCorriganLift(double alphaRad, double sinAlpha, double cosAlpha, double stallAlphaRad,
+                                  double stallCL, double maxDrag);
+
+/// sin and cos of `x` (radians): a series within 0.25 rad of zero, where stall angles and the
+/// blade solver's steps lie (its first omitted terms, x^13/13! and x^14/14!, are below 3e-18),
+/// the library beyond.
+inline void SinCos(double x, double& sinOut, double& cosOut)
+{
+    if (x <= 0.25 && x >= -0.25) {
+        const double x2 = x * x;
+        sinOut = x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
+        cosOut = 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
+    } else {
+        sinOut = std::sin(x);
+        cosOut = std::cos(x);
+    }
+}
 
 /// The matching drag, CD = CDmax sin^2 a + B2 cos a, B2 = (CDs - CDmax sin^2 as) / cos as, and
 /// its slope in the angle; with `cdStall` its slopes in the stall angle and the stall drag,
