@@ -128,8 +128,9 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     e.Vt = s.Ut - e.Wt;
 
     // Flow angle ratio lambda = Wa/Wt; Wt stays positive inside the search range.
-    const double lambda = e.Wa / e.Wt;
-    const double lambdaWa = 1 / e.Wt, lambdaWt = -lambda / e.Wt;
+    const double inverseWt = 1 / e.Wt;
+    const double lambda = e.Wa * inverseWt;
+    const double lambdaWa = inverseWt, lambdaWt = -lambda * inverseWt;
 
     // Prandtl's tip factor on the local helix: F = (2/pi) acos(exp(-f)), f = B(1-r/R)/(2 lambda r/R).
     double fLambda = 0;
@@ -145,7 +146,17 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
             e.F = 1;  // 1 - F is below 1e-17
         } else {
             const double x = std::exp(-f);
-            e.F = TwoOverPi * std::acos(x);
+            if (x <= 0.05) {
+                // acos x = pi/2 - asin x, asin's series to x^11: the next term, 0.017 x^13, is
+                // below 2e-19 (inner elements, where the tip is far, all come here).
+                const double x2 = x * x;
+                const double asinX =
+                    x *
+                    (1 + x2 * (1.0 / 6 + x2 * (3.0 / 40 + x2 * (5.0 / 112 + x2 * (35.0 / 1152 + x2 * 63.0 / 2816)))));
+                e.F = 1 - TwoOverPi * asinX;
+            } else {
+                e.F = TwoOverPi * std::acos(x);
+            }
             fLambda = TwoOverPi * x / std::sqrt(1 - x * x) * (-f / lambda);
         }
     }
@@ -162,7 +173,8 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     // (phi0 + psi)/2, the cosine positive over the whole search range: the flow angle at the
     // blade is the mean of the two angles, without an arctangent.
     e.Alpha = s.Beta - 0.5 * (s.Phi0 + psi);
-    const double alphaWa = -e.Wt / w2, alphaWt = e.Wa / w2;
+    const double inverseW2 = 1 / w2;
+    const double alphaWa = -e.Wt * inverseW2, alphaWt = e.Wa * inverseW2;
 
     e.Mach = e.W * s.InverseSoundSpeed;
     e.Pg = 1;
@@ -181,7 +193,8 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     e.Lift = s.Polar->Lift(e.Alpha, e.Reynolds, e.Pg);
     ModelLift(s, e);
     const double cl = e.Lift.CL;
-    const double wWa = e.Wa / e.W, wWt = e.Wt / e.W;
+    const double inverseW = 1 / e.W;
+    const double wWa = e.Wa * inverseW, wWt = e.Wt * inverseW;
     e.ClWa = e.Lift.CLAlpha * alphaWa + e.Lift.CLPg * e.PgW * wWa;
     e.ClWt = e.Lift.CLAlpha * alphaWt + e.Lift.CLPg * e.PgW * wWt;
     // Circulation the section's lift gives: W c CL / 2.
@@ -380,24 +393,27 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         area += el.Weight * el.Chord;
     }
     const double maxDrag = ViternaCorriganMaxDrag(area > 0 ? span * span / area : 50.0);
+    // What every element shares.
+    ElementSetup common{};
+    common.Ua = airspeed;
+    common.HelixSquared = (4 / (Pi * B)) * (4 / (Pi * B));
+    common.TipLoss = options.TipLoss;
+    common.InverseSoundSpeed = 1 / air.SpeedOfSound;
+    common.Compressibility = options.Compressibility;
+    common.ViternaCorrigan = options.PostStall == PostStallModel::ViternaCorrigan;
+    common.MaxDrag = maxDrag;
+    const double reynoldsPerSpeedChord = air.Density / air.Viscosity;
     for (std::size_t i = 0; i < n; ++i) {
         const BladeElement& el = blade.Elements[i];
-        ElementSetup s;
-        s.Ua = airspeed;
+        ElementSetup s = common;
         s.Ut = omega * el.Radius;
         s.U = std::sqrt(s.Ua * s.Ua + s.Ut * s.Ut);
         s.Chord = el.Chord;
         s.Beta = el.BetaRad + deltaBetaRad;
         s.VortexScale = 4 * Pi * el.Radius / B;
-        s.HelixSquared = (4 / (Pi * B)) * (4 / (Pi * B));
         const double x = el.Radius / R;
         s.TipLossConstant = x < 1 ? 0.5 * B * (1 - x) / x : 0;
-        s.TipLoss = options.TipLoss;
-        s.InverseSoundSpeed = 1 / air.SpeedOfSound;
-        s.ReynoldsPerSpeed = air.Density * el.Chord / air.Viscosity;
-        s.Compressibility = options.Compressibility;
-        s.ViternaCorrigan = options.PostStall == PostStallModel::ViternaCorrigan;
-        s.MaxDrag = maxDrag;
+        s.ReynoldsPerSpeed = reynoldsPerSpeedChord * el.Chord;
         s.StallDelayFactor = 0;
         if (options.StallDelay == StallDelayModel::Snel && el.Radius > 0)
             s.StallDelayFactor = std::min(3 * (el.Chord / el.Radius) * (el.Chord / el.Radius), 1.0);
@@ -410,7 +426,7 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         const double phi0 = s.Ut > 0 ? std::atan(s.Ua / s.Ut) : std::atan2(s.Ua, s.Ut);
         s.Phi0 = phi0;
         const double lo = -phi0, hi = Pi - phi0 - 1e-9;
-        ElementState e{};
+        ElementState e;  // every field written by the first evaluation
         double psi = phi0;
         bool solved = false;
         if (near) {

@@ -194,7 +194,7 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
         const double step = next - rpm;
         const double curvature =
             haveLast && rpm != lastRpm ? std::fabs((slope - lastSlope) / (rpm - lastRpm)) : 2 * std::fabs(slope) / rpm;
-        const bool lands = slope > 0 && 0.5 * curvature * step * step <= 0.1 * tolerance;
+        const bool lands = slope > 0 && 0.5 * curvature * step * step <= 0.3 * tolerance;
         exact = tiny || lands || ++nearSteps >= NearLimit;
         lastRpm = rpm;
         lastSlope = slope;
