@@ -105,7 +105,9 @@ void ModelLift(const ElementSetup& s, ElementState& e)
 
 /// sin and cos of psi + delta from those of psi and delta's: every step of the march and of
 /// the refinement is at most MarchStep (0.2), where SinCos needs no library call.
-void Rotate(double sinPsi, double cosPsi, double psi, double delta, double& sinOut, double& cosOut)
+/// Always inlined: a call costs as much as the rotation itself.
+[[gnu::always_inline]] inline void Rotate(double sinPsi, double cosPsi, double psi, double delta, double& sinOut,
+                                          double& cosOut)
 {
     if (std::fabs(delta) <= 0.25) {
         double sd = 0, cd = 1;
@@ -344,13 +346,12 @@ bool SolveElement(const ElementSetup& s, double phi0, double lo, double hi, Elem
 /// flow. It finds a root, not necessarily the march's where there are several, and it gives up
 /// (false) after a few steps, on a slope that does not rise or on leaving the range; the caller
 /// then marches.
-bool NewtonFrom(const ElementSetup& s, double lo, double hi, ElementState& e, double& psi)
+bool NewtonFrom(const ElementSetup& s, double lo, double hi, ElementState& e, double& psi, double sp, double cp)
 {
     constexpr int StepLimit = 8;
     constexpr double FinalStep = 1e-8, FinalResidual = 1e-6;  // as in the march's last step
     if (!(psi > lo && psi < hi))
         return false;
-    double sp = std::sin(psi), cp = std::cos(psi);
     for (int step = 0; step < StepLimit; ++step) {
         Evaluate(s, psi, sp, cp, e);
         if (!std::isfinite(e.Residual) || !(e.ResPsi > 0) || !std::isfinite(e.ResPsi))
@@ -431,9 +432,17 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         bool solved = false;
         if (near) {
             const StationResult& from = near->Stations[i];
+            const double nearUa = near->Airspeed, nearUt = near->Rpm * Pi / 30 * el.Radius;
+            const double nearU = std::sqrt(nearUa * nearUa + nearUt * nearUt);
             psi = from.Psi + from.PsiPerOmega * (omega - near->Rpm * Pi / 30) +
                   from.PsiPerAirspeed * (airspeed - near->Airspeed);
-            solved = NewtonFrom(s, lo, hi, e, psi);
+            if (nearU > 0) {
+                // sin and cos of the nearby root from its velocities at the blade, Wa = (Ua + U sin psi)/2
+                // and Wt = (Ut + U cos psi)/2, then turned to the start.
+                double sp = (2 * from.AxialInduced + nearUa) / nearU, cp = (nearUt - 2 * from.SwirlInduced) / nearU;
+                Rotate(sp, cp, from.Psi, psi - from.Psi, sp, cp);
+                solved = NewtonFrom(s, lo, hi, e, psi, sp, cp);
+            }
         }
         if (!solved)
             solved = SolveElement(s, phi0, lo, hi, e, psi);
