@@ -189,12 +189,26 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
         }
         // Newton's step lands about (Q''/2Q') step^2 from the balance, with Q'' from the slopes
         // of the last two analyses, or, before there are two, as if the torque went as the
-        // cube of the RPM (a propeller's goes about as the square). The next RPM is solved by
-        // the rule once that is well inside the balance the match asks for.
+        // cube of the RPM (a propeller's goes about as the square). With Q'' known and the
+        // correction small beside the step, the step is corrected by it (the next term of the
+        // series), and what is left is taken as a fifth of it: the estimate of Q'' from two
+        // slopes is seldom that far out. The next RPM is solved by the rule once the landing is
+        // well inside the balance the match asks for.
         const double step = next - rpm;
-        const double curvature =
-            haveLast && rpm != lastRpm ? std::fabs((slope - lastSlope) / (rpm - lastRpm)) : 2 * std::fabs(slope) / rpm;
-        const bool lands = slope > 0 && 0.5 * curvature * step * step <= 0.3 * tolerance;
+        double landing = std::fabs(slope) * step * step / rpm;
+        const bool newtonStep = slope > 0 && next == rpm - residual / slope;
+        if (haveLast && rpm != lastRpm) {
+            const double curvature = (slope - lastSlope) / (rpm - lastRpm);
+            const double correction = -0.5 * curvature * step * step / slope;
+            landing = std::fabs(0.5 * curvature * step * step);
+            const double corrected = next + correction;
+            if (newtonStep && std::fabs(correction) <= 0.1 * std::fabs(step) &&
+                !(haveLow && haveHigh && !(corrected > low && corrected < high))) {
+                next = corrected;
+                landing *= 0.2;
+            }
+        }
+        const bool lands = slope > 0 && landing <= 0.3 * tolerance;
         exact = tiny || lands || ++nearSteps >= NearLimit;
         lastRpm = rpm;
         lastSlope = slope;
