@@ -76,9 +76,14 @@ PostStallLift ViternaCorriganLift(double alphaRad, double sinAlpha, double cosAl
 inline void SinCos(double x, double& sinOut, double& cosOut)
 {
     if (x <= 0.25 && x >= -0.25) {
+        // Taylor's coefficients as products, not quotients: a division in this chain would
+        // cost more than the library call it replaces.
+        constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880, s11 = -1.0 / 39916800;
+        constexpr double c2 = -0.5, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800,
+                         c12 = 1.0 / 479001600;
         const double x2 = x * x;
-        sinOut = x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
-        cosOut = 1 - x2 / 2 * (1 - x2 / 12 * (1 - x2 / 30 * (1 - x2 / 56 * (1 - x2 / 90 * (1 - x2 / 132)))));
+        sinOut = x + x * x2 * (s3 + x2 * (s5 + x2 * (s7 + x2 * (s9 + x2 * s11))));
+        cosOut = 1 + x2 * (c2 + x2 * (c4 + x2 * (c6 + x2 * (c8 + x2 * (c10 + x2 * c12)))));
     } else {
         sinOut = std::sin(x);
         cosOut = std::cos(x);
