@@ -143,7 +143,8 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     } else if (e.Wa <= 0) {
         e.F = 1;
     } else {
-        const double f = s.TipLossConstant / lambda;
+        const double inverseLambda = e.Wt / e.Wa;
+        const double f = s.TipLossConstant * inverseLambda;
         if (f > 40) {
             e.F = 1;  // 1 - F is below 1e-17
         } else {
@@ -159,7 +160,7 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
             } else {
                 e.F = TwoOverPi * std::acos(x);
             }
-            fLambda = TwoOverPi * x / std::sqrt(1 - x * x) * (-f / lambda);
+            fLambda = TwoOverPi * x / std::sqrt(1 - x * x) * (-f * inverseLambda);
         }
     }
     // Circulation of the vortex helix carrying the swirl: 4 pi r F vt sqrt(1 + (4 lambda/(pi B))^2) / B.
@@ -175,7 +176,7 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     // (phi0 + psi)/2, the cosine positive over the whole search range: the flow angle at the
     // blade is the mean of the two angles, without an arctangent.
     e.Alpha = s.Beta - 0.5 * (s.Phi0 + psi);
-    const double inverseW2 = 1 / w2;
+    const double inverseW = 1 / e.W, inverseW2 = inverseW * inverseW;
     const double alphaWa = -e.Wt * inverseW2, alphaWt = e.Wa * inverseW2;
 
     e.Mach = e.W * s.InverseSoundSpeed;
@@ -195,7 +196,6 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     e.Lift = s.Polar->Lift(e.Alpha, e.Reynolds, e.Pg);
     ModelLift(s, e);
     const double cl = e.Lift.CL;
-    const double inverseW = 1 / e.W;
     const double wWa = e.Wa * inverseW, wWt = e.Wt * inverseW;
     e.ClWa = e.Lift.CLAlpha * alphaWa + e.Lift.CLPg * e.PgW * wWa;
     e.ClWt = e.Lift.CLAlpha * alphaWt + e.Lift.CLPg * e.PgW * wWt;

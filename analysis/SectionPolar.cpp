@@ -163,13 +163,15 @@ PostStallLift ViternaCorriganLift(double alpha, double sinAlpha, double cosAlpha
     // element's solution.
     double sa = 0, ca = 0;
     SinCos(as, sa, ca);
+    // Two divisions, not six: they are the slowest operations here.
+    const double inverseCa = 1 / ca, inverseCa2 = inverseCa * inverseCa, inverseSn = 1 / sn;
     const double a1 = 0.5 * cdmax;
-    const double a2 = (cls - cdmax * sa * ca) * sa / (ca * ca);
-    const double a2Cls = sa / (ca * ca);
-    const double a2As = -cdmax * (ca * ca - sa * sa) * sa / (ca * ca) +
-                        (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) / (ca * ca * ca);
-    const double f = cs * cs / sn;
-    const double fAlpha = -cs * (2 * sn * sn + cs * cs) / (sn * sn);
+    const double a2 = (cls - cdmax * sa * ca) * sa * inverseCa2;
+    const double a2Cls = sa * inverseCa2;
+    const double a2As = -cdmax * (ca * ca - sa * sa) * sa * inverseCa2 +
+                        (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) * inverseCa2 * inverseCa;
+    const double f = cs * cs * inverseSn;
+    const double fAlpha = -cs * (2 * sn * sn + cs * cs) * inverseSn * inverseSn;
     PostStallLift l;
     l.CL = a1 * (2 * sn * cs) + a2 * f;
     l.ClAlpha = held ? 0 : 2 * a1 * (cs * cs - sn * sn) + a2 * fAlpha;
