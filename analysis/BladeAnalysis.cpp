@@ -349,7 +349,10 @@ bool SolveElement(const ElementSetup& s, double phi0, double lo, double hi, Elem
 bool NewtonFrom(const ElementSetup& s, double lo, double hi, ElementState& e, double& psi, double sp, double cp)
 {
     constexpr int StepLimit = 8;
-    constexpr double FinalStep = 1e-8, FinalResidual = 1e-6;  // as in the march's last step
+    // A last step of 1e-6 leaves the state within about 1e-12 of the root's (Newton's error
+    // goes as the square of the step): ample for the torque of a step towards the RPM, while
+    // the march, whose answer is shown, goes on to rounding.
+    constexpr double FinalStep = 1e-6, FinalResidual = 1e-6;
     if (!(psi > lo && psi < hi))
         return false;
     for (int step = 0; step < StepLimit; ++step) {
