@@ -39,16 +39,58 @@ bool UsesViterna(const ElementSetup& s, double alpha, const SectionLift& l)
            (alpha - l.StallAlphaRad) * l.StallAlphaRad >= 0;
 }
 
+/// The state at one psi, with the residual and its partial derivatives.
+struct ElementState {
+    double SinPsi, CosPsi;
+    // sin and cos of beta - phi0/2, found at the element's first step past a Viterna-Corrigan
+    // stall.
+    bool HaveTheta = false;
+    double SinTheta = 0, CosTheta = 1;
+    double Wa, Wt, W, Vt;
+    double Alpha, F, Gamma;
+    double Pg, PgW, Reynolds, Mach;
+    SectionLift Lift;
+    double Residual;
+    double ResWa, ResWt, ResVt;  // partials at fixed psi
+    double ResPsi;
+    double ClWa, ClWt;
+};
+
+/// sin and cos of the angle of attack, alpha = theta - psi/2 with theta = beta - phi0/2 fixed
+/// for the element, without a library call at each step: psi/2's from psi's by the half-angle
+/// formula that keeps its digits (the cosine's where cos psi >= 0, the sine's otherwise; psi lies
+/// between -pi/2 and 3pi/2, where sin psi/2 >= 0 wherever cos psi < 0).
+void AlphaSinCos(const ElementSetup& s, ElementState& e, double& sinAlpha, double& cosAlpha)
+{
+    if (!e.HaveTheta) {
+        SinCos(s.Beta - 0.5 * s.Phi0, e.SinTheta, e.CosTheta);
+        e.HaveTheta = true;
+    }
+    double sh = 0, ch = 0;
+    if (e.CosPsi >= 0) {
+        ch = std::sqrt(0.5 * (1 + e.CosPsi));
+        sh = 0.5 * e.SinPsi / ch;
+    } else {
+        sh = std::sqrt(0.5 * (1 - e.CosPsi));
+        ch = 0.5 * e.SinPsi / sh;
+    }
+    sinAlpha = e.SinTheta * ch - e.CosTheta * sh;
+    cosAlpha = e.CosTheta * ch + e.SinTheta * sh;
+}
+
 /// The section's lift as the model options change it: past the stall, Viterna-Corrigan's in
 /// place of the polar's, then Snel's stall delay, which gives back the fraction 3 (c/r)^2 of
 /// the lift the stall took from the attached line (positive stall only: the delay comes from
 /// the suction side's separated layer being flung outward and pressed back by the rotation).
-void ModelLift(const ElementSetup& s, double alpha, SectionLift& l)
+void ModelLift(const ElementSetup& s, ElementState& e)
 {
+    SectionLift& l = e.Lift;
     if (!l.Stalled)
         return;
-    if (UsesViterna(s, alpha, l)) {
-        const PostStallLift v = ViternaCorriganLift(alpha, l.StallAlphaRad, l.CL, s.MaxDrag);
+    if (UsesViterna(s, e.Alpha, l)) {
+        double sinAlpha = 0, cosAlpha = 1;
+        AlphaSinCos(s, e, sinAlpha, cosAlpha);
+        const PostStallLift v = ViternaCorriganLift(e.Alpha, sinAlpha, cosAlpha, l.StallAlphaRad, l.CL, s.MaxDrag);
         l.CLPg = v.ClStallAlpha * l.StallAlphaPg + v.ClStallCl * l.CLPg;
         l.CL = v.CL;
         l.CLAlpha = v.ClAlpha;
@@ -61,28 +103,15 @@ void ModelLift(const ElementSetup& s, double alpha, SectionLift& l)
     }
 }
 
-/// The state at one psi, with the residual and its partial derivatives.
-struct ElementState {
-    double SinPsi, CosPsi;
-    double Wa, Wt, W, Vt;
-    double Alpha, F, Gamma;
-    double Pg, PgW, Reynolds, Mach;
-    SectionLift Lift;
-    double Residual;
-    double ResWa, ResWt, ResVt;  // partials at fixed psi
-    double ResPsi;
-    double ClWa, ClWt;
-};
-
-/// sin and cos of psi + delta from those of psi: a short series for the small steps near the
-/// root (its first omitted terms, delta^7/5040 and delta^8/40320, are below rounding for
-/// |delta| < 0.02), the library otherwise.
-void Rotate(double sinPsi, double cosPsi, double psi, double delta, double& sinOut, double& cosOut)
+/// sin and cos of psi + delta from those of psi and delta's: every step of the march and of
+/// the refinement is at most MarchStep (0.2), where SinCos needs no library call.
+/// Always inlined: a call costs as much as the rotation itself.
+[[gnu::always_inline]] inline void Rotate(double sinPsi, double cosPsi, double psi, double delta, double& sinOut,
+                                          double& cosOut)
 {
-    if (std::fabs(delta) < 0.02) {
-        const double d2 = delta * delta;
-        const double sd = delta * (1 - d2 / 6 * (1 - d2 / 20));
-        const double cd = 1 - d2 / 2 * (1 - d2 / 12 * (1 - d2 / 30));
+    if (std::fabs(delta) <= 0.25) {
+        double sd = 0, cd = 1;
+        SinCos(delta, sd, cd);
         sinOut = sinPsi * cd + cosPsi * sd;
         cosOut = cosPsi * cd - sinPsi * sd;
     } else {
@@ -101,8 +130,9 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     e.Vt = s.Ut - e.Wt;
 
     // Flow angle ratio lambda = Wa/Wt; Wt stays positive inside the search range.
-    const double lambda = e.Wa / e.Wt;
-    const double lambdaWa = 1 / e.Wt, lambdaWt = -lambda / e.Wt;
+    const double inverseWt = 1 / e.Wt;
+    const double lambda = e.Wa * inverseWt;
+    const double lambdaWa = inverseWt, lambdaWt = -lambda * inverseWt;
 
     // Prandtl's tip factor on the local helix: F = (2/pi) acos(exp(-f)), f = B(1-r/R)/(2 lambda r/R).
     double fLambda = 0;
@@ -113,13 +143,24 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     } else if (e.Wa <= 0) {
         e.F = 1;
     } else {
-        const double f = s.TipLossConstant / lambda;
+        const double inverseLambda = e.Wt / e.Wa;
+        const double f = s.TipLossConstant * inverseLambda;
         if (f > 40) {
             e.F = 1;  // 1 - F is below 1e-17
         } else {
             const double x = std::exp(-f);
-            e.F = TwoOverPi * std::acos(x);
-            fLambda = TwoOverPi * x / std::sqrt(1 - x * x) * (-f / lambda);
+            if (x <= 0.05) {
+                // acos x = pi/2 - asin x, asin's series to x^11: the next term, 0.017 x^13, is
+                // below 2e-19 (inner elements, where the tip is far, all come here).
+                const double x2 = x * x;
+                const double asinX =
+                    x *
+                    (1 + x2 * (1.0 / 6 + x2 * (3.0 / 40 + x2 * (5.0 / 112 + x2 * (35.0 / 1152 + x2 * 63.0 / 2816)))));
+                e.F = 1 - TwoOverPi * asinX;
+            } else {
+                e.F = TwoOverPi * std::acos(x);
+            }
+            fLambda = TwoOverPi * x / std::sqrt(1 - x * x) * (-f * inverseLambda);
         }
     }
     // Circulation of the vortex helix carrying the swirl: 4 pi r F vt sqrt(1 + (4 lambda/(pi B))^2) / B.
@@ -135,7 +176,8 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     // (phi0 + psi)/2, the cosine positive over the whole search range: the flow angle at the
     // blade is the mean of the two angles, without an arctangent.
     e.Alpha = s.Beta - 0.5 * (s.Phi0 + psi);
-    const double alphaWa = -e.Wt / w2, alphaWt = e.Wa / w2;
+    const double inverseW = 1 / e.W, inverseW2 = inverseW * inverseW;
+    const double alphaWa = -e.Wt * inverseW2, alphaWt = e.Wa * inverseW2;
 
     e.Mach = e.W * s.InverseSoundSpeed;
     e.Pg = 1;
@@ -152,9 +194,9 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
     }
     e.Reynolds = s.ReynoldsPerSpeed * e.W;
     e.Lift = s.Polar->Lift(e.Alpha, e.Reynolds, e.Pg);
-    ModelLift(s, e.Alpha, e.Lift);
+    ModelLift(s, e);
     const double cl = e.Lift.CL;
-    const double wWa = e.Wa / e.W, wWt = e.Wt / e.W;
+    const double wWa = e.Wa * inverseW, wWt = e.Wt * inverseW;
     e.ClWa = e.Lift.CLAlpha * alphaWa + e.Lift.CLPg * e.PgW * wWa;
     e.ClWt = e.Lift.CLAlpha * alphaWt + e.Lift.CLPg * e.PgW * wWt;
     // Circulation the section's lift gives: W c CL / 2.
@@ -182,6 +224,9 @@ void Advance(const ElementSetup& s, ElementState& e, double delta)
     e.Reynolds *= 1 + dW / e.W;
     e.Mach *= 1 + dW / e.W;
     e.Pg += e.PgW * dW;
+    // The stall angle moves with the Prandtl-Glauert factor, and the drag past the stall is
+    // counted from it.
+    e.Lift.StallAlphaRad += e.Lift.StallAlphaPg * e.PgW * dW;
     e.Gamma += 0.5 * s.Chord * (dW * e.Lift.CL + e.W * dCl);
     const double sd = delta, cd = 1 - 0.5 * delta * delta;
     const double sp = e.SinPsi * cd + e.CosPsi * sd, cp = e.CosPsi * cd - e.SinPsi * sd;
@@ -218,7 +263,8 @@ bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, doubl
     // vanishes, the slope grows without bound and Newton's step is small far from any root.
     constexpr double FinalResidual = 1e-6;
     psi = phi0;
-    double sp = std::sin(psi), cp = std::cos(psi);
+    // The bare flow's angle: its sine and cosine are the geometric velocity's components.
+    double sp = s.U > 0 ? s.Ua / s.U : 0, cp = s.U > 0 ? s.Ut / s.U : 1;
     Evaluate(s, psi, sp, cp, e);
     if (!std::isfinite(e.Residual))
         return false;
@@ -295,10 +341,42 @@ bool SolveElement(const ElementSetup& s, double phi0, double lo, double hi, Elem
     return MarchAndRefine(s, phi0, direction, lo, hi, e, psi);
 }
 
-}  // namespace
+/// Newton's method alone from `psi`, a nearby point's root moved to first order: two or three
+/// steps where the flow has changed little, against four or five for the march from the bare
+/// flow. It finds a root, not necessarily the march's where there are several, and it gives up
+/// (false) after a few steps, on a slope that does not rise or on leaving the range; the caller
+/// then marches.
+bool NewtonFrom(const ElementSetup& s, double lo, double hi, ElementState& e, double& psi, double sp, double cp)
+{
+    constexpr int StepLimit = 8;
+    // A last step of 1e-6 leaves the state within about 1e-12 of the root's (Newton's error
+    // goes as the square of the step): ample for the torque of a step towards the RPM, while
+    // the march, whose answer is shown, goes on to rounding.
+    constexpr double FinalStep = 1e-6, FinalResidual = 1e-6;
+    if (!(psi > lo && psi < hi))
+        return false;
+    for (int step = 0; step < StepLimit; ++step) {
+        Evaluate(s, psi, sp, cp, e);
+        if (!std::isfinite(e.Residual) || !(e.ResPsi > 0) || !std::isfinite(e.ResPsi))
+            return false;
+        const double newton = -e.Residual / e.ResPsi;
+        const double scale = std::fabs(e.Residual + e.Gamma) + std::fabs(e.Gamma) + 0.5 * s.Chord * s.U;
+        if (std::fabs(newton) <= FinalStep && std::fabs(e.Residual) <= FinalResidual * scale) {
+            Advance(s, e, newton);
+            psi += newton;
+            return true;
+        }
+        const double next = psi + newton;
+        if (!(next > lo && next < hi))
+            return false;
+        Rotate(sp, cp, psi, newton, sp, cp);
+        psi = next;
+    }
+    return false;
+}
 
-PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
-                         double deltaBetaRad, const PointResult* /*warm*/)
+PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
+                    double deltaBetaRad, const PointResult* near)
 {
     PointResult p;
     p.Airspeed = airspeed;
@@ -310,7 +388,7 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
     const std::size_t n = blade.Elements.size();
     p.Stations.resize(n);
 
-    double thrust = 0, torque = 0, torqueOmega = 0;
+    double thrust = 0, torque = 0, torqueOmega = 0, torqueAirspeed = 0;
     // Viterna and Corrigan's broadside drag, from the blade's aspect ratio: its span squared
     // over its area.
     double span = 0, area = 0;
@@ -319,24 +397,27 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         area += el.Weight * el.Chord;
     }
     const double maxDrag = ViternaCorriganMaxDrag(area > 0 ? span * span / area : 50.0);
+    // What every element shares.
+    ElementSetup common{};
+    common.Ua = airspeed;
+    common.HelixSquared = (4 / (Pi * B)) * (4 / (Pi * B));
+    common.TipLoss = options.TipLoss;
+    common.InverseSoundSpeed = 1 / air.SpeedOfSound;
+    common.Compressibility = options.Compressibility;
+    common.ViternaCorrigan = options.PostStall == PostStallModel::ViternaCorrigan;
+    common.MaxDrag = maxDrag;
+    const double reynoldsPerSpeedChord = air.Density / air.Viscosity;
     for (std::size_t i = 0; i < n; ++i) {
         const BladeElement& el = blade.Elements[i];
-        ElementSetup s;
-        s.Ua = airspeed;
+        ElementSetup s = common;
         s.Ut = omega * el.Radius;
         s.U = std::sqrt(s.Ua * s.Ua + s.Ut * s.Ut);
         s.Chord = el.Chord;
         s.Beta = el.BetaRad + deltaBetaRad;
         s.VortexScale = 4 * Pi * el.Radius / B;
-        s.HelixSquared = (4 / (Pi * B)) * (4 / (Pi * B));
         const double x = el.Radius / R;
         s.TipLossConstant = x < 1 ? 0.5 * B * (1 - x) / x : 0;
-        s.TipLoss = options.TipLoss;
-        s.InverseSoundSpeed = 1 / air.SpeedOfSound;
-        s.ReynoldsPerSpeed = air.Density * el.Chord / air.Viscosity;
-        s.Compressibility = options.Compressibility;
-        s.ViternaCorrigan = options.PostStall == PostStallModel::ViternaCorrigan;
-        s.MaxDrag = maxDrag;
+        s.ReynoldsPerSpeed = reynoldsPerSpeedChord * el.Chord;
         s.StallDelayFactor = 0;
         if (options.StallDelay == StallDelayModel::Snel && el.Radius > 0)
             s.StallDelayFactor = std::min(3 * (el.Chord / el.Radius) * (el.Chord / el.Radius), 1.0);
@@ -346,12 +427,29 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         // the axial velocity at the blade from reversing (psi >= -phi0) and the tangential
         // velocity positive (psi < pi - phi0): a propeller's root lies above phi0, a
         // windmill's below.
-        const double phi0 = std::atan2(s.Ua, s.Ut);
+        const double phi0 = s.Ut > 0 ? std::atan(s.Ua / s.Ut) : std::atan2(s.Ua, s.Ut);
         s.Phi0 = phi0;
         const double lo = -phi0, hi = Pi - phi0 - 1e-9;
-        ElementState e{};
+        ElementState e;  // every field written by the first evaluation
         double psi = phi0;
-        if (!SolveElement(s, phi0, lo, hi, e, psi)) {
+        bool solved = false;
+        if (near) {
+            const StationResult& from = near->Stations[i];
+            const double nearUa = near->Airspeed, nearUt = near->Rpm * Pi / 30 * el.Radius;
+            const double nearU = std::sqrt(nearUa * nearUa + nearUt * nearUt);
+            psi = from.Psi + from.PsiPerOmega * (omega - near->Rpm * Pi / 30) +
+                  from.PsiPerAirspeed * (airspeed - near->Airspeed);
+            if (nearU > 0) {
+                // sin and cos of the nearby root from its velocities at the blade, Wa = (Ua + U sin psi)/2
+                // and Wt = (Ut + U cos psi)/2, then turned to the start.
+                double sp = (2 * from.AxialInduced + nearUa) / nearU, cp = (nearUt - 2 * from.SwirlInduced) / nearU;
+                Rotate(sp, cp, from.Psi, psi - from.Psi, sp, cp);
+                solved = NewtonFrom(s, lo, hi, e, psi, sp, cp);
+            }
+        }
+        if (!solved)
+            solved = SolveElement(s, phi0, lo, hi, e, psi);
+        if (!solved) {
             if (p.UnsolvedElement < 0)
                 p.UnsolvedElement = static_cast<int>(i);
             continue;
@@ -363,8 +461,10 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         st.AlphaRad = e.Alpha;
         st.PhiRad = s.Beta - e.Alpha;
         st.CL = e.Lift.CL;
-        SectionDrag drag = el.Polar->Drag(e.Alpha, e.Lift, e.Reynolds, options.ReynoldsCorrection);
-        if (UsesViterna(s, e.Alpha, e.Lift)) {
+        SectionDrag drag;
+        if (!UsesViterna(s, e.Alpha, e.Lift)) {
+            drag = el.Polar->Drag(e.Alpha, e.Lift, e.Reynolds, options.ReynoldsCorrection);
+        } else {
             // From the polar's own drag at the stall point, attached.
             SectionLift atStall = s.Polar->Lift(e.Lift.StallAlphaRad, e.Reynolds, e.Pg);
             atStall.Stalled = false;
@@ -440,6 +540,9 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
             const double qWa = k * (e.Wa / e.W * inner + e.W * (e.ClWa * e.Wa + st.CL + cdWa * e.Wt));
             const double qWt = k * (e.Wt / e.W * inner + e.W * (e.ClWt * e.Wa + cdWt * e.Wt + st.CD));
             torqueOmega += (qWa * dWa + qWt * dWt) * el.Weight;
+            const double dWaVel = waVel + 0.5 * s.U * cp * st.PsiPerAirspeed;
+            const double dWtVel = wtVel - 0.5 * s.U * sp * st.PsiPerAirspeed;
+            torqueAirspeed += (qWa * dWaVel + qWt * dWtVel) * el.Weight;
         }
     }
     p.Solved = p.UnsolvedElement < 0;
@@ -447,6 +550,7 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
     p.Torque = torque;
     p.Power = torque * omega;
     p.TorquePerOmega = torqueOmega;
+    p.TorquePerAirspeed = torqueAirspeed;
     const double nRev = rpm / 60, D = 2 * R;
     p.AdvanceRatio = nRev > 0 ? airspeed / (nRev * D) : 0;
     const double rho = air.Density;
@@ -461,12 +565,28 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
         }
     }
     // A point whose totals overflowed (absurd section data, say) has no solution to report.
-    for (const double value :
-         {p.Thrust, p.Torque, p.Power, p.TorquePerOmega, p.AdvanceRatio, p.CT, p.CP, p.Efficiency, p.TipMach}) {
+    for (const double value : {p.Thrust, p.Torque, p.Power, p.TorquePerOmega, p.TorquePerAirspeed, p.AdvanceRatio, p.CT,
+                               p.CP, p.Efficiency, p.TipMach}) {
         if (!std::isfinite(value))
             p.Solved = false;
     }
     return p;
+}
+
+}  // namespace
+
+PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
+                         double deltaBetaRad, const PointResult* /*warm*/)
+{
+    return Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, nullptr);
+}
+
+PointResult AnalyzePointNear(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed,
+                             double rpm, double deltaBetaRad, const PointResult& near)
+{
+    const bool usable =
+        near.Solved && near.Stations.size() == blade.Elements.size() && near.DeltaBetaRad == deltaBetaRad;
+    return Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, usable ? &near : nullptr);
 }
 
 }  // namespace tarvex::analysis

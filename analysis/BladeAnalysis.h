@@ -93,6 +93,8 @@ struct PointResult {
     double CP = 0;              ///< P / (rho n^3 D^5)
     double TipMach = 0;         ///< helical Mach number of the tip, sqrt(V^2 + (omega R)^2) / a
     double TorquePerOmega = 0;  ///< dQ/domega at this airspeed, N m s (for engine matching)
+    /// dQ/dV at this RPM, N s: with TorquePerOmega, how a matched RPM moves with the airspeed.
+    double TorquePerAirspeed = 0;
     int StalledElements = 0;
     double TipCriticalMach = 0;  ///< critical Mach number of the outermost element
     int DragRiseElements = 0;    ///< elements beyond their critical Mach number
@@ -112,5 +114,13 @@ struct PointResult {
 /// that still pass one.
 PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
                          double deltaBetaRad = 0, const PointResult* warm = nullptr);
+
+/// The same operating point solved from the element roots of `near`, a solved point of the same
+/// blade angles nearby, by Newton's method alone: about half the work of AnalyzePoint, but where
+/// an element's equation has several roots it may take another than AnalyzePoint's rule. Only
+/// for iterations that need the torque and its slope on the way to an answer (the engine
+/// match's steps towards its RPM), never for a point shown: that is always AnalyzePoint's.
+PointResult AnalyzePointNear(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed,
+                             double rpm, double deltaBetaRad, const PointResult& near);
 
 }  // namespace tarvex::analysis

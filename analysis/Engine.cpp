@@ -122,32 +122,58 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
     MatchedPoint m;
     const bool warm = guess && guess->Matched;
     double rpm = rpmGuess > 0 ? rpmGuess : warm ? guess->Point.Rpm : engine.RatedRpm / engine.GearRatio;
+    // The steps towards the RPM need only the torque and its slope: each is solved from the
+    // element roots of the analysis before it (AnalyzePointNear, about half the work). Only an
+    // RPM expected to balance is solved by the one-root rule (AnalyzePoint), and only such an
+    // analysis can end the match or narrow the bracket: the near solution may have taken
+    // another root where an element has several, and then its torque says nothing of the
+    // answer's.
     const PointResult* start = warm ? &guess->Point : nullptr;
+    bool exact = start == nullptr;
+    constexpr int NearLimit = 8;  // near steps before every step is solved by the rule
+    int nearSteps = 0;
     // Bracket on the propeller RPM: below, the propeller takes less torque than the engine gives.
     double low = 0, high = 0;
     bool haveLow = false, haveHigh = false;
-    PointResult p;
+    // The last analysis's RPM and slope, for the curvature that tells how far a Newton step lands
+    // from the balance.
+    double lastRpm = 0, lastSlope = 0;
+    bool haveLast = false;
+    PointResult p, previous;
+    double analyzedRpm = rpm;
     for (int iteration = 0; iteration < 100; ++iteration) {
-        p = AnalyzePoint(blade, air, options, airspeed, rpm, deltaBetaRad, start);
-        if (!p.Solved)
-            return m;
-        start = &p;
+        p = exact ? AnalyzePoint(blade, air, options, airspeed, rpm, deltaBetaRad)
+                  : AnalyzePointNear(blade, air, options, airspeed, rpm, deltaBetaRad, *start);
+        analyzedRpm = rpm;
+        if (!p.Solved) {
+            if (exact)
+                return m;
+            exact = true;  // the same RPM again, by the rule
+            continue;
+        }
         double engineSlope = 0;
         const double engineTorque = engine.TorqueAtPropeller(rpm, &engineSlope);
         const double residual = p.Torque - engineTorque;
         // The propeller's torque itself is exact to about 1e-12; 1e-10 is a balance well inside
         // anything a user can see.
-        if (std::fabs(residual) <= 1e-10 * std::fabs(engineTorque)) {
-            m.Matched = true;
-            m.EngineTorque = engineTorque;
-            break;
+        const double tolerance = 1e-10 * std::fabs(engineTorque);
+        if (std::fabs(residual) <= tolerance) {
+            if (exact) {
+                m.Matched = true;
+                m.EngineTorque = engineTorque;
+                break;
+            }
+            exact = true;  // balanced near: confirm at the same RPM by the rule
+            continue;
         }
-        if (residual < 0) {
-            low = rpm;
-            haveLow = true;
-        } else {
-            high = rpm;
-            haveHigh = true;
+        if (exact) {
+            if (residual < 0) {
+                low = rpm;
+                haveLow = true;
+            } else {
+                high = rpm;
+                haveHigh = true;
+            }
         }
         const double slope = (p.TorquePerOmega - engineSlope) * RadiansPerSecondPerRpm;  // per RPM
         double next = slope > 0 ? rpm - residual / slope : (residual < 0 ? 2 * rpm : 0.5 * rpm);
@@ -155,13 +181,44 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
         next = std::clamp(next, 0.5 * rpm, 2 * rpm);
         if (haveLow && haveHigh && !(next > low && next < high))
             next = 0.5 * (low + high);
-        if (std::fabs(next - rpm) <= 1e-14 * rpm || (haveLow && haveHigh && high - low <= 1e-13 * high)) {
+        const bool tiny = std::fabs(next - rpm) <= 1e-14 * rpm;
+        if (exact && (tiny || (haveLow && haveHigh && high - low <= 1e-13 * high))) {
             m.Matched = true;
             m.EngineTorque = engineTorque;
             break;
         }
+        // Newton's step lands about (Q''/2Q') step^2 from the balance, with Q'' from the slopes
+        // of the last two analyses, or, before there are two, as if the torque went as the
+        // cube of the RPM (a propeller's goes about as the square). With Q'' known and the
+        // correction small beside the step, the step is corrected by it (the next term of the
+        // series), and what is left is taken as a fifth of it: the estimate of Q'' from two
+        // slopes is seldom that far out. The next RPM is solved by the rule once the landing is
+        // well inside the balance the match asks for.
+        const double step = next - rpm;
+        double landing = std::fabs(slope) * step * step / rpm;
+        const bool newtonStep = slope > 0 && next == rpm - residual / slope;
+        if (haveLast && rpm != lastRpm) {
+            const double curvature = (slope - lastSlope) / (rpm - lastRpm);
+            const double correction = -0.5 * curvature * step * step / slope;
+            landing = std::fabs(0.5 * curvature * step * step);
+            const double corrected = next + correction;
+            if (newtonStep && std::fabs(correction) <= 0.1 * std::fabs(step) &&
+                !(haveLow && haveHigh && !(corrected > low && corrected < high))) {
+                next = corrected;
+                landing *= 0.2;
+            }
+        }
+        const bool lands = slope > 0 && landing <= 0.3 * tolerance;
+        exact = tiny || lands || ++nearSteps >= NearLimit;
+        lastRpm = rpm;
+        lastSlope = slope;
+        haveLast = true;
+        std::swap(previous, p);
+        start = &previous;
         rpm = next;
     }
+    if (!m.Matched)  // the last RPM tried, solved by the rule (a near solution is never shown)
+        p = AnalyzePoint(blade, air, options, airspeed, analyzedRpm, deltaBetaRad);
     m.Point = std::move(p);
     m.EngineRpm = m.Point.Rpm * engine.GearRatio;
     return m;
@@ -176,29 +233,32 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
     for (double v : airspeeds) {
         const std::size_t k = points.size();
         const MatchedPoint* previous = k > 0 && points[k - 1].Matched ? &points[k - 1] : nullptr;
+        // The matched RPM changes smoothly with airspeed, and each matched point gives its slope
+        // too (the balance held: dN/dV = -(dQ/dV) / (dQ/dN - dQengine/dN)). The next starts from
+        // the cubic with the values and slopes of the last two (Hermite's), or the line through
+        // the last one with its slope. Only the start of the match changes with it, not its
+        // answer. Where no element stalls between points it starts the start-up design's sweep
+        // within 0.002 to 0.004 RPM of the balance (the cubic through four values: 0.01 to 0.02),
+        // close enough for the first step to land.
         double rpmGuess = 0;
-        // The RPM changes smoothly with airspeed: continue the line through the last two
-        // matched points, the parabola through the last three or the cubic through the last
-        // four (Lagrange's form). Only the start of the match changes with it, not its answer;
-        // where the blade unstalls smoothly the cubic starts close enough for one Newton step.
-        std::size_t known = 0;
-        while (known < 4 && known < k && points[k - 1 - known].Matched)
-            ++known;
-        if (known >= 2) {
-            rpmGuess = 0;
-            for (std::size_t i = 0; i < known; ++i) {
-                const PointResult& pi = points[k - 1 - i].Point;
-                double term = pi.Rpm;
-                for (std::size_t j = 0; j < known; ++j) {
-                    if (j != i) {
-                        const double vj = points[k - 1 - j].Point.Airspeed;
-                        term *= (v - vj) / (pi.Airspeed - vj);
-                    }
-                }
-                rpmGuess += term;
+        if (previous) {
+            const auto slopeOf = [&](const PointResult& q) {
+                double engineSlope = 0;
+                engine.TorqueAtPropeller(q.Rpm, &engineSlope);
+                const double perRpm = (q.TorquePerOmega - engineSlope) * RadiansPerSecondPerRpm;
+                return perRpm > 0 ? -q.TorquePerAirspeed / perRpm : 0.0;
+            };
+            const PointResult& b = previous->Point;
+            const double mb = slopeOf(b);
+            rpmGuess = b.Rpm + mb * (v - b.Airspeed);
+            if (k >= 2 && points[k - 2].Matched && points[k - 2].Point.Airspeed != b.Airspeed) {
+                const PointResult& a = points[k - 2].Point;
+                const double h = b.Airspeed - a.Airspeed, t = (v - a.Airspeed) / h;
+                const double t2 = t * t, t3 = t2 * t;
+                rpmGuess = (2 * t3 - 3 * t2 + 1) * a.Rpm + (t3 - 2 * t2 + t) * h * slopeOf(a) +
+                           (3 * t2 - 2 * t3) * b.Rpm + (t3 - t2) * h * mb;
             }
-            const double last = previous->Point.Rpm;
-            if (!(rpmGuess > 0.5 * last && rpmGuess < 2 * last) || !std::isfinite(rpmGuess))
+            if (!(rpmGuess > 0.5 * b.Rpm && rpmGuess < 2 * b.Rpm) || !std::isfinite(rpmGuess))
                 rpmGuess = 0;
         }
         points.push_back(MatchEngine(blade, air, options, engine, v, deltaBetaRad, previous, rpmGuess));

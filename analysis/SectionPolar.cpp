@@ -148,17 +148,30 @@ PostStallLift ViternaCorriganLift(double alpha, double as, double cls, double cd
 {
     bool held = false;
     const double a = Broadside(alpha, held);
-    // Two sines and cosines, the double angles from them: this runs at every step of a stalled
+    return ViternaCorriganLift(alpha, std::sin(a), std::cos(a), as, cls, cdmax);
+}
+
+PostStallLift ViternaCorriganLift(double alpha, double sinAlpha, double cosAlpha, double as, double cls, double cdmax)
+{
+    bool held = false;
+    const double a = Broadside(alpha, held);
+    // Held broadside at 90 degrees, with the library's sine and cosine there (its cosine of
+    // 6e-17, not 0, is what has always decided the sign of the lift at the bare flow of an
+    // inner element twisted past 90 degrees).
+    const double sn = held ? std::sin(a) : sinAlpha, cs = held ? std::cos(a) : cosAlpha;
+    // The double angles from the sines and cosines: this runs at every step of a stalled
     // element's solution.
-    const double sa = std::sin(as), ca = std::cos(as);
+    double sa = 0, ca = 0;
+    SinCos(as, sa, ca);
+    // Two divisions, not six: they are the slowest operations here.
+    const double inverseCa = 1 / ca, inverseCa2 = inverseCa * inverseCa, inverseSn = 1 / sn;
     const double a1 = 0.5 * cdmax;
-    const double a2 = (cls - cdmax * sa * ca) * sa / (ca * ca);
-    const double a2Cls = sa / (ca * ca);
-    const double a2As = -cdmax * (ca * ca - sa * sa) * sa / (ca * ca) +
-                        (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) / (ca * ca * ca);
-    const double sn = std::sin(a), cs = std::cos(a);
-    const double f = cs * cs / sn;
-    const double fAlpha = -cs * (2 * sn * sn + cs * cs) / (sn * sn);
+    const double a2 = (cls - cdmax * sa * ca) * sa * inverseCa2;
+    const double a2Cls = sa * inverseCa2;
+    const double a2As = -cdmax * (ca * ca - sa * sa) * sa * inverseCa2 +
+                        (cls - cdmax * sa * ca) * (ca * ca + 2 * sa * sa) * inverseCa2 * inverseCa;
+    const double f = cs * cs * inverseSn;
+    const double fAlpha = -cs * (2 * sn * sn + cs * cs) * inverseSn * inverseSn;
     PostStallLift l;
     l.CL = a1 * (2 * sn * cs) + a2 * f;
     l.ClAlpha = held ? 0 : 2 * a1 * (cs * cs - sn * sn) + a2 * fAlpha;
@@ -171,7 +184,8 @@ double ViternaCorriganDrag(double alpha, double as, double cds, double cdmax, do
 {
     bool held = false;
     const double a = Broadside(alpha, held);
-    const double sa = std::sin(as), ca = std::cos(as);
+    double sa = 0, ca = 0;
+    SinCos(as, sa, ca);
     const double b2 = (cds - cdmax * sa * sa) / ca;
     const double sn = std::sin(a), cs = std::cos(a);
     cdAlpha = held ? 0 : 2 * cdmax * sn * cs - b2 * sn;

@@ -2,6 +2,7 @@
 
 #include "DesignModel.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,30 @@ struct PostStallLift {
     double CL = 0, ClAlpha = 0, ClStallAlpha = 0, ClStallCl = 0;
 };
 PostStallLift ViternaCorriganLift(double alphaRad, double stallAlphaRad, double stallCL, double maxDrag);
+/// The same with the sine and cosine of the angle given, for a caller that has them without a
+/// library call (the blade solver, at every step of a stalled element).
+PostStallLift ViternaCorriganLift(double alphaRad, double sinAlpha, double cosAlpha, double stallAlphaRad,
+                                  double stallCL, double maxDrag);
+
+/// sin and cos of `x` (radians): a series within 0.25 rad of zero, where stall angles and the
+/// blade solver's steps lie (its first omitted terms, x^13/13! and x^14/14!, are below 3e-18),
+/// the library beyond.
+inline void SinCos(double x, double& sinOut, double& cosOut)
+{
+    if (x <= 0.25 && x >= -0.25) {
+        // Taylor's coefficients as products, not quotients: a division in this chain would
+        // cost more than the library call it replaces.
+        constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880, s11 = -1.0 / 39916800;
+        constexpr double c2 = -0.5, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320, c10 = -1.0 / 3628800,
+                         c12 = 1.0 / 479001600;
+        const double x2 = x * x;
+        sinOut = x + x * x2 * (s3 + x2 * (s5 + x2 * (s7 + x2 * (s9 + x2 * s11))));
+        cosOut = 1 + x2 * (c2 + x2 * (c4 + x2 * (c6 + x2 * (c8 + x2 * (c10 + x2 * c12)))));
+    } else {
+        sinOut = std::sin(x);
+        cosOut = std::cos(x);
+    }
+}
 
 /// The matching drag, CD = CDmax sin^2 a + B2 cos a, B2 = (CDs - CDmax sin^2 as) / cos as, and
 /// its slope in the angle; with `cdStall` its slopes in the stall angle and the stall drag,

@@ -83,6 +83,46 @@ TEST(BladeAnalysis, FromStaticToWindmilling)
     }
 }
 
+TEST(BladeAnalysis, TorqueSlopesAreTheFiniteDifferences)
+{
+    // The engine match steps its RPM by dQ/domega and starts each point of a sweep from
+    // dN/dV = -(dQ/dV) / (dQ/dN - dQengine/dN): both slopes against central differences, at rest
+    // (inner elements stalled), in the climb and at cruise, with every model on and the whole
+    // blade too.
+    ModelOptions every;
+    every.StallDelay = StallDelayModel::Snel;
+    struct Case {
+        double HubRadius;
+        ModelOptions Options;
+        double Airspeed, Rpm;
+    };
+    const std::array<Case, 6> cases{{{BuildSheetHubEnd, {}, 0, 2546},
+                                     {BuildSheetHubEnd, {}, 30, 2100},
+                                     {BuildSheetHubEnd, {}, 89.4, 2700},
+                                     {0, every, 0.5, 2546},
+                                     {0, every, 30, 2100},
+                                     {0, every, 89.4, 2700}}};
+    for (const Case& c : cases) {
+        const testing::DesignedProp d(testing::StartUpInputs(), c.HubRadius);
+        const auto at = [&](double v, double rpm) { return AnalyzePoint(d.Prop, d.Cruise, c.Options, v, rpm); };
+        const PointResult p = at(c.Airspeed, c.Rpm);
+        ASSERT_TRUE(p.Solved);
+        const std::string where = "V " + std::to_string(c.Airspeed) + " hub " + std::to_string(c.HubRadius);
+        const double dn = 1e-4 * c.Rpm, dv = 1e-3;
+        const double perOmega =
+            (at(c.Airspeed, c.Rpm + dn).Torque - at(c.Airspeed, c.Rpm - dn).Torque) / (2 * dn * Pi / 30);
+        const double perAirspeed = (at(c.Airspeed + dv, c.Rpm).Torque - at(c.Airspeed - dv, c.Rpm).Torque) / (2 * dv);
+        EXPECT_NEAR(p.TorquePerOmega, perOmega, 1e-6 * std::fabs(perOmega)) << where;
+        EXPECT_NEAR(p.TorquePerAirspeed, perAirspeed, 1e-6 * std::fabs(perAirspeed)) << where;
+
+        // Solved from a point nearby by Newton's method alone: where each element's equation has
+        // one root, the same point.
+        const PointResult near =
+            AnalyzePointNear(d.Prop, d.Cruise, c.Options, c.Airspeed, c.Rpm, 0, at(c.Airspeed + 1, 1.01 * c.Rpm));
+        EXPECT_NEAR(near.Torque, p.Torque, 1e-12 * p.Torque) << where;
+    }
+}
+
 TEST(Repitch, ReachesTheTargetRpm)
 {
     const testing::DesignedProp d(testing::StartUpInputs());
