@@ -5,6 +5,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +198,7 @@ void TNoisePanel::ShowResult(const NoiseStudyResult& r)
     x->append(categories);
     x->setTitleText(QStringLiteral("Harmonic of the blade-passage frequency, %1 Hz")
                         .arg(t.Harmonics.front().FrequencyHz, 0, 'f', 1));
-    auto* y = new QValueAxis;
+    auto* y = new QCategoryAxis;
     // Bars from a round level below the quietest tone shown, so that their heights compare.
     const double low = std::floor(std::max(bottom, top - 80) / 10) * 10, high = std::ceil((top + 1) / 10) * 10;
     SetNiceRange(*y, low, high, 9);
