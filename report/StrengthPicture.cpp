@@ -2,6 +2,7 @@
 
 #include "StrengthTable.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -33,6 +34,16 @@ StrengthScales StrengthPictureScales(const structure::StrengthReport& report, in
             LooseScale(bottom, top, 5), LooseScale(0, StrengthPictureMaxFactor, 6)};
 }
 
+QRectF StrengthPlotFrame(const QRectF& area, const QFontMetricsF& metrics)
+{
+    const double line = metrics.height();
+    // Below the frame: the gap to the radius labels, their line, the title's line under it and
+    // a little more so that the title's descenders stay clear of the picture's edge.
+    const double below = StrengthTickGap + 2 * line + metrics.descent();
+    return area.adjusted(metrics.horizontalAdvance(QStringLiteral("000000")) + 8, 2 * line,
+                         -metrics.horizontalAdvance(QStringLiteral("00.0")) - 12, -below);
+}
+
 void DrawStrengthPicture(QPainter& painter, const QRectF& area, const structure::StrengthReport& report, int caseIndex,
                          UnitSystem units)
 {
@@ -47,10 +58,10 @@ void DrawStrengthPicture(QPainter& painter, const QRectF& area, const structure:
     }
     const structure::CaseStrength& c = report.Cases[static_cast<std::size_t>(caseIndex)];
     const std::vector<structure::BeamStation>& st = report.Blade.Stations;
-    const QFontMetricsF metrics(painter.font());
+    // Measured on the device drawn on: a printer or a scaled screen sets its own font size.
+    const QFontMetricsF metrics(painter.font(), painter.device());
     const double line = metrics.height();
-    const QRectF plot = area.adjusted(metrics.horizontalAdvance(QStringLiteral("000000")) + 8, 2 * line,
-                                      -metrics.horizontalAdvance(QStringLiteral("00.0")) - 12, -2 * line);
+    const QRectF plot = StrengthPlotFrame(area, metrics);
     if (plot.width() < 20 || plot.height() < 20) {
         painter.restore();
         return;
@@ -85,10 +96,11 @@ void DrawStrengthPicture(QPainter& painter, const QRectF& area, const structure:
     for (int k = 0; k < rs.Ticks; ++k) {
         const double px = plot.left() + plot.width() * (TickValue(rs, k) - rs.Low) / (rs.High - rs.Low);
         painter.drawLine(QPointF(px, plot.bottom()), QPointF(px, plot.bottom() + 3));
-        painter.drawText(QRectF(px - 40, plot.bottom() + 2, 80, line), Qt::AlignHCenter | Qt::AlignTop,
+        painter.drawText(QRectF(px - 40, plot.bottom() + StrengthTickGap, 80, line), Qt::AlignHCenter | Qt::AlignTop,
                          QString::fromStdString(TickText(rs, k)));
     }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + line, plot.width(), line), Qt::AlignHCenter,
+    painter.drawText(QRectF(plot.left(), plot.bottom() + StrengthTickGap + line, plot.width(), line),
+                     Qt::AlignHCenter | Qt::AlignTop,
                      QStringLiteral("Radius (%1)").arg(QString::fromUtf8(UnitSymbol(Quantity::ShortLength, units))));
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft,
                      QStringLiteral("Stress (%1): tension, compression; safety factor (right)")

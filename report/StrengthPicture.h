@@ -10,6 +10,7 @@
 
 #include <QRectF>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace tarvex::report {
@@ -23,6 +24,14 @@ inline constexpr double StrengthPictureMaxFactor = 10;
 struct StrengthScales {
     NiceScale Radius, Stress, Factor;
 };
+
+/// Room between the plot's frame and the radius labels under it, in the painter's units.
+inline constexpr double StrengthTickGap = 3;
+
+/// Where the plot's frame goes in `area`, the rest left for what `metrics` says the labels need:
+/// the heading above, the stress labels at the left, the factor labels at the right, and below
+/// the radius labels with the radius title under them.
+QRectF StrengthPlotFrame(const QRectF& area, const QFontMetricsF& metrics);
 
 /// The scales of case `caseIndex`, which must be a found case of `report`.
 StrengthScales StrengthPictureScales(const structure::StrengthReport& report, int caseIndex, UnitSystem units);

@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -519,7 +520,19 @@ QWidget* TBuildSheetForm::BuildStrengthPart()
     layout->addLayout(choices);
     strengthSummary_ = new QLabel;
     strengthSummary_->setWordWrap(true);
-    layout->addWidget(strengthSummary_);
+    // A wrapped label asks for less height than its lines take, so the splitter gave it more than
+    // it had and pushed the table and the picture out at the bottom, the radius title cut off.
+    // The summary scrolls in a box of a few lines instead, and every row below keeps its room.
+    auto* summaryBox = new QScrollArea;
+    summaryBox->setWidget(strengthSummary_);
+    summaryBox->setWidgetResizable(true);
+    summaryBox->setFrameShape(QFrame::NoFrame);
+    summaryBox->setFocusPolicy(Qt::NoFocus);
+    summaryBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int lineHeight = strengthSummary_->fontMetrics().lineSpacing();
+    summaryBox->setMinimumHeight(3 * lineHeight);
+    summaryBox->setMaximumHeight(8 * lineHeight);
+    layout->addWidget(summaryBox);
     strengthTable_ = new QTableWidget;
     strengthTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MakeOneTabStop(*strengthTable_);

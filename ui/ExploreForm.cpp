@@ -18,6 +18,7 @@
 #include "Units.h"
 #include "WindowPlacement.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -42,7 +43,6 @@
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -226,10 +226,10 @@ void TExploreForm::BuildControls()
     chart_->addSeries(scatter_);
     chart_->addSeries(frontLine_);
     chart_->addSeries(analysedLine_);
-    auto* xAxis = new QValueAxis;
+    auto* xAxis = new QCategoryAxis;
     xAxis->setTitleText(QStringLiteral("Diameter (inches)"));
     SetNiceRange(*xAxis, 0, 100);
-    auto* yAxis = new QValueAxis;
+    auto* yAxis = new QCategoryAxis;
     yAxis->setTitleText(QStringLiteral("Efficiency (percent)"));
     SetNiceRange(*yAxis, 0, 100);
     chart_->addAxis(xAxis, Qt::AlignBottom);
@@ -636,7 +636,7 @@ void TExploreForm::ShowResult()
     if (!shown.isEmpty()) {
         const auto [low, high] = std::minmax_element(shown.begin(), shown.end(),
                                                      [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-        auto* xAxis = static_cast<QValueAxis*>(chart_->axes(Qt::Horizontal).first());
+        auto* xAxis = static_cast<QCategoryAxis*>(chart_->axes(Qt::Horizontal).first());
         SetNiceRange(*xAxis, low->x(), high->x());
     }
 }

@@ -5,6 +5,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -198,16 +198,18 @@ void TNoisePanel::ShowResult(const NoiseStudyResult& r)
     x->append(categories);
     x->setTitleText(QStringLiteral("Harmonic of the blade-passage frequency, %1 Hz")
                         .arg(t.Harmonics.front().FrequencyHz, 0, 'f', 1));
-    auto* y = new QValueAxis;
+    auto* y = new QCategoryAxis;
     // Bars from a round level below the quietest tone shown, so that their heights compare.
     const double low = std::floor(std::max(bottom, top - 80) / 10) * 10, high = std::ceil((top + 1) / 10) * 10;
     SetNiceRange(*y, low, high, 9);
-    y->setTitleText(QStringLiteral("dB re 20 µPa"));
+    // A title along the axis is cut to the plot's height, which is small in a short window or at
+    // a large scale: the axis says "dB", the chart's title what they are relative to.
+    y->setTitleText(QStringLiteral("dB"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
-    chart->setTitle(QStringLiteral("Tones %1 %2 from the hub, %3 deg from ahead")
+    chart->setTitle(QStringLiteral("Tones %1 %2 from the hub, %3 deg from ahead, dB re 20 µPa")
                         .arg(distance_->value(), 0, 'f', distance_->decimals())
                         .arg(distanceUnit_->text())
                         .arg(angle_->value(), 0, 'f', 1));

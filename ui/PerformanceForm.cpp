@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 
+#include <QCategoryAxis>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -36,7 +37,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +84,9 @@ const Curve AdvanceCurves[] = {
 /// reads as uneven steps.
 constexpr int SmallChartTicks = 4;
 
-QValueAxis* Axis(const QString& title, double low, double high)
+QCategoryAxis* Axis(const QString& title, double low, double high)
 {
-    auto* axis = new QValueAxis;
+    auto* axis = new QCategoryAxis;
     axis->setTitleText(title);
     SetNiceRange(*axis, low, high, SmallChartTicks);
     return axis;
@@ -616,8 +616,8 @@ void TPerformanceForm::Draw()
         for (const QPointF& p : marks->points())
             span.Take(p);
         const Curve& curveOf = AirspeedCurves[c];
-        QValueAxis* x = Axis(QStringLiteral("Airspeed, %1").arg(Symbol(Quantity::Airspeed)), span.XLow, span.XHigh);
-        QValueAxis* y =
+        QCategoryAxis* x = Axis(QStringLiteral("Airspeed, %1").arg(Symbol(Quantity::Airspeed)), span.XLow, span.XHigh);
+        QCategoryAxis* y =
             Axis(curveOf.What == Quantity::None ? QString::fromLatin1(curveOf.FixedUnit) : Symbol(curveOf.What),
                  span.YLow, span.YHigh);
         chart->addAxis(x, Qt::AlignBottom);
@@ -646,9 +646,9 @@ void TPerformanceForm::DrawAdvance()
     if (!ready_)
         return;
     const std::vector<PointResult>& advance = AdvanceSweep();
-    QValueAxis* x = new QValueAxis;
+    QCategoryAxis* x = new QCategoryAxis;
     x->setTitleText(QStringLiteral("Advance ratio J = V/(nD)"));
-    QValueAxis* y = new QValueAxis;
+    QCategoryAxis* y = new QCategoryAxis;
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     Span span;

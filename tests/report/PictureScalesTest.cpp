@@ -5,6 +5,10 @@
 #include "StrengthPicture.h"
 #include "ValidationPlot.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -66,6 +70,37 @@ TEST(PictureScales, StrengthScalesTakeInTheWoodAndEveryStress)
         EXPECT_EQ(Labels(s.Radius), c.Radius);
         EXPECT_EQ(Labels(s.Stress), c.Stress);
         EXPECT_EQ(Labels(s.Factor), "0 2 4 6 8 10");
+    }
+}
+
+TEST(PictureScales, StrengthFrameLeavesRoomForTheRadiusLabelsAndTitle)
+{
+    // A screen at 100 % and 200 % and a printer-like 300 dpi, each with a small and a large font:
+    // the radius labels, and the title under them, lie wholly inside the picture.
+    for (const double ratio : {1.0, 2.0}) {
+        for (const int dpi : {96, 300}) {
+            for (const double points : {8.0, 14.0}) {
+                QImage device(1200, 600, QImage::Format_RGB32);
+                device.setDevicePixelRatio(ratio);
+                device.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+                device.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+                QFont font;
+                font.setPointSizeF(points);
+                const QFontMetricsF metrics(font, &device);
+                SCOPED_TRACE(testing::Message() << ratio << "x, " << dpi << " dpi, " << points << " pt");
+                const QRectF area(0, 0, device.width() / ratio, device.height() / ratio);
+                const QRectF frame = StrengthPlotFrame(area, metrics);
+                ASSERT_GT(frame.height(), 0);
+                const double labelsTop = frame.bottom() + StrengthTickGap;
+                const double titleTop = labelsTop + metrics.height();
+                // The title's ink, descenders of "(mm)" included, from its baseline one line below the labels.
+                const QRectF title =
+                    metrics.tightBoundingRect(QStringLiteral("Radius (mm)")).translated(0, titleTop + metrics.ascent());
+                EXPECT_GE(title.top(), labelsTop + metrics.height()) << "the title runs into the labels above it";
+                EXPECT_LE(title.bottom(), area.bottom());
+                EXPECT_LE(titleTop + metrics.height(), area.bottom());
+            }
+        }
     }
 }
 

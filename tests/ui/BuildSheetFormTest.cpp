@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -190,6 +191,25 @@ TEST_F(BuildSheetFormTest, StrengthPartShowsTheCoresStressesAndKeepsTheWood)
     EXPECT_NEAR(form.Material().Density, 40 * 16.018463373960138, 1e-9);
     EXPECT_NEAR(ReadMaterialSetting(session.DesignSettings(BuildSheetSettingsKey)).Density, 40 * 16.018463373960138,
                 1e-6);
+}
+
+TEST_F(BuildSheetFormTest, EveryPartKeepsItsRoomInASmallWindow)
+{
+    // The room of a screen at 200 %, and a roomy one: a part squeezed below its smallest size
+    // (the strength picture under the long summary) would be cut off at the bottom.
+    for (const QSize size : {QSize(780, 560), QSize(1000, 720)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        form.resize(size);
+        form.show();
+        QCoreApplication::processEvents();
+        for (const QWidget* w : form.findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->minimumHeight() == 0 || !w->parentWidget())
+                continue;
+            EXPECT_GE(w->height(), w->minimumHeight()) << w->metaObject()->className();
+            EXPECT_LE(w->geometry().bottom(), w->parentWidget()->rect().bottom()) << w->metaObject()->className();
+        }
+        form.hide();
+    }
 }
 
 TEST_F(BuildSheetFormTest, FollowsEveryNewDesignAndKeepsTheSelectedStation)

@@ -5,11 +5,14 @@
 #include "DesignCalculation.h"
 #include "TestInputs.h"
 
+#include <QAbstractAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QSpinBox>
 
@@ -75,6 +78,18 @@ TEST(NoisePanel, ShowsTheTonesAndTheOverflight)
         EXPECT_DOUBLE_EQ(sets[0]->at(m), r.AtObserver.Harmonics[m].Level);
         EXPECT_DOUBLE_EQ(sets[1]->at(m), r.AtObserver.Harmonics[m].LevelA);
     }
+    // Every axis title fits along its axis, also in the chart's smallest size.
+    panel.Chart()->resize(panel.Chart()->minimumSize());
+    panel.show();
+    QCoreApplication::processEvents();
+    const QChart* chart = panel.Chart()->chart();
+    for (QAbstractAxis* axis : chart->axes()) {
+        const double room =
+            axis->orientation() == Qt::Vertical ? chart->plotArea().height() : chart->plotArea().width();
+        EXPECT_LE(QFontMetricsF(axis->titleFont()).horizontalAdvance(axis->titleText()), room)
+            << axis->titleText().toStdString();
+    }
+    EXPECT_TRUE(chart->title().contains(QStringLiteral("dB re 20 µPa"))) << chart->title().toStdString();
     // An unsolved point clears what was shown and says why.
     acoustics::NoiseStudyResult unsolved;
     unsolved.AtObserver.Outcome = acoustics::ToneOutcome::UnsolvedPoint;

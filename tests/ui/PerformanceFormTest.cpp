@@ -19,6 +19,7 @@
 #include "Units.h"
 
 #include <QAction>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -37,7 +38,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QValueAxis>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -533,13 +533,23 @@ TEST_F(PerformanceFormTest, MarkersInsideTheAxesOnNiceTicks)
         for (QChartView* view : form.findChildren<QChartView*>()) {
             QChart* chart = view->chart();
             for (QAbstractAxis* axis : chart->axes()) {
-                auto* value = qobject_cast<QValueAxis*>(axis);
-                if (!value)
+                if (!qobject_cast<QValueAxis*>(axis))
                     continue;
-                const double step = (value->max() - value->min()) / (value->tickCount() - 1);
-                EXPECT_EQ(value->tickType(), QValueAxis::TicksFixed);
+                // A plain value axis would print its own numbers, zero as "-0.0" when reached from below.
+                auto* value = qobject_cast<QCategoryAxis*>(axis);
+                ASSERT_NE(value, nullptr) << axis->titleText().toStdString();
+                const QStringList labels = value->categoriesLabels();
+                ASSERT_GE(labels.size(), 2);
+                const double step = value->endValue(labels[1]) - value->endValue(labels[0]);
                 EXPECT_TRUE(OneTwoFive(step)) << step;
                 EXPECT_NEAR(std::remainder(value->min(), step), 0, 1e-9 * step) << value->min();
+                EXPECT_DOUBLE_EQ(value->endValue(labels.front()), value->min());
+                EXPECT_DOUBLE_EQ(value->endValue(labels.back()), value->max());
+                // Each label reads as the value it stands on, and zero never as "-0" or "-0.0".
+                for (const QString& label : labels) {
+                    EXPECT_NEAR(label.toDouble(), value->endValue(label), 1e-9 * step) << label.toStdString();
+                    EXPECT_FALSE(label.startsWith(QStringLiteral("-")) && label.toDouble() == 0) << label.toStdString();
+                }
             }
             for (QAbstractSeries* series : chart->series()) {
                 auto* marks = qobject_cast<QScatterSeries*>(series);
