@@ -48,13 +48,28 @@ void BM_OnePoint(benchmark::State& state)
 }
 BENCHMARK(BM_OnePoint)->Unit(benchmark::kMicrosecond);
 
-/// Every model on, stall delay too, over the design's 50 stations from 2 % of the radius.
+/// Every model change on: the blade from the build sheet's hub end (as the study analyses it),
+/// the drag rise, Viterna-Corrigan and Snel's stall delay, which is off by default.
 ModelOptions EveryModel()
 {
     ModelOptions o;
     o.StallDelay = StallDelayModel::Snel;
     return o;
 }
+
+void BM_OnePointEveryModel(benchmark::State& state)
+{
+    const StartUp& p = Prop();
+    const double v = p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph;
+    for (auto _ : state) {
+        PointResult r = AnalyzePoint(p.Prop, p.Cruise, EveryModel(), v, p.Inputs.CruiseRPM);
+        benchmark::DoNotOptimize(r.Thrust);
+    }
+}
+BENCHMARK(BM_OnePointEveryModel)->Unit(benchmark::kMicrosecond);
+
+// The same models over the design's 50 stations from 2 % of the radius (--hub-radius 0): the
+// blade as it was analysed before the hub end, and the slowest case.
 
 const Blade& WholeBlade()
 {
@@ -105,6 +120,18 @@ void BM_PerformanceStudy(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PerformanceStudy)->Unit(benchmark::kMillisecond);
+
+void BM_FullThrottleSweep41EveryModel(benchmark::State& state)
+{
+    const StartUp& p = Prop();
+    const std::vector<double> speeds =
+        Spaced(0, 1.2 * p.Inputs.CruiseAirspeed * tarvex::unit_definitions::MetresPerSecondPerMph, 41);
+    for (auto _ : state) {
+        std::vector<MatchedPoint> sweep = FullThrottleSweep(p.Prop, p.Cruise, EveryModel(), p.FullThrottle, speeds);
+        benchmark::DoNotOptimize(sweep.back().Point.Rpm);
+    }
+}
+BENCHMARK(BM_FullThrottleSweep41EveryModel)->Unit(benchmark::kMillisecond);
 
 void BM_FullThrottleSweep41EveryModelWholeBlade(benchmark::State& state)
 {
