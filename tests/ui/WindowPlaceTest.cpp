@@ -19,6 +19,20 @@
 
 namespace {
 
+std::vector<std::pair<const char*, QWidget*>> EveryWindow(TForms& forms)
+{
+    return {
+        {"Main", &forms.MainForm},
+        {"Graph", &forms.GraphForm},
+        {"Table", &forms.TableForm},
+        {"ReadMe", &forms.ReadMeForm},
+        {"About", &forms.AboutForm},
+        {"Performance", &forms.PerformanceForm},
+        {"Build Sheet", &forms.BuildSheetForm},
+        {"Explore", &forms.ExploreForm},
+    };
+}
+
 TEST(WindowPlaces, EveryWindowOpensOnAScreen)
 {
     struct Row {
@@ -47,17 +61,7 @@ TEST(WindowPlaces, EveryWindowOpensOnAScreen)
         DesignSession session;
         TForms forms(session, ini);
         forms.MainForm.CalculateButtonClick();
-        const std::vector<std::pair<const char*, QWidget*>> windows = {
-            {"Main", &forms.MainForm},
-            {"Graph", &forms.GraphForm},
-            {"Table", &forms.TableForm},
-            {"ReadMe", &forms.ReadMeForm},
-            {"About", &forms.AboutForm},
-            {"Performance", &forms.PerformanceForm},
-            {"Build Sheet", &forms.BuildSheetForm},
-            {"Explore", &forms.ExploreForm},
-        };
-        for (const auto& [name, window] : windows) {
+        for (const auto& [name, window] : EveryWindow(forms)) {
             SCOPED_TRACE(name);
             window->show();
             QCoreApplication::processEvents();
@@ -99,17 +103,7 @@ TEST(WindowPlaces, EveryWindowOpensWithinTheScreen)
         DesignSession session;
         TForms forms(session, ini);
         forms.MainForm.CalculateButtonClick();
-        const std::vector<std::pair<const char*, QWidget*>> windows = {
-            {"Main", &forms.MainForm},
-            {"Graph", &forms.GraphForm},
-            {"Table", &forms.TableForm},
-            {"ReadMe", &forms.ReadMeForm},
-            {"About", &forms.AboutForm},
-            {"Performance", &forms.PerformanceForm},
-            {"Build Sheet", &forms.BuildSheetForm},
-            {"Explore", &forms.ExploreForm},
-        };
-        for (const auto& [name, window] : windows) {
+        for (const auto& [name, window] : EveryWindow(forms)) {
             window->show();
             QCoreApplication::processEvents();
             const QRect frame = window->frameGeometry();
