@@ -27,6 +27,7 @@ struct ElementSetup {
     double MaxDrag;           // Viterna-Corrigan's CDmax of the blade
     double StallDelayFactor;  // Snel's 3 (c/r)^2, at most 1; 0 without stall delay
     const SectionPolar* Polar;
+    const TarvexSectionPolar* TarvexPolar;  // the same, where it is one of Tarvex's own; else null
 };
 
 /// Whether Viterna-Corrigan replaces the polar beyond its stall at this angle: on the stalled
@@ -193,7 +194,7 @@ void Evaluate(const ElementSetup& s, double psi, double sp, double cp, ElementSt
         }
     }
     e.Reynolds = s.ReynoldsPerSpeed * e.W;
-    e.Lift = s.Polar->Lift(e.Alpha, e.Reynolds, e.Pg);
+    e.Lift = s.TarvexPolar ? s.TarvexPolar->LiftAt(e.Alpha, e.Pg) : s.Polar->Lift(e.Alpha, e.Reynolds, e.Pg);
     ModelLift(s, e);
     const double cl = e.Lift.CL;
     const double wWa = e.Wa * inverseW, wWt = e.Wt * inverseW;
@@ -245,15 +246,29 @@ void Advance(const ElementSetup& s, ElementState& e, double delta)
 /// above, a windmill's below), that is the root with the least induced velocity. The march
 /// takes Newton's step where it leads that way and is shorter than MarchStep, MarchStep
 /// otherwise; the first sign change brackets the root, and safeguarded Newton steps (bisection
-/// when a step would leave the bracket) refine it to machine precision. Two roots closer than a
-/// step may be taken for none, the same way on every path. When the residual keeps its sign up
-/// to the end of the range on that side, the other side is marched the same way. False when no
-/// root is found on either side.
+/// when a step would leave the bracket) refine it to machine precision. Newton's steps are
+/// corrected by the residual's curvature: the first, from the bare flow, by the previous
+/// element's of the same analysis, the later ones by the slopes of the last two evaluations.
+/// Both come from this point alone: the answer still depends on nothing solved before it. Two
+/// roots closer than a step may be taken for none, the same way on every path. When the
+/// residual keeps its sign up to the end of the range on that side, the other side is marched
+/// the same way. False when no root is found on either side.
 constexpr double MarchStep = 0.2;
 
-/// `direction` 0 takes the side from the residual at phi0 and returns it.
+/// How far Newton's first step from the bare flow overshoots the root, over the step squared
+/// (Newton's error goes as (R''/2R') times the distance squared): it changes little from one
+/// element to the next, so the last element's value corrects the next one's first step. With it
+/// the first step lands within about 1e-5 of the root where Newton's alone lands within 1e-3,
+/// and the element needs one evaluation fewer.
+struct FirstStepCurvature {
+    bool Known = false;
+    double Ratio = 0;
+};
+
+/// `direction` 0 takes the side from the residual at phi0 and returns it. `curvature`, when
+/// given, corrects the first step and is updated from the root found.
 bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, double lo, double hi, ElementState& e,
-                    double& psi)
+                    double& psi, FirstStepCurvature* curvature = nullptr)
 {
     constexpr int IterationLimit = 200;
     constexpr double Tolerance = 2e-15;
@@ -278,6 +293,17 @@ bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, doubl
         direction = startNegative ? 1 : -1;
     bool bracketed = false;
     double a = psi, b = psi;  // the bracket, once the sign has changed: a on the start's side
+    double firstNewton = 0;   // Newton's step from the bare flow, when usable
+    bool havePrevious = false;
+    double previousPsi = 0, previousSlope = 0;
+    // The curvature learnt from the root found, on every way out with a root.
+    const auto learn = [&] {
+        if (!curvature)
+            return;
+        const double overshoot = firstNewton - (psi - phi0);
+        curvature->Known = firstNewton != 0 && std::fabs(overshoot) <= 0.5 * std::fabs(firstNewton);
+        curvature->Ratio = curvature->Known ? overshoot / (firstNewton * firstNewton) : 0;
+    };
     for (int iteration = 0; iteration < IterationLimit; ++iteration) {
         const bool negative = e.Residual < 0;
         if (bracketed) {
@@ -297,20 +323,41 @@ bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, doubl
         if (slopeUsable && smallStep && std::fabs(e.Residual) <= FinalResidual * scale) {
             Advance(s, e, newton);
             psi += newton;
+            learn();
             return true;
         }
+        // Newton's step lands (R''/2R') step^2 beyond the root; R'' from the slopes of the last
+        // two evaluations corrects it by that, while the correction is small beside the step.
+        double corrected = newton;
+        if (slopeUsable && havePrevious && psi != previousPsi) {
+            const double second = (e.ResPsi - previousSlope) / (psi - previousPsi);
+            const double correction = -0.5 * second / e.ResPsi * newton * newton;
+            if (std::fabs(correction) <= 0.1 * std::fabs(newton))
+                corrected += correction;
+        }
+        havePrevious = slopeUsable;
+        previousPsi = psi;
+        previousSlope = e.ResPsi;
         double next;
         if (bracketed) {
             const double left = std::min(a, b), right = std::max(a, b);
-            if (right - left <= Tolerance * (1 + std::fabs(psi)))
+            if (right - left <= Tolerance * (1 + std::fabs(psi))) {
+                learn();
                 return true;
-            next = psi + newton;
+            }
+            next = psi + corrected;
             if (!slopeUsable || smallStep || !(next > left && next < right))
                 next = 0.5 * (left + right);
         } else {
             // Newton's step points ahead whenever the slope is usable.
-            const double step =
-                slopeUsable && newton * direction > 0 ? std::min(std::fabs(newton), MarchStep) : MarchStep;
+            double ahead = slopeUsable && newton * direction > 0 ? corrected : 0;
+            if (iteration == 0 && ahead != 0) {
+                firstNewton = ahead;
+                const double correction = curvature && curvature->Known ? curvature->Ratio * ahead * ahead : 0;
+                if (std::fabs(correction) <= 0.25 * std::fabs(ahead))
+                    ahead -= correction;
+            }
+            const double step = ahead != 0 ? std::min(std::fabs(ahead), MarchStep) : MarchStep;
             next = psi + direction * step;
             const double edge = direction > 0 ? hi : lo;
             if (direction > 0 ? next >= edge : next <= edge) {
@@ -324,17 +371,21 @@ bool MarchAndRefine(const ElementSetup& s, double phi0, double& direction, doubl
         Evaluate(s, psi, sp, cp, e);
         if (!std::isfinite(e.Residual))
             return false;
-        if (e.Residual == 0)
+        if (e.Residual == 0) {
+            learn();
             return true;
+        }
     }
     return false;
 }
 
-bool SolveElement(const ElementSetup& s, double phi0, double lo, double hi, ElementState& e, double& psi)
+bool SolveElement(const ElementSetup& s, double phi0, double lo, double hi, ElementState& e, double& psi,
+                  FirstStepCurvature& curvature)
 {
     double direction = 0;
-    if (MarchAndRefine(s, phi0, direction, lo, hi, e, psi))
+    if (MarchAndRefine(s, phi0, direction, lo, hi, e, psi, &curvature))
         return true;
+    curvature.Known = false;
     if (direction == 0)
         return false;
     direction = -direction;
@@ -375,10 +426,14 @@ bool NewtonFrom(const ElementSetup& s, double lo, double hi, ElementState& e, do
     return false;
 }
 
-PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
-                    double deltaBetaRad, const PointResult* near)
+void Analyze(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
+             double deltaBetaRad, const PointResult* near, const NearCurve* curve, PointResult& p)
 {
-    PointResult p;
+    // Every field written afresh, the stations into the buffer already there: a loop analysing
+    // point after point then allocates nothing.
+    std::vector<StationResult> stations = std::move(p.Stations);
+    p = PointResult{};
+    p.Stations = std::move(stations);
     p.Airspeed = airspeed;
     p.Rpm = rpm;
     p.DeltaBetaRad = deltaBetaRad;
@@ -386,7 +441,7 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
     const double B = blade.BladeCount;
     const double R = blade.TipRadius;
     const std::size_t n = blade.Elements.size();
-    p.Stations.resize(n);
+    p.Stations.resize(n);  // each station below is written whole
 
     double thrust = 0, torque = 0, torqueOmega = 0, torqueAirspeed = 0;
     // Viterna and Corrigan's broadside drag, from the blade's aspect ratio: its span squared
@@ -407,6 +462,23 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
     common.ViternaCorrigan = options.PostStall == PostStallModel::ViternaCorrigan;
     common.MaxDrag = maxDrag;
     const double reynoldsPerSpeedChord = air.Density / air.Viscosity;
+    FirstStepCurvature curvature;  // carried from element to element, hub to tip
+    // Hermite's basis on the curve through curve->Earlier and near, at this airspeed (the
+    // slope terms with the interval's length in them).
+    const bool onCurve = near && curve && curve->Earlier && curve->Earlier->Airspeed != near->Airspeed;
+    double h00 = 0, h10 = 0, h01 = 0, h11 = 0, omegaPerAirspeedA = 0, omegaPerAirspeedB = 0, omegaCurve = 0;
+    if (onCurve) {
+        const double h = near->Airspeed - curve->Earlier->Airspeed;
+        const double t = (airspeed - curve->Earlier->Airspeed) / h, t2 = t * t, t3 = t2 * t;
+        h00 = 2 * t3 - 3 * t2 + 1;
+        h10 = (t3 - 2 * t2 + t) * h;
+        h01 = 3 * t2 - 2 * t3;
+        h11 = (t3 - t2) * h;
+        omegaPerAirspeedA = curve->EarlierRpmPerAirspeed * Pi / 30;
+        omegaPerAirspeedB = curve->NearRpmPerAirspeed * Pi / 30;
+        omegaCurve = h00 * curve->Earlier->Rpm * Pi / 30 + h10 * omegaPerAirspeedA + h01 * near->Rpm * Pi / 30 +
+                     h11 * omegaPerAirspeedB;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const BladeElement& el = blade.Elements[i];
         ElementSetup s = common;
@@ -422,6 +494,7 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         if (options.StallDelay == StallDelayModel::Snel && el.Radius > 0)
             s.StallDelayFactor = std::min(3 * (el.Chord / el.Radius) * (el.Chord / el.Radius), 1.0);
         s.Polar = el.Polar.get();
+        s.TarvexPolar = s.Polar->AsTarvexSection();
 
         // psi = phi0 is the bare geometric flow (no induced velocity). The search range keeps
         // the axial velocity at the blade from reversing (psi >= -phi0) and the tangential
@@ -437,8 +510,18 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
             const StationResult& from = near->Stations[i];
             const double nearUa = near->Airspeed, nearUt = near->Rpm * Pi / 30 * el.Radius;
             const double nearU = std::sqrt(nearUa * nearUa + nearUt * nearUt);
-            psi = from.Psi + from.PsiPerOmega * (omega - near->Rpm * Pi / 30) +
-                  from.PsiPerAirspeed * (airspeed - near->Airspeed);
+            if (onCurve) {
+                // psi along the curve by Hermite's cubic through the two points' roots and their
+                // slopes along it, then moved off the curve to this RPM.
+                const StationResult& a = curve->Earlier->Stations[i];
+                const double slopeA = a.PsiPerAirspeed + a.PsiPerOmega * omegaPerAirspeedA;
+                const double slopeB = from.PsiPerAirspeed + from.PsiPerOmega * omegaPerAirspeedB;
+                const double psiCurve = h00 * a.Psi + h10 * slopeA + h01 * from.Psi + h11 * slopeB;
+                psi = psiCurve + from.PsiPerOmega * (omega - omegaCurve);
+            } else {
+                psi = from.Psi + from.PsiPerOmega * (omega - near->Rpm * Pi / 30) +
+                      from.PsiPerAirspeed * (airspeed - near->Airspeed);
+            }
             if (nearU > 0) {
                 // sin and cos of the nearby root from its velocities at the blade, Wa = (Ua + U sin psi)/2
                 // and Wt = (Ut + U cos psi)/2, then turned to the start.
@@ -448,10 +531,11 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
             }
         }
         if (!solved)
-            solved = SolveElement(s, phi0, lo, hi, e, psi);
+            solved = SolveElement(s, phi0, lo, hi, e, psi, curvature);
         if (!solved) {
             if (p.UnsolvedElement < 0)
                 p.UnsolvedElement = static_cast<int>(i);
+            p.Stations[i] = StationResult{};
             continue;
         }
 
@@ -481,6 +565,7 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         }
         // Wave drag, with the Mach number held where the Prandtl-Glauert factor is.
         double cdMach = 0;  // dCD/dM at fixed lift
+        st.WaveDrag = 0;
         st.CriticalMach =
             options.FixedMcrit > 0 ? options.FixedMcrit : KornCriticalMach(e.Lift.CL, el.Polar->ThicknessRatio());
         if (options.DragRise) {
@@ -517,6 +602,8 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
 
         // How psi follows omega and the airspeed with the residual held at zero: the engine
         // match's Newton steps, and the first-order start of a nearby point.
+        st.PsiPerOmega = 0;
+        st.PsiPerAirspeed = 0;
         if (s.U > 0 && e.ResPsi != 0) {
             const double uOmega = s.Ut * el.Radius / s.U;
             const double sp = e.SinPsi, cp = e.CosPsi;
@@ -570,7 +657,6 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
         if (!std::isfinite(value))
             p.Solved = false;
     }
-    return p;
 }
 
 }  // namespace
@@ -578,15 +664,43 @@ PointResult Analyze(const Blade& blade, const Air& air, const ModelOptions& opti
 PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed, double rpm,
                          double deltaBetaRad, const PointResult* /*warm*/)
 {
-    return Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, nullptr);
+    PointResult p;
+    Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, nullptr, nullptr, p);
+    return p;
+}
+
+void AnalyzePointInto(PointResult& result, const Blade& blade, const Air& air, const ModelOptions& options,
+                      double airspeed, double rpm, double deltaBetaRad)
+{
+    Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, nullptr, nullptr, result);
 }
 
 PointResult AnalyzePointNear(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed,
                              double rpm, double deltaBetaRad, const PointResult& near)
 {
-    const bool usable =
-        near.Solved && near.Stations.size() == blade.Elements.size() && near.DeltaBetaRad == deltaBetaRad;
-    return Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, usable ? &near : nullptr);
+    PointResult p;
+    AnalyzePointNearInto(p, blade, air, options, airspeed, rpm, deltaBetaRad, near);
+    return p;
+}
+
+void AnalyzePointNearInto(PointResult& result, const Blade& blade, const Air& air, const ModelOptions& options,
+                          double airspeed, double rpm, double deltaBetaRad, const PointResult& near,
+                          const NearCurve* curve)
+{
+    const auto usable = [&](const PointResult& q) {
+        return q.Solved && q.Stations.size() == blade.Elements.size() && q.DeltaBetaRad == deltaBetaRad;
+    };
+    if (&result == &near || (curve && curve->Earlier == &result)) {
+        // the roots to start from would be overwritten as they are read
+        PointResult copy;
+        AnalyzePointNearInto(copy, blade, air, options, airspeed, rpm, deltaBetaRad, near, curve);
+        result = std::move(copy);
+        return;
+    }
+    const bool curveUsable = curve && curve->Earlier && usable(*curve->Earlier) &&
+                             std::isfinite(curve->EarlierRpmPerAirspeed) && std::isfinite(curve->NearRpmPerAirspeed);
+    Analyze(blade, air, options, airspeed, rpm, deltaBetaRad, usable(near) ? &near : nullptr,
+            curveUsable ? curve : nullptr, result);
 }
 
 }  // namespace tarvex::analysis

@@ -123,4 +123,26 @@ PointResult AnalyzePoint(const Blade& blade, const Air& air, const ModelOptions&
 PointResult AnalyzePointNear(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed,
                              double rpm, double deltaBetaRad, const PointResult& near);
 
+/// AnalyzePoint and AnalyzePointNear writing into `result` (every field replaced), whose station
+/// buffer is reused: for loops that analyse many points one after another, where allocating and
+/// returning the stations of every point costs a fifth of the time.
+void AnalyzePointInto(PointResult& result, const Blade& blade, const Air& air, const ModelOptions& options,
+                      double airspeed, double rpm, double deltaBetaRad = 0);
+/// Two solved points on a curve of operating points (an engine-matched sweep: the RPM a
+/// function of the airspeed), `Earlier` and the `near` point passed with it, and how the curve's
+/// RPM changes with the airspeed at each.
+struct NearCurve {
+    const PointResult* Earlier = nullptr;
+    double EarlierRpmPerAirspeed = 0;
+    double NearRpmPerAirspeed = 0;
+};
+
+/// With `curve`, each element starts from the cubic through both points' roots along the curve
+/// (Hermite's, with the slopes the points give), moved off the curve to `rpm`: where the point
+/// is the next one along the curve, a start within about 1e-6 of the root instead of the 1e-4
+/// of the first-order start from `near` alone.
+void AnalyzePointNearInto(PointResult& result, const Blade& blade, const Air& air, const ModelOptions& options,
+                          double airspeed, double rpm, double deltaBetaRad, const PointResult& near,
+                          const NearCurve* curve = nullptr);
+
 }  // namespace tarvex::analysis

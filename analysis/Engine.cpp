@@ -117,7 +117,8 @@ double Engine::TorqueAtPropeller(double propRpm, double* slope) const
 }
 
 MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
-                         double airspeed, double deltaBetaRad, const MatchedPoint* guess, double rpmGuess)
+                         double airspeed, double deltaBetaRad, const MatchedPoint* guess, double rpmGuess,
+                         PointResult* scratch, const NearCurve* curve)
 {
     MatchedPoint m;
     const bool warm = guess && guess->Matched;
@@ -139,11 +140,15 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
     // from the balance.
     double lastRpm = 0, lastSlope = 0;
     bool haveLast = false;
-    PointResult p, previous;
+    PointResult p, ownScratch;
+    PointResult& previous = scratch ? *scratch : ownScratch;
     double analyzedRpm = rpm;
     for (int iteration = 0; iteration < 100; ++iteration) {
-        p = exact ? AnalyzePoint(blade, air, options, airspeed, rpm, deltaBetaRad)
-                  : AnalyzePointNear(blade, air, options, airspeed, rpm, deltaBetaRad, *start);
+        if (exact)
+            AnalyzePointInto(p, blade, air, options, airspeed, rpm, deltaBetaRad);
+        else
+            AnalyzePointNearInto(p, blade, air, options, airspeed, rpm, deltaBetaRad, *start,
+                                 warm && start == &guess->Point ? curve : nullptr);
         analyzedRpm = rpm;
         if (!p.Solved) {
             if (exact)
@@ -218,11 +223,62 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
         rpm = next;
     }
     if (!m.Matched)  // the last RPM tried, solved by the rule (a near solution is never shown)
-        p = AnalyzePoint(blade, air, options, airspeed, analyzedRpm, deltaBetaRad);
+        AnalyzePointInto(p, blade, air, options, airspeed, analyzedRpm, deltaBetaRad);
     m.Point = std::move(p);
     m.EngineRpm = m.Point.Rpm * engine.GearRatio;
     return m;
 }
+
+namespace {
+
+/// dN/dV of a matched point, the balance held: -(dQ/dV) / (dQ/dN - dQengine/dN); 0 where the
+/// balance does not rise with the RPM.
+double MatchedRpmPerAirspeed(const Engine& engine, const PointResult& q)
+{
+    double engineSlope = 0;
+    engine.TorqueAtPropeller(q.Rpm, &engineSlope);
+    const double perRpm = (q.TorquePerOmega - engineSlope) * RadiansPerSecondPerRpm;
+    return perRpm > 0 ? -q.TorquePerAirspeed / perRpm : 0.0;
+}
+
+/// The matched RPM at airspeed `v` foreseen from the matched points before `end`, 0 where they
+/// do not tell. By slopes: Hermite's cubic through the last two points with their values and
+/// slopes (the line through the last with its slope where there is one). By values: the
+/// parabola through the last three RPMs (the line through the last two where there are two).
+double ForeseenRpm(const Engine& engine, const std::vector<MatchedPoint>& points, std::size_t end, double v,
+                   bool bySlopes)
+{
+    const auto matched = [&](std::size_t back) { return end >= back && points[end - back].Matched; };
+    if (!matched(1))
+        return 0;
+    const PointResult& c = points[end - 1].Point;
+    if (bySlopes) {
+        const double mc = MatchedRpmPerAirspeed(engine, c);
+        if (!matched(2) || points[end - 2].Point.Airspeed == c.Airspeed)
+            return c.Rpm + mc * (v - c.Airspeed);
+        const PointResult& b = points[end - 2].Point;
+        const double h = c.Airspeed - b.Airspeed, t = (v - b.Airspeed) / h;
+        const double t2 = t * t, t3 = t2 * t;
+        return (2 * t3 - 3 * t2 + 1) * b.Rpm + (t3 - 2 * t2 + t) * h * MatchedRpmPerAirspeed(engine, b) +
+               (3 * t2 - 2 * t3) * c.Rpm + (t3 - t2) * h * mc;
+    }
+    if (!matched(2) || points[end - 2].Point.Airspeed == c.Airspeed)
+        return 0;
+    const PointResult& b = points[end - 2].Point;
+    const double line = c.Rpm + (c.Rpm - b.Rpm) / (c.Airspeed - b.Airspeed) * (v - c.Airspeed);
+    if (!matched(3))
+        return line;
+    const PointResult& a = points[end - 3].Point;
+    if (a.Airspeed == b.Airspeed || a.Airspeed == c.Airspeed)
+        return line;
+    // Newton's divided differences.
+    const double ab = (b.Rpm - a.Rpm) / (b.Airspeed - a.Airspeed);
+    const double bc = (c.Rpm - b.Rpm) / (c.Airspeed - b.Airspeed);
+    const double abc = (bc - ab) / (c.Airspeed - a.Airspeed);
+    return line + abc * (v - c.Airspeed) * (v - b.Airspeed);
+}
+
+}  // namespace
 
 std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, const ModelOptions& options,
                                             const Engine& engine, const std::vector<double>& airspeeds,
@@ -230,38 +286,40 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
 {
     std::vector<MatchedPoint> points;
     points.reserve(airspeeds.size());
+    PointResult scratch;  // one buffer for every match's intermediate analyses
     for (double v : airspeeds) {
         const std::size_t k = points.size();
         const MatchedPoint* previous = k > 0 && points[k - 1].Matched ? &points[k - 1] : nullptr;
         // The matched RPM changes smoothly with airspeed, and each matched point gives its slope
-        // too (the balance held: dN/dV = -(dQ/dV) / (dQ/dN - dQengine/dN)). The next starts from
-        // the cubic with the values and slopes of the last two (Hermite's), or the line through
-        // the last one with its slope. Only the start of the match changes with it, not its
-        // answer. Where no element stalls between points it starts the start-up design's sweep
-        // within 0.002 to 0.004 RPM of the balance (the cubic through four values: 0.01 to 0.02),
-        // close enough for the first step to land.
+        // too. Where no element stalls between points, Hermite's cubic with the values and slopes
+        // of the last two starts the start-up design's sweep within 0.002 to 0.004 RPM of the
+        // balance (the cubic through four values: 0.01 to 0.02), close enough for the first step
+        // to land. Where elements stall between points, the slope has a corner at each and a
+        // point's slope says little of the next: the RPMs alone foretell it better. Each point
+        // is started by whichever of the two foretold the point before it better. Only the start
+        // of the match changes with it, not its answer.
         double rpmGuess = 0;
         if (previous) {
-            const auto slopeOf = [&](const PointResult& q) {
-                double engineSlope = 0;
-                engine.TorqueAtPropeller(q.Rpm, &engineSlope);
-                const double perRpm = (q.TorquePerOmega - engineSlope) * RadiansPerSecondPerRpm;
-                return perRpm > 0 ? -q.TorquePerAirspeed / perRpm : 0.0;
-            };
-            const PointResult& b = previous->Point;
-            const double mb = slopeOf(b);
-            rpmGuess = b.Rpm + mb * (v - b.Airspeed);
-            if (k >= 2 && points[k - 2].Matched && points[k - 2].Point.Airspeed != b.Airspeed) {
-                const PointResult& a = points[k - 2].Point;
-                const double h = b.Airspeed - a.Airspeed, t = (v - a.Airspeed) / h;
-                const double t2 = t * t, t3 = t2 * t;
-                rpmGuess = (2 * t3 - 3 * t2 + 1) * a.Rpm + (t3 - 2 * t2 + t) * h * slopeOf(a) +
-                           (3 * t2 - 2 * t3) * b.Rpm + (t3 - t2) * h * mb;
+            bool bySlopes = true;
+            if (k >= 4) {
+                const double last = points[k - 1].Point.Rpm, lastV = points[k - 1].Point.Airspeed;
+                const double slopes = ForeseenRpm(engine, points, k - 1, lastV, true);
+                const double values = ForeseenRpm(engine, points, k - 1, lastV, false);
+                bySlopes = !(values > 0 && std::fabs(values - last) < std::fabs(slopes - last));
             }
-            if (!(rpmGuess > 0.5 * b.Rpm && rpmGuess < 2 * b.Rpm) || !std::isfinite(rpmGuess))
+            rpmGuess = ForeseenRpm(engine, points, k, v, bySlopes);
+            const double b = previous->Point.Rpm;
+            if (!(rpmGuess > 0.5 * b && rpmGuess < 2 * b) || !std::isfinite(rpmGuess))
                 rpmGuess = 0;
         }
-        points.push_back(MatchEngine(blade, air, options, engine, v, deltaBetaRad, previous, rpmGuess));
+        NearCurve curve;
+        if (previous && k >= 2 && points[k - 2].Matched) {
+            curve.Earlier = &points[k - 2].Point;
+            curve.EarlierRpmPerAirspeed = MatchedRpmPerAirspeed(engine, points[k - 2].Point);
+            curve.NearRpmPerAirspeed = MatchedRpmPerAirspeed(engine, previous->Point);
+        }
+        points.push_back(MatchEngine(blade, air, options, engine, v, deltaBetaRad, previous, rpmGuess, &scratch,
+                                     curve.Earlier ? &curve : nullptr));
     }
     return points;
 }

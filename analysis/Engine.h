@@ -49,10 +49,13 @@ struct MatchedPoint {
 /// The propeller RPM at `airspeed` where the propeller's torque equals the engine's, by a
 /// safeguarded Newton iteration on the rotational speed (the propeller's torque rises with
 /// RPM faster than any of the engine models, so the balance has one root). `guess`, a
-/// solution nearby, starts it, at `rpmGuess` when that is above 0.
+/// solution nearby, starts it, at `rpmGuess` when that is above 0. `scratch`, when given, is
+/// the buffer for the analyses on the way (its contents are overwritten; not `guess`'s point):
+/// a loop of matches then reuses one instead of allocating one for each. `curve`, whose near
+/// point is `guess`'s, starts the first analysis along a sweep's curve (AnalyzePointNearInto).
 MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
                          double airspeed, double deltaBetaRad = 0, const MatchedPoint* guess = nullptr,
-                         double rpmGuess = 0);
+                         double rpmGuess = 0, PointResult* scratch = nullptr, const NearCurve* curve = nullptr);
 
 /// Engine-matched points at each airspeed, each started from the one before.
 std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, const ModelOptions& options,

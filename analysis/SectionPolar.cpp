@@ -41,26 +41,6 @@ TarvexSectionPolar::TarvexSectionPolar(const AirfoilCoefficients& c, double clmi
     exponent_ = polar.PolarExponent;
 }
 
-SectionLift TarvexSectionPolar::Lift(double alphaRad, double, double pg) const
-{
-    SectionLift l;
-    l.CL = (cl0_ + slope_ * alphaRad) * pg;
-    l.CLAlpha = slope_ * pg;
-    l.CLPg = cl0_ + slope_ * alphaRad;
-    l.LinearCL = l.CL;
-    l.LinearCLAlpha = l.CLAlpha;
-    l.LinearCLPg = l.CLPg;
-    if (l.CL > clmax_ || l.CL < clmin_) {
-        l.CL = l.CL > clmax_ ? clmax_ : clmin_;
-        l.StallAlphaRad = (l.CL / pg - cl0_) / slope_;
-        l.StallAlphaPg = -l.CL / (pg * pg * slope_);
-        l.CLAlpha = 0;
-        l.CLPg = 0;
-        l.Stalled = true;
-    }
-    return l;
-}
-
 double TarvexSectionPolar::AttachedDrag(double cl) const
 {
     return cdmin_ + factor_ * std::pow(std::fabs(cl - cl0_), exponent_);

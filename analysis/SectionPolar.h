@@ -33,9 +33,14 @@ struct SectionDrag {
 /// Lift and drag of one blade section. Angles are radians from the section's datum line (the
 /// line the blade angle is measured to). `pg` is the Prandtl-Glauert factor 1/sqrt(1-M^2), 1
 /// when compressibility is off.
+class TarvexSectionPolar;
+
 class SectionPolar {
 public:
     virtual ~SectionPolar() = default;
+    /// This section as one of Tarvex's own, or null: the blade solver calls its lift directly,
+    /// inlined, in its innermost loop.
+    virtual const TarvexSectionPolar* AsTarvexSection() const { return nullptr; }
     virtual SectionLift Lift(double alphaRad, double reynolds, double pg) const = 0;
     /// Drag coefficient at the same angle, given the lift found there. `reynoldsCorrection`
     /// switches the scaling of a parametric drag law with the Reynolds number.
@@ -137,8 +142,29 @@ class TarvexSectionPolar final : public SectionPolar {
 public:
     TarvexSectionPolar(const AirfoilCoefficients& coefficients, double clmin, double clmax, double reynoldsRef,
                        double reynoldsExp = TarvexReynoldsExponent);
-    SectionLift Lift(double alphaRad, double reynolds, double pg) const override;
+    SectionLift Lift(double alphaRad, double /*reynolds*/, double pg) const override { return LiftAt(alphaRad, pg); }
     SectionDrag Drag(double alphaRad, const SectionLift& lift, double reynolds, bool reynoldsCorrection) const override;
+    const TarvexSectionPolar* AsTarvexSection() const override { return this; }
+    /// Lift, which depends not on the Reynolds number.
+    SectionLift LiftAt(double alphaRad, double pg) const
+    {
+        SectionLift l;
+        l.CL = (cl0_ + slope_ * alphaRad) * pg;
+        l.CLAlpha = slope_ * pg;
+        l.CLPg = cl0_ + slope_ * alphaRad;
+        l.LinearCL = l.CL;
+        l.LinearCLAlpha = l.CLAlpha;
+        l.LinearCLPg = l.CLPg;
+        if (l.CL > clmax_ || l.CL < clmin_) {
+            l.CL = l.CL > clmax_ ? clmax_ : clmin_;
+            l.StallAlphaRad = (l.CL / pg - cl0_) / slope_;
+            l.StallAlphaPg = -l.CL / (pg * pg * slope_);
+            l.CLAlpha = 0;
+            l.CLPg = 0;
+            l.Stalled = true;
+        }
+        return l;
+    }
 
     double CL0() const { return cl0_; }
     double SlopePerRad() const { return slope_; }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tarvex::analysis {
 namespace {
@@ -120,6 +121,72 @@ TEST(BladeAnalysis, TorqueSlopesAreTheFiniteDifferences)
         const PointResult near =
             AnalyzePointNear(d.Prop, d.Cruise, c.Options, c.Airspeed, c.Rpm, 0, at(c.Airspeed + 1, 1.01 * c.Rpm));
         EXPECT_NEAR(near.Torque, p.Torque, 1e-12 * p.Torque) << where;
+        // The same from the cubic along a curve through two points before it (a sweep's next
+        // point), whatever slopes the curve is given, and into the buffer holding the start.
+        const double dvCurve = 2.5, dnCurve = -0.012 * c.Rpm;
+        const PointResult a = at(c.Airspeed - 2 * dvCurve, c.Rpm - 2 * dnCurve);
+        PointResult b = at(c.Airspeed - dvCurve, c.Rpm - dnCurve);
+        const NearCurve curve{&a, dnCurve / dvCurve, 1.3 * dnCurve / dvCurve};
+        PointResult alongCurve;
+        AnalyzePointNearInto(alongCurve, d.Prop, d.Cruise, c.Options, c.Airspeed, c.Rpm, 0, b, &curve);
+        EXPECT_NEAR(alongCurve.Torque, p.Torque, 1e-12 * p.Torque) << where;
+        AnalyzePointNearInto(b, d.Prop, d.Cruise, c.Options, c.Airspeed, c.Rpm, 0, b, &curve);
+        EXPECT_NEAR(b.Torque, p.Torque, 1e-12 * p.Torque) << where;
+    }
+}
+
+void ExpectIdentical(const PointResult& a, const PointResult& b, const std::string& where)
+{
+    const auto scalars = [](const PointResult& p) {
+        return std::vector<double>{double(p.Solved), double(p.UnsolvedElement), p.Airspeed, p.Rpm, p.DeltaBetaRad,
+                                   p.Thrust, p.Torque, p.Power, p.Efficiency, p.AdvanceRatio, p.CT, p.CP, p.TipMach,
+                                   p.TorquePerOmega, p.TorquePerAirspeed, double(p.StalledElements),
+                                   p.TipCriticalMach, double(p.DragRiseElements)};
+    };
+    const auto station = [](const StationResult& s) {
+        return std::vector<double>{s.Radius, s.Psi, s.PsiPerOmega, s.PsiPerAirspeed, s.AlphaRad, s.PhiRad, s.CL,
+                                   s.CD, s.Reynolds, s.Mach, s.Circulation, s.AxialInduced, s.SwirlInduced,
+                                   s.TipLossFactor, s.CriticalMach, s.WaveDrag, s.ThrustPerSpan, s.TorquePerSpan,
+                                   double(s.Stalled)};
+    };
+    EXPECT_EQ(scalars(a), scalars(b)) << where;
+    ASSERT_EQ(a.Stations.size(), b.Stations.size()) << where;
+    for (std::size_t i = 0; i < a.Stations.size(); ++i)
+        EXPECT_EQ(station(a.Stations[i]), station(b.Stations[i])) << where << " station " << i;
+}
+
+TEST(BladeAnalysis, AnalysisIntoAUsedBufferLeavesNothingOfWhatWasThere)
+{
+    // A sweep analyses point after point into the same buffers: every field of the answer must
+    // be this point's, whatever the buffer held (another blade's longer list of stations, a
+    // point with elements past their stall, values no analysis gives).
+    const testing::DesignedProp hubEnd(testing::StartUpInputs(), BuildSheetHubEnd);
+    const testing::DesignedProp whole(testing::StartUpInputs(), 0);
+    ASSERT_LT(hubEnd.Prop.Elements.size(), whole.Prop.Elements.size());
+    ModelOptions every;
+    every.StallDelay = StallDelayModel::Snel;
+    ModelOptions none;
+    none.PostStall = PostStallModel::HoldAtLimit;
+    none.DragRise = false;
+    for (const ModelOptions& options : {ModelOptions{}, every, none}) {
+        for (const double v : {0.0, 30.0, 89.4}) {
+            const PointResult fresh = AnalyzePoint(hubEnd.Prop, hubEnd.Cruise, options, v, 2500);
+            PointResult used = AnalyzePoint(whole.Prop, whole.Cruise, options, 0, 2546);
+            for (StationResult& s : used.Stations)
+                s.WaveDrag = s.PsiPerOmega = s.PsiPerAirspeed = s.CL = 1e300;
+            AnalyzePointInto(used, hubEnd.Prop, hubEnd.Cruise, options, v, 2500);
+            ExpectIdentical(used, fresh, "V " + std::to_string(v));
+        }
+    }
+    // The engine match with a buffer of its own for the steps on the way, used twice.
+    PointResult scratch = AnalyzePoint(whole.Prop, whole.Cruise, every, 10, 3000);
+    for (const double v : {0.0, 45.0}) {
+        const MatchedPoint alone = MatchEngine(hubEnd.Prop, hubEnd.Cruise, {}, hubEnd.FullThrottle, v);
+        const MatchedPoint withScratch =
+            MatchEngine(hubEnd.Prop, hubEnd.Cruise, {}, hubEnd.FullThrottle, v, 0, nullptr, 0, &scratch);
+        ASSERT_TRUE(alone.Matched);
+        EXPECT_EQ(withScratch.EngineRpm, alone.EngineRpm);
+        ExpectIdentical(withScratch.Point, alone.Point, "matched at V " + std::to_string(v));
     }
 }
 
