@@ -242,24 +242,24 @@ double MatchedRpmPerAirspeed(const Engine& engine, const PointResult& q)
 }
 
 /// The matched RPM at airspeed `v` foreseen from the matched points before `end`, 0 where they
-/// do not tell. By slopes: Hermite's cubic through the last two points with their values and
+/// do not tell; `rpmPerAirspeed` holds each point's dN/dV. By slopes: Hermite's cubic through the last two points with their values and
 /// slopes (the line through the last with its slope where there is one). By values: the
 /// parabola through the last three RPMs (the line through the last two where there are two).
-double ForeseenRpm(const Engine& engine, const std::vector<MatchedPoint>& points, std::size_t end, double v,
-                   bool bySlopes)
+double ForeseenRpm(const std::vector<MatchedPoint>& points, const std::vector<double>& rpmPerAirspeed,
+                   std::size_t end, double v, bool bySlopes)
 {
     const auto matched = [&](std::size_t back) { return end >= back && points[end - back].Matched; };
     if (!matched(1))
         return 0;
     const PointResult& c = points[end - 1].Point;
     if (bySlopes) {
-        const double mc = MatchedRpmPerAirspeed(engine, c);
+        const double mc = rpmPerAirspeed[end - 1];
         if (!matched(2) || points[end - 2].Point.Airspeed == c.Airspeed)
             return c.Rpm + mc * (v - c.Airspeed);
         const PointResult& b = points[end - 2].Point;
         const double h = c.Airspeed - b.Airspeed, t = (v - b.Airspeed) / h;
         const double t2 = t * t, t3 = t2 * t;
-        return (2 * t3 - 3 * t2 + 1) * b.Rpm + (t3 - 2 * t2 + t) * h * MatchedRpmPerAirspeed(engine, b) +
+        return (2 * t3 - 3 * t2 + 1) * b.Rpm + (t3 - 2 * t2 + t) * h * rpmPerAirspeed[end - 2] +
                (3 * t2 - 2 * t3) * c.Rpm + (t3 - t2) * h * mc;
     }
     if (!matched(2) || points[end - 2].Point.Airspeed == c.Airspeed)
@@ -287,6 +287,8 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
     std::vector<MatchedPoint> points;
     points.reserve(airspeeds.size());
     PointResult scratch;  // one buffer for every match's intermediate analyses
+    std::vector<double> rpmPerAirspeed;  // each matched point's dN/dV, 0 where not matched
+    rpmPerAirspeed.reserve(airspeeds.size());
     for (double v : airspeeds) {
         const std::size_t k = points.size();
         const MatchedPoint* previous = k > 0 && points[k - 1].Matched ? &points[k - 1] : nullptr;
@@ -303,11 +305,11 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
             bool bySlopes = true;
             if (k >= 4) {
                 const double last = points[k - 1].Point.Rpm, lastV = points[k - 1].Point.Airspeed;
-                const double slopes = ForeseenRpm(engine, points, k - 1, lastV, true);
-                const double values = ForeseenRpm(engine, points, k - 1, lastV, false);
+                const double slopes = ForeseenRpm(points, rpmPerAirspeed, k - 1, lastV, true);
+                const double values = ForeseenRpm(points, rpmPerAirspeed, k - 1, lastV, false);
                 bySlopes = !(values > 0 && std::fabs(values - last) < std::fabs(slopes - last));
             }
-            rpmGuess = ForeseenRpm(engine, points, k, v, bySlopes);
+            rpmGuess = ForeseenRpm(points, rpmPerAirspeed, k, v, bySlopes);
             const double b = previous->Point.Rpm;
             if (!(rpmGuess > 0.5 * b && rpmGuess < 2 * b) || !std::isfinite(rpmGuess))
                 rpmGuess = 0;
@@ -315,11 +317,12 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
         NearCurve curve;
         if (previous && k >= 2 && points[k - 2].Matched) {
             curve.Earlier = &points[k - 2].Point;
-            curve.EarlierRpmPerAirspeed = MatchedRpmPerAirspeed(engine, points[k - 2].Point);
-            curve.NearRpmPerAirspeed = MatchedRpmPerAirspeed(engine, previous->Point);
+            curve.EarlierRpmPerAirspeed = rpmPerAirspeed[k - 2];
+            curve.NearRpmPerAirspeed = rpmPerAirspeed[k - 1];
         }
         points.push_back(MatchEngine(blade, air, options, engine, v, deltaBetaRad, previous, rpmGuess, &scratch,
                                      curve.Earlier ? &curve : nullptr));
+        rpmPerAirspeed.push_back(points.back().Matched ? MatchedRpmPerAirspeed(engine, points.back().Point) : 0.0);
     }
     return points;
 }
