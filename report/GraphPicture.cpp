@@ -1,6 +1,7 @@
 #include "GraphPicture.h"
 
 #include "DesignSummary.h"
+#include "Fonts.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -18,9 +19,7 @@ constexpr int TitleFontPixels = 16;
 
 QFont TitleFont()
 {
-    QFont font(QStringLiteral("Liberation Mono"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(TitleFontPixels);
+    QFont font = tarvex::report::MonoPixelFont(TitleFontPixels);
     // The picture is also printed: its text stays as crisp as its one-pixel lines.
     font.setStyleStrategy(QFont::NoAntialias);
     return font;

@@ -4,6 +4,7 @@
 #include "PdfCheck.h"
 #include "StationTablePage.h"
 #include "StrengthPage.h"
+#include "Fonts.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -162,13 +163,7 @@ ReportContent MakeReportContent(const std::string& aircraftName, const DesignInp
 
 QString JobTitle(const QString& aircraftName) { return QStringLiteral("Tarvex Print for ") + aircraftName; }
 
-QFont ReportFont(int points)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(points);
-    return font;
-}
+QFont ReportFont(int points) { return SansPointFont(points); }
 
 QImage NegativePicture(const QImage& picture)
 {

@@ -1,6 +1,7 @@
 #include "StationTablePage.h"
 
 #include "BuildSheetTable.h"
+#include "Fonts.h"
 
 #include <charconv>
 #include <sstream>
@@ -30,12 +31,6 @@ std::vector<std::string> StationTableLines(const DesignInputTexts& texts, const 
     return lines;
 }
 
-QFont StationTableFont()
-{
-    QFont font(QStringLiteral("Liberation Mono"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(7);
-    return font;
-}
+QFont StationTableFont() { return MonoPointFont(7); }
 
 }  // namespace tarvex::report

@@ -3,6 +3,7 @@
 #include "PdfCheck.h"
 
 #include "AtomicFile.h"
+#include "Fonts.h"
 
 #include <QFont>
 #include <QPageSize>
@@ -66,9 +67,7 @@ public:
     /// Text with its baseline's left end at (x, y).
     void Text(double x, double y, const QString& text, double points, bool bold = false)
     {
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setPointSizeF(points);
+        QFont font = SansPointFont(points);
         font.setBold(bold);
         p_.setFont(font);
         p_.drawText(QPointF(x * DotsPerMm, y * DotsPerMm), text);

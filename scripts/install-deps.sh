@@ -6,8 +6,13 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build pkg-config
+  # repeated builds of unchanged sources (a developer's or CI's second run) come from its cache
+  ccache
   # the desktop program
-  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins fonts-liberation libsimpleini-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libsimpleini-dev
+  # the faces Tarvex names (report/Fonts.h) and their stated fallback; Noto Sans for the tests
+  # that measure text once more under a tall default face
+  fonts-liberation fonts-dejavu-core fonts-noto-core
   # the design explorer's plot (Qt Charts' CMake package needs Qt OpenGL's)
   qt6-charts-dev libqt6opengl6-dev
   # the command-line designer

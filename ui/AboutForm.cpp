@@ -2,6 +2,7 @@
 
 #include "VersionInfo.h"
 #include "ui_AboutForm.h"
+#include "Fonts.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -28,13 +29,6 @@ const char* const LongDescriptionText =
     "one an aerodynamicist presented at an air-show forum some years back, together "
     "with material garnered from a variety of aerodynamic textbooks.";
 
-QFont SansFont(int pixelSize)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 }  // namespace
 
 std::function<QString(const QString&)> TAboutForm::VersionReader = VersionValue;
@@ -46,9 +40,9 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
 
     // "MS Sans Serif" 8 and 10 points at 96 dpi are 11 and 13 pixels high;
     // the .ui format can only store point sizes.
-    setFont(SansFont(11));
-    ui->ProgramName->setFont(SansFont(13));
-    QFont linkFont = SansFont(11);
+    setFont(tarvex::report::SansPixelFont(11));
+    ui->ProgramName->setFont(tarvex::report::SansPixelFont(13));
+    QFont linkFont = tarvex::report::SansPixelFont(11);
     linkFont.setUnderline(true);
     ui->URLLabel->setFont(linkFont);
     SetLinkColour(LinkBlue);

@@ -4,6 +4,7 @@
 #include "DesignSession.h"
 #include "MessageSeam.h"
 #include "SettingsFile.h"
+#include "Fonts.h"
 
 #include <QFile>
 #include <QFont>
@@ -45,10 +46,7 @@ void SetUpApplication(QApplication& application)
     // Menus, message boxes and tooltips are windows of their own: they take the application's
     // font, not that of the window they belong to, and would fall back to the desktop's face.
     // The windows' 8 points at 96 dpi, set in pixels as the windows set theirs.
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    QApplication::setFont(tarvex::report::SansPixelFont(11));
     if (QFile::exists(IconResource))
         application.setWindowIcon(QIcon(IconResource));
 }

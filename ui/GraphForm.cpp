@@ -5,6 +5,7 @@
 #include "MessageSeam.h"
 #include "SettingsFile.h"
 #include "WindowPlacement.h"
+#include "Fonts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -116,10 +117,7 @@ TGraphForm::TGraphForm(DesignSession& session, std::string settingsPath, QWidget
 {
     setObjectName(QStringLiteral("GraphForm"));
     setWindowTitle(QStringLiteral("Calculated Results vs. Prop Radius"));
-    QFont windowFont(QStringLiteral("Liberation Sans"));
-    windowFont.setStyleHint(QFont::SansSerif);
-    windowFont.setPixelSize(WindowFontPixels);
-    setFont(windowFont);
+    setFont(tarvex::report::SansPixelFont(WindowFontPixels));
 
     // Never shown before the first rebuild, but a defined picture all the same.
     bitmap_.fill(Qt::black);

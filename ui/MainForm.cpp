@@ -15,6 +15,7 @@
 #include "PrinterStatus.h"
 #include "StrengthSettings.h"
 #include "WindowPlacement.h"
+#include "Fonts.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -44,14 +45,6 @@ constexpr int WindowFontPixels = 11;
 constexpr int ResultFontPixels = 13;
 
 const QString IconResource = QStringLiteral(":/tarvex.svg");
-
-QFont SansFont(int pixels)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
 
@@ -121,7 +114,7 @@ void TMainForm::SetUpControls()
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(SansFont(WindowFontPixels));
+    setFont(tarvex::report::SansPixelFont(WindowFontPixels));
     ui_->ClientArea->setFixedSize(ClientWidth, ClientHeight);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -134,7 +127,7 @@ void TMainForm::SetUpControls()
 
     for (QLineEdit* edit : {ui_->PitchEdit, ui_->DiameterEdit, ui_->HubChordEdit, ui_->Radius34ChordEdit,
                             ui_->ThrustEdit, ui_->EfficiencyEdit}) {
-        edit->setFont(SansFont(ResultFontPixels));
+        edit->setFont(tarvex::report::SansPixelFont(ResultFontPixels));
         SetBaseColour(edit, QPalette::Button);
     }
 

@@ -2,6 +2,7 @@
 
 #include "TextFlow.h"
 #include "ui_ReadMeForm.h"
+#include "Fonts.h"
 
 #include <QContextMenuEvent>
 #include <QFile>
@@ -123,9 +124,7 @@ TReadMeForm::TReadMeForm(QWidget* parent) : QWidget(parent), ui(std::make_unique
     // A parent makes a child widget by default; this is a window of its own.
     setWindowFlags(windowFlags() | Qt::Window);
 
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);  // "MS Sans Serif" 8 points at 96 dpi
-    setFont(font);
+    setFont(tarvex::report::SansPixelFont(11));  // "MS Sans Serif" 8 points at 96 dpi
 
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

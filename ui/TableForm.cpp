@@ -6,6 +6,7 @@
 #include "NumberFormat.h"
 #include "SettingsFile.h"
 #include "WindowPlacement.h"
+#include "Fonts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -36,14 +37,6 @@ constexpr int CellTextOffset = 2;
 /// The window's 10-point Courier New (height -13) and the grid's 8-point sans (height -11).
 constexpr int WindowFontPixels = 13;
 constexpr int GridFontPixels = 11;
-
-QFont PixelFont(const char* family, QFont::StyleHint hint, int pixels)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setStyleHint(hint);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 /// Draws a cell as a plain string grid does: its text from the top left, on the grid's colour
 /// or the selection colour, whether or not the grid has the focus.
@@ -76,11 +69,11 @@ TTableForm::TTableForm(DesignSession& session, std::string settingsPath, QWidget
 {
     setObjectName(QStringLiteral("TableForm"));
     setWindowTitle(QString());
-    setFont(PixelFont("Liberation Mono", QFont::TypeWriter, WindowFontPixels));
+    setFont(tarvex::report::MonoPixelFont(WindowFontPixels));
 
     Grid = new QTableWidget(RowCount, ColumnCount, this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setFont(PixelFont("Liberation Sans", QFont::SansSerif, GridFontPixels));
+    Grid->setFont(tarvex::report::SansPixelFont(GridFontPixels));
     Grid->horizontalHeader()->hide();
     Grid->verticalHeader()->hide();
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
