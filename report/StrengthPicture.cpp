@@ -44,6 +44,31 @@ QRectF StrengthPlotFrame(const QRectF& area, const QFontMetricsF& metrics)
                          -metrics.horizontalAdvance(QStringLiteral("00.0")) - 12, -below);
 }
 
+QString StrengthPictureHeading(UnitSystem units)
+{
+    return QStringLiteral("Stress (%1): tension, compression; safety factor (right)")
+        .arg(QString::fromUtf8(UnitSymbol(Quantity::Stress, units)));
+}
+
+QFont StrengthPictureFont(const QFont& given, const QRectF& area, QPaintDevice* device, const QString& heading)
+{
+    QFont font = given;
+    // A tenth smaller each step: a few steps at most from any font a window or printer gives.
+    for (int step = 0; step < 40; ++step) {
+        const QFontMetricsF metrics(font, device);
+        const QRectF frame = StrengthPlotFrame(area, metrics);
+        if ((frame.width() >= area.width() / 2 && frame.height() >= area.height() / 2 &&
+             metrics.horizontalAdvance(heading) <= area.width()) ||
+            metrics.height() * 0.9 < StrengthSmallestLine)
+            break;
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * 0.9))));
+        else
+            font.setPointSizeF(font.pointSizeF() * 0.9);
+    }
+    return font;
+}
+
 void DrawStrengthPicture(QPainter& painter, const QRectF& area, const structure::StrengthReport& report, int caseIndex,
                          UnitSystem units)
 {
@@ -59,10 +84,13 @@ void DrawStrengthPicture(QPainter& painter, const QRectF& area, const structure:
     const structure::CaseStrength& c = report.Cases[static_cast<std::size_t>(caseIndex)];
     const std::vector<structure::BeamStation>& st = report.Blade.Stations;
     // Measured on the device drawn on: a printer or a scaled screen sets its own font size.
+    const QString heading = StrengthPictureHeading(units);
+    painter.setFont(StrengthPictureFont(painter.font(), area, painter.device(), heading));
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double line = metrics.height();
     const QRectF plot = StrengthPlotFrame(area, metrics);
     if (plot.width() < 20 || plot.height() < 20) {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Too small to show the stresses"));
         painter.restore();
         return;
     }
@@ -102,9 +130,7 @@ void DrawStrengthPicture(QPainter& painter, const QRectF& area, const structure:
     painter.drawText(QRectF(plot.left(), plot.bottom() + StrengthTickGap + line, plot.width(), line),
                      Qt::AlignHCenter | Qt::AlignTop,
                      QStringLiteral("Radius (%1)").arg(QString::fromUtf8(UnitSymbol(Quantity::ShortLength, units))));
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft,
-                     QStringLiteral("Stress (%1): tension, compression; safety factor (right)")
-                         .arg(QString::fromUtf8(UnitSymbol(Quantity::Stress, units))));
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft, heading);
 
     // The wood's strengths as dotted lines, each in its stress's colour.
     painter.setPen(QPen(TensionColour, 1, Qt::DotLine));

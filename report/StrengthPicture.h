@@ -9,8 +9,11 @@
 #include "Units.h"
 
 #include <QRectF>
+#include <QString>
 
+class QFont;
 class QFontMetricsF;
+class QPaintDevice;
 class QPainter;
 
 namespace tarvex::report {
@@ -32,6 +35,18 @@ inline constexpr double StrengthTickGap = 3;
 /// the heading above, the stress labels at the left, the factor labels at the right, and below
 /// the radius labels with the radius title under them.
 QRectF StrengthPlotFrame(const QRectF& area, const QFontMetricsF& metrics);
+
+/// The heading above the plot, naming the stress unit of `units`.
+QString StrengthPictureHeading(UnitSystem units);
+
+/// The font the picture draws its labels with in `area` on `device`: `given` where the plot's
+/// frame keeps at least half the area's width and height and `heading` fits across, otherwise
+/// `given` made smaller step by step until they do, down to a line of StrengthSmallestLine
+/// units (then the picture says that it has no room rather than draw an empty frame).
+QFont StrengthPictureFont(const QFont& given, const QRectF& area, QPaintDevice* device, const QString& heading);
+
+/// The smallest line height, in the painter's units, that the picture's labels are shrunk to.
+inline constexpr double StrengthSmallestLine = 7;
 
 /// The scales of case `caseIndex`, which must be a found case of `report`.
 StrengthScales StrengthPictureScales(const structure::StrengthReport& report, int caseIndex, UnitSystem units);

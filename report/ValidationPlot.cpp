@@ -1,4 +1,5 @@
 #include "ValidationPlot.h"
+#include "Fonts.h"
 
 #include <QFont>
 #include <QPainter>
@@ -14,7 +15,7 @@ namespace tarvex::report {
 namespace {
 
 constexpr int Width = 800, Height = 900;
-constexpr int Left = 80, Right = 30;
+constexpr int Right = 30;
 
 struct Axes {
     QRectF Box;
@@ -130,14 +131,20 @@ QImage ValidationPlot(const std::string& title, const CoefficientCurves& measure
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(14);
-    p.setFont(font);
+    p.setFont(SansPixelFont(14));
     p.drawText(QRectF(0, 10, Width, 24), Qt::AlignHCenter, QString::fromStdString(title));
 
     const ValidationScales scales = ValidationPlotScales(measured, computed);
-    const Axes coefficients{QRectF(Left, 70, Width - Left - Right, 430), scales.J, scales.Coefficient};
-    const Axes efficiency{QRectF(Left, 580, Width - Left - Right, 260), scales.J, scales.Efficiency};
+    // The boxes start right of the widest tick label of the face actually drawn with.
+    const QFontMetrics fm(p.font());
+    int widest = 0;
+    for (const NiceScale* s : {&scales.Coefficient, &scales.Efficiency}) {
+        for (int k = 0; k < s->Ticks; ++k)
+            widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(TickText(*s, k))));
+    }
+    const int left = std::max(80, widest + 16);
+    const Axes coefficients{QRectF(left, 70, Width - left - Right, 430), scales.J, scales.Coefficient};
+    const Axes efficiency{QRectF(left, 580, Width - left - Right, 260), scales.J, scales.Efficiency};
     DrawAxes(p, coefficients, "CT (blue), CP (red): measured o, analysis -");
     DrawAxes(p, efficiency, "Efficiency");
     const QColor blue(30, 80, 200), red(200, 40, 40), green(20, 140, 60);

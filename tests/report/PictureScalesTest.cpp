@@ -2,6 +2,7 @@
 // everything it shows. The expected labels are worked by hand from the ranges below.
 
 #include "BuildSheetPicture.h"
+#include "Fonts.h"
 #include "StrengthPicture.h"
 #include "ValidationPlot.h"
 
@@ -75,30 +76,44 @@ TEST(PictureScales, StrengthScalesTakeInTheWoodAndEveryStress)
 
 TEST(PictureScales, StrengthFrameLeavesRoomForTheRadiusLabelsAndTitle)
 {
-    // A screen at 100 % and 200 % and a printer-like 300 dpi, each with a small and a large font:
-    // the radius labels, and the title under them, lie wholly inside the picture.
-    for (const double ratio : {1.0, 2.0}) {
-        for (const int dpi : {96, 300}) {
-            for (const double points : {8.0, 14.0}) {
-                QImage device(1200, 600, QImage::Format_RGB32);
-                device.setDevicePixelRatio(ratio);
-                device.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
-                device.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
-                QFont font;
-                font.setPointSizeF(points);
-                const QFontMetricsF metrics(font, &device);
-                SCOPED_TRACE(testing::Message() << ratio << "x, " << dpi << " dpi, " << points << " pt");
-                const QRectF area(0, 0, device.width() / ratio, device.height() / ratio);
-                const QRectF frame = StrengthPlotFrame(area, metrics);
-                ASSERT_GT(frame.height(), 0);
-                const double labelsTop = frame.bottom() + StrengthTickGap;
-                const double titleTop = labelsTop + metrics.height();
-                // The title's ink, descenders of "(mm)" included, from its baseline one line below the labels.
-                const QRectF title =
-                    metrics.tightBoundingRect(QStringLiteral("Radius (mm)")).translated(0, titleTop + metrics.ascent());
-                EXPECT_GE(title.top(), labelsTop + metrics.height()) << "the title runs into the labels above it";
-                EXPECT_LE(title.bottom(), area.bottom());
-                EXPECT_LE(titleTop + metrics.height(), area.bottom());
+    // A screen at 100 % and 200 % and a printer-like 300 dpi, each with a small and a large font,
+    // in the face Tarvex names and in Noto Sans, a fifth taller for its size, as a machine's
+    // default sans-serif may be: the plot keeps a frame, and the radius labels, the title under
+    // them and the heading lie wholly inside the picture, the font shrunk where it must be.
+    QFont tall(QStringLiteral("Noto Sans"));
+    ASSERT_EQ(ResolvedFamily(tall), QStringLiteral("Noto Sans")) << "the install script installs fonts-noto-core";
+    for (const QFont& face : {SansPointFont(10), tall}) {
+        for (const double ratio : {1.0, 2.0}) {
+            for (const int dpi : {96, 300}) {
+                for (const double points : {8.0, 14.0}) {
+                    QImage device(1200, 600, QImage::Format_RGB32);
+                    device.setDevicePixelRatio(ratio);
+                    device.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+                    device.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+                    QFont given = face;
+                    given.setPointSizeF(points);
+                    SCOPED_TRACE(testing::Message() << ResolvedFamily(given).toStdString() << ", " << ratio << "x, "
+                                                    << dpi << " dpi, " << points << " pt");
+                    const QRectF area(0, 0, device.width() / ratio, device.height() / ratio);
+                    const QString heading = StrengthPictureHeading(UnitSystem::SI);
+                    const QFont font = StrengthPictureFont(given, area, &device, heading);
+                    const QFontMetricsF metrics(font, &device);
+                    const QRectF frame = StrengthPlotFrame(area, metrics);
+                    ASSERT_GE(frame.height(), area.height() / 2);
+                    ASSERT_GE(frame.width(), area.width() / 2);
+                    EXPECT_LE(metrics.horizontalAdvance(heading), area.width());
+                    const double labelsTop = frame.bottom() + StrengthTickGap;
+                    const double titleTop = labelsTop + metrics.height();
+                    // The title's ink, descenders of "(mm)" included, from its baseline one line below the labels.
+                    const QRectF title = metrics.tightBoundingRect(QStringLiteral("Radius (mm)"))
+                                             .translated(0, titleTop + metrics.ascent());
+                    EXPECT_GE(title.top(), labelsTop + metrics.height()) << "the title runs into the labels above it";
+                    EXPECT_LE(title.bottom(), area.bottom());
+                    EXPECT_LE(titleTop + metrics.height(), area.bottom());
+                    // Shrunk only where the picture has no room: a small font on a screen is kept.
+                    if (dpi == 96 && points == 8.0)
+                        EXPECT_EQ(font.pointSizeF(), points);
+                }
             }
         }
     }
