@@ -121,10 +121,10 @@ TEST(DesignDocument, KeepsSectionsItDoesNotKnowAndDefaultsMissingInputs)
     EXPECT_EQ(DesignDocumentText(back), DesignDocumentText(doc));
 }
 
-// The example the README gives is a file this program reads.
+// The example the manual gives is a file this program reads.
 TEST(DesignDocument, ReadmeExampleReads)
 {
-    std::ifstream readme(TARVEX_SOURCE_DIR "/README.md");
+    std::ifstream readme(TARVEX_SOURCE_DIR "/docs/files-and-units.md");
     ASSERT_TRUE(readme);
     std::stringstream all;
     all << readme.rdbuf();
@@ -133,7 +133,7 @@ TEST(DesignDocument, ReadmeExampleReads)
     ASSERT_NE(start, std::string::npos);
     const auto end = text.find("```", start + 7);
     const std::string example = text.substr(start + 8, end - start - 8);
-    const DesignDocument doc = ParseDesignDocument(example, "README.md");
+    const DesignDocument doc = ParseDesignDocument(example, "files-and-units.md");
     // The example is the start-up design, written as this program writes it.
     EXPECT_TRUE(SameTexts(doc.Texts, DesignInputTexts{}));
     EXPECT_EQ(example, DesignDocumentText(doc));
