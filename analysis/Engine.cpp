@@ -80,6 +80,14 @@ double Engine::PowerAt(double engineRpm, double* slope) const
         p = s * engineRpm;
         break;
     case EngineKind::ConstantPower: break;
+    case EngineKind::Electric: {
+        double torqueSlope = 0;
+        const double torque = ElectricTorque(Electric, engineRpm, &torqueSlope);
+        const double omega = engineRpm * RadiansPerSecondPerRpm;
+        p = torque * omega;
+        s = (torqueSlope * omega + torque) * RadiansPerSecondPerRpm;
+        break;
+    }
     case EngineKind::Table:
         if (Table.empty()) {
             p = 0;
@@ -105,6 +113,15 @@ double Engine::PowerAt(double engineRpm, double* slope) const
 
 double Engine::TorqueAtPropeller(double propRpm, double* slope) const
 {
+    if (Kind == EngineKind::Electric) {
+        // The gear multiplies the motor's torque and loses its share of the power; the motor
+        // turns GearRatio times as fast, so the torque line's slope grows with its square.
+        double motorSlope = 0;
+        const double torque = ElectricTorque(Electric, propRpm * GearRatio, &motorSlope);
+        if (slope)
+            *slope = motorSlope * GearRatio * GearRatio * Electric.GearEfficiency;
+        return torque * GearRatio * Electric.GearEfficiency;
+    }
     const double omega = propRpm * RadiansPerSecondPerRpm;
     double powerSlope = 0;
     const double power = PowerAt(propRpm * GearRatio, &powerSlope);
@@ -122,7 +139,12 @@ MatchedPoint MatchEngine(const Blade& blade, const Air& air, const ModelOptions&
 {
     MatchedPoint m;
     const bool warm = guess && guess->Matched;
-    double rpm = rpmGuess > 0 ? rpmGuess : warm ? guess->Point.Rpm : engine.RatedRpm / engine.GearRatio;
+    // An electric motor has no rated RPM of its own: it starts from most of its no-load speed,
+    // where a propeller sized for it runs.
+    const double startRpm = engine.Kind == EngineKind::Electric && engine.RatedRpm <= 0
+                                ? 0.8 * engine.Electric.NoLoadRpm() / engine.GearRatio
+                                : engine.RatedRpm / engine.GearRatio;
+    double rpm = rpmGuess > 0 ? rpmGuess : warm ? guess->Point.Rpm : startRpm;
     // The steps towards the RPM need only the torque and its slope: each is solved from the
     // element roots of the analysis before it (AnalyzePointNear, about half the work). Only an
     // RPM expected to balance is solved by the one-root rule (AnalyzePoint), and only such an

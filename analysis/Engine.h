@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BladeAnalysis.h"
+#include "ElectricDrive.h"
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ enum class EngineKind {
     ConstantTorque,  ///< power proportional to RPM through the rated point, as a piston engine
     ConstantPower,   ///< the rated power at every RPM
     Table,           ///< power against RPM from a table, straight lines between its rows
+    Electric,        ///< an electric motor on its battery (ElectricDrive): torque falling linearly with RPM
 };
 
 /// An engine at full throttle, driving the propeller through an optional reduction gear.
@@ -24,6 +26,9 @@ struct Engine {
     double GearRatio = 1;   ///< engine RPM per propeller RPM
     /// Engine RPM and power (W), RPM strictly increasing; held at the end rows outside.
     std::vector<std::pair<double, double>> Table;
+    /// The motor, battery and controller of an Electric engine; `GearRatio` is its reduction
+    /// and `Electric.GearEfficiency` the gear's losses.
+    ElectricDrive Electric;
 
     /// Power at an engine RPM, and its slope in W per RPM.
     double PowerAt(double engineRpm, double* slope = nullptr) const;
