@@ -60,7 +60,8 @@ structure::Material ReadMaterialSetting(const nlohmann::ordered_json& buildSheet
     const std::string name = it->get<std::string>();
     if (name == structure::UserMaterialName) {
         const double density = Number(buildSheet, MaterialDensityKey, structure::UserDensityRange, 1);
-        const double tension = Number(buildSheet, MaterialTensionKey, structure::UserStrengthRange, PascalsPerMegapascal);
+        const double tension =
+            Number(buildSheet, MaterialTensionKey, structure::UserStrengthRange, PascalsPerMegapascal);
         const double compression =
             Number(buildSheet, MaterialCompressionKey, structure::UserStrengthRange, PascalsPerMegapascal);
         return *structure::UserMaterial(density, tension, compression);

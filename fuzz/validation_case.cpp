@@ -17,9 +17,12 @@ namespace {
 // The plain characters of a file name, and the '+' of an exponent in a polar's name.
 bool PlainFileName(std::string_view name)
 {
-    const auto alnum = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'); };
+    const auto alnum = [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    };
     return !name.empty() && name.size() <= 96 && alnum(name.front()) &&
-           std::all_of(name.begin(), name.end(), [&](char ch) { return alnum(ch) || ch == '.' || ch == '_' || ch == '-' || ch == '+'; });
+           std::all_of(name.begin(), name.end(),
+                       [&](char ch) { return alnum(ch) || ch == '.' || ch == '_' || ch == '-' || ch == '+'; });
 }
 
 }  // namespace

@@ -177,9 +177,9 @@ int main(int argc, char** argv)
                 fs::create_directories(plots, made);
                 const std::string problem =
                     made ? made.message()
-                         : SavePng(report::ValidationPlot(c.Name + " (analysis: " +
-                                                              variants[validation::NewDefaultsVariant].Name + ")",
-                                                          measured, computed),
+                         : SavePng(report::ValidationPlot(
+                                       c.Name + " (analysis: " + variants[validation::NewDefaultsVariant].Name + ")",
+                                       measured, computed),
                                    png);
                 if (!problem.empty()) {
                     std::cerr << png.string() << ": cannot be written (" << problem << ")\n";

@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -128,7 +128,8 @@ bool SafeName(std::string_view name)
 {
     const auto plain = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
     return !name.empty() && name.size() <= NameLengthLimit && plain(name.front()) &&
-           std::all_of(name.begin(), name.end(), [&](char ch) { return plain(ch) || ch == '.' || ch == '_' || ch == '-'; });
+           std::all_of(name.begin(), name.end(),
+                       [&](char ch) { return plain(ch) || ch == '.' || ch == '_' || ch == '-'; });
 }
 
 std::string SafeNameRule(const char* what)
@@ -148,8 +149,7 @@ void CheckPoint(const MeasuredPoint& p, int line)
 {
     if (!(p.J >= 0 && p.J <= 10) || !(p.Rpm > 0 && p.Rpm <= analysis::RpmRange.High) || !(std::fabs(p.CT) <= 10) ||
         !(std::fabs(p.CP) <= 10))
-        Fail(line, "J lies from 0 to 10, RPM above 0 to " + Compact(analysis::RpmRange.High) +
-                       ", CT and CP within 10");
+        Fail(line, "J lies from 0 to 10, RPM above 0 to " + Compact(analysis::RpmRange.High) + ", CT and CP within 10");
 }
 
 bool IsNaca4(const std::string& airfoil)
@@ -383,8 +383,7 @@ ValidationCase LoadCase(const std::filesystem::path& path)
 {
     ValidationCase c = ReadCase(ReadWhole(path));
     if (!c.QpropFile.empty()) {
-        const analysis::QpropPropeller prop =
-            analysis::ReadQpropPropeller(ReadBeside(path.parent_path(), c.QpropFile));
+        const analysis::QpropPropeller prop = analysis::ReadQpropPropeller(ReadBeside(path.parent_path(), c.QpropFile));
         c.BladeCount = prop.BladeCount;
         c.TipRadius = prop.TipRadius;
     }

@@ -46,7 +46,7 @@ TEST(Materials, UserMaterialHoldsToItsRanges)
                                   {inf, 90e6, 45e6},
                                   {1e308, 90e6, 45e6},  // an overflow waiting in the mass
                                   {600.0, 1e303, 45e6},
-                                  {600.0, 90e6, 1.0}}) // 1 Pa: a safety factor of millionths
+                                  {600.0, 90e6, 1.0}})  // 1 Pa: a safety factor of millionths
         EXPECT_FALSE(UserMaterial(d, t, c)) << d << " " << t << " " << c;
 }
 
