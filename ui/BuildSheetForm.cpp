@@ -605,9 +605,15 @@ void TBuildSheetForm::ShowMaterial(const structure::Material& material)
         // The core's range, its ends rounded inward to the field's decimals: every value the
         // field can show is one the strength takes, and every value a design file may hold is
         // shown as it is, not clamped to another the strength would not be worked out in.
+        // A unit factor's last bit can carry an end just outside; a step further in then.
         const double step = std::pow(10.0, -b.Decimals);
-        b.Box->setRange(std::ceil(FromCoherentSI(b.What, b.Range.Low, units) / step) * step,
-                        std::floor(FromCoherentSI(b.What, b.Range.High, units) / step) * step);
+        double low = std::ceil(FromCoherentSI(b.What, b.Range.Low, units) / step) * step;
+        double high = std::floor(FromCoherentSI(b.What, b.Range.High, units) / step) * step;
+        if (!b.Range.Contains(ToCoherentSI(b.What, low, units)))
+            low += step;
+        if (!b.Range.Contains(ToCoherentSI(b.What, high, units)))
+            high -= step;
+        b.Box->setRange(low, high);
         b.Box->setSuffix(QStringLiteral(" ") + QString::fromUtf8(UnitSymbol(b.What, units)));
         b.Box->setValue(FromCoherentSI(b.What, b.Value, units));
         b.Box->setEnabled(material.Name == structure::UserMaterialName);
