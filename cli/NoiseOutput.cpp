@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 
@@ -36,7 +37,7 @@ double Number(const std::string& flag, const std::string& text)
 double Ranged(const std::string& flag, const std::string& text, Quantity q, const analysis::ValueRange& range,
               UnitSystem units, bool aboveLow = false)
 {
-    const double si = ToCoherentSI(q, Number(flag, text), units);
+    const double si = AtRangeEnd(ToCoherentSI(q, Number(flag, text), units), range);
     if (!range.Contains(si) || (aboveLow && !(si > range.Low)))
         throw std::invalid_argument(flag + ": '" + text + "' must be " + RangeText(q, range, units, aboveLow));
     return si;
@@ -302,11 +303,14 @@ int WriteNoise(const NoiseFlags& flags, UnitSystem units, const std::string& for
     // Text and JSON say why in their place; a CSV table has none, and a status of 3 without a
     // word would leave a script guessing.
     if (format == "csv") {
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            if (results[i].AtObserver.Outcome != acoustics::ToneOutcome::Success)
-                err << "--noise: point " << i + 1 << ": "
-                    << acoustics::ToneOutcomeMessage(results[i].AtObserver.Outcome) << '\n';
+        std::map<acoustics::ToneOutcome, std::size_t> failed;
+        for (const NoiseStudyResult& r : results) {
+            if (r.AtObserver.Outcome != acoustics::ToneOutcome::Success)
+                ++failed[r.AtObserver.Outcome];
         }
+        for (const auto& [outcome, count] : failed)
+            err << "--noise: " << count << " of " << results.size()
+                << " points without noise: " << acoustics::ToneOutcomeMessage(outcome) << '\n';
         if (settings.Overflight && !results.empty() &&
             results.front().Overflight.Outcome != acoustics::ToneOutcome::Success)
             err << "--overflight: " << acoustics::ToneOutcomeMessage(results.front().Overflight.Outcome) << '\n';

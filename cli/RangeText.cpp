@@ -25,6 +25,16 @@ std::string RangeText(Quantity q, const analysis::ValueRange& range, UnitSystem 
            (symbol.empty() ? "" : " " + symbol);
 }
 
+double AtRangeEnd(double si, const analysis::ValueRange& range)
+{
+    constexpr double UnitFactorBits = 1e-12;  // relative: far above a factor's rounding, far below a typed digit
+    for (const double end : {range.Low, range.High}) {
+        if (std::fabs(si - end) <= UnitFactorBits * std::fabs(end))
+            return end;
+    }
+    return si;
+}
+
 std::string HelpRange(Quantity q, const analysis::ValueRange& range, bool aboveLow, const char* unit)
 {
     const std::string si = RangeText(q, range, UnitSystem::SI, aboveLow, unit);

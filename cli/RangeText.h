@@ -20,6 +20,11 @@ std::string RangeNumber(double v);
 std::string RangeText(Quantity q, const analysis::ValueRange& range, UnitSystem units, bool aboveLow,
                       const char* unit = "");
 
+/// `si`, a value typed in the run's units and converted, moved onto the end of `range` that a
+/// unit factor's last bits carried it just past: typed as the stated end, it is that end, not a
+/// value "outside from 0.1 to 2000 MPa". Any other value is returned as it is.
+double AtRangeEnd(double si, const analysis::ValueRange& range);
+
 /// The range for --help, which cannot know the run's units: in both systems when they differ.
 std::string HelpRange(Quantity q, const analysis::ValueRange& range, bool aboveLow, const char* unit = "");
 

@@ -40,7 +40,7 @@ double MaterialValue(const std::string& flag, const std::string& text, Quantity 
 {
     double value = std::numeric_limits<double>::quiet_NaN();
     try {
-        value = ToCoherentSI(q, StrToFloat(text), units);
+        value = AtRangeEnd(ToCoherentSI(q, StrToFloat(text), units), range);
     } catch (const ConvertError&) {
     }
     if (!range.Contains(value))

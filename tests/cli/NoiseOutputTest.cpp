@@ -168,7 +168,7 @@ TEST(NoiseOutput, ThroughTarvexAnalyze)
         // Inside the tip: no noise, and CSV, which has no place to say so, says why on standard error.
         {{"--noise", "--observer", "0.1,90", "--units", "si", "--format", "csv"},
          3,
-         "--noise: point 1: the observer must be farther from the hub than the blade's tip"},
+         "--noise: 41 of 41 points without noise: the observer must be farther from the hub than the blade's tip"},
         {{"--noise", "--at-airspeed", "0:300:0.1", "--harmonics", "50"}, 2, " points of 50 harmonics are "},
     }};
     for (const Case& c : cases) {

@@ -107,6 +107,11 @@ TEST(StrengthOutput, MaterialFlags)
 
     // Each refused naming its flag, never worked out in another wood: a value outside the range
     // used to give no material at all, and birch took its place.
+    // The ends of the range, as the message states them, are in it in either unit system.
+    EXPECT_EQ(RunWith({"--units", "si", "--density", "3000", "--strength-values", "2000,0.1", "--strength"}).Status,
+              ExitDesigned);
+    EXPECT_EQ(RunWith({"--units", "si", "--density", "10", "--strength-values", "0.1,2000", "--strength"}).Status,
+              ExitDesigned);
     struct Bad {
         std::vector<std::string> Args;
         std::string Message;
