@@ -18,6 +18,7 @@
 #include "PerformanceSettings.h"
 #include "PerformanceStudy.h"
 #include "PropFiles.h"
+#include "RangeText.h"
 #include "ReadFile.h"
 
 #include <CLI/CLI.hpp>
@@ -96,41 +97,6 @@ std::string ReadInputFile(const std::string& path, const std::string& flag)
     if (const std::string problem = ReadRegularFile(path, SmallFileLimit, text); !problem.empty())
         throw BadInput{flag + ": '" + Printable(path) + "' cannot be read (" + problem + ")"};
     return text;
-}
-
-// The plausible ranges of the values a user types (analysis/InputRanges.h): each value is held
-// to its range in the analysis' SI units and the range is stated in the units of the run, so a
-// typed 1e300 is refused before it can overflow into inf, nan or a sixty-digit result.
-
-/// A range's end as a message states it: four significant digits, a whole number without an
-/// exponent ("1000000", not "1e+06").
-std::string RangeNumber(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4g", v);
-    const double rounded = std::strtod(buffer, nullptr);
-    if (std::fabs(rounded) >= 1 && std::fabs(rounded) < 1e15 && rounded == std::floor(rounded))
-        std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-    return buffer;
-}
-
-/// The range in `units`: "from 0.01 to 2 kg/m³", or "above 0, up to 1000000 RPM" when the low
-/// end itself is excluded. `unit` names the unit of a quantity that has the same in both systems.
-std::string RangeText(Quantity q, const ValueRange& range, UnitSystem units, bool aboveLow, const char* unit = "")
-{
-    const std::string symbol = q == Quantity::None ? unit : UnitSymbol(q, units);
-    const std::string low = RangeNumber(FromCoherentSI(q, range.Low, units));
-    const std::string high = RangeNumber(FromCoherentSI(q, range.High, units));
-    return (aboveLow ? "above " + low + ", up to " : "from " + low + " to ") + high +
-           (symbol.empty() ? "" : " " + symbol);
-}
-
-/// The range for --help, which cannot know the run's units: in both systems when they differ.
-std::string HelpRange(Quantity q, const ValueRange& range, bool aboveLow, const char* unit = "")
-{
-    const std::string si = RangeText(q, range, UnitSystem::SI, aboveLow, unit);
-    const std::string us = RangeText(q, range, UnitSystem::US, aboveLow, unit);
-    return si == us ? si : si + " (" + us + ")";
 }
 
 /// A value typed in the run's units, in SI, refused unless within `range`.
@@ -490,7 +456,8 @@ void AddModelFlags(CLI::App& app, ModelFlags& f)
         ->check(CLI::IsMember({"on", "off"}));
     app.add_option("--mcrit", f.Mcrit,
                    "one critical Mach number for every section, 0.3 to 1, with QPROP's drag rise "
-                   "CD + 10 (M - Mcrit)^3; korn (default): each section's own from its thickness and lift");
+                   "CD + 10 (M - Mcrit)^3; korn (default): each section's own from its thickness and lift")
+        ->check(TextGiven());
     app.add_option("--post-stall", f.PostStall,
                    "lift and drag beyond the stall: viterna-corrigan (default) or hold (lift held at CLmax)")
         ->check(CLI::IsMember({"viterna-corrigan", "hold"}));
@@ -609,6 +576,15 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
         return ExitDesigned;
     } catch (const CLI::ParseError& e) {
         app.exit(e, out, err);
+        return ExitBadInput;
+    }
+
+    if (const std::string problem = SameOutputFile({{"--save", fileFlags.SavePath},
+                                                    {"--csv", csvPath},
+                                                    {"--jsbsim", jsbsimPath},
+                                                    {"--write-prop", writePropPath}});
+        !problem.empty()) {
+        err << TerminalText(problem) << '\n';
         return ExitBadInput;
     }
 
@@ -819,8 +795,9 @@ int RunAnalyzeCommand(int argc, const char* const* argv, std::ostream& out, std:
     if (noiseAsked) {
         // Refused before anything is written, as every other flag is.
         try {
-            ReadNoiseFlags(noise, flags.Units);
+            const acoustics::NoiseSettings settings = ReadNoiseFlags(noise, flags.Units);
             NoiseThickness(noise, 0);
+            CheckToneCount(noisePoints.size(), settings);
         } catch (const std::invalid_argument& e) {
             err << ErrorDisplayText(e.what()) << '\n';
             return ExitBadInput;

@@ -70,7 +70,8 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
         ->check(FileNameGiven());
     app.add_option("--sheet", flags.Sheet,
                    "DXF: lay the drawings out on sheets of this size, such as 600x400 (mm) or 24x16in "
-                   "(default the paper of the templates)");
+                   "(default the paper of the templates)")
+        ->check(TextGiven());
     app.add_option("--dxf-3d", flags.Dxf3dPath,
                    "write each station's outline in place on the blade, for lofting, to this DXF file (mm)")
         ->check(FileNameGiven());

@@ -8,8 +8,8 @@
 #include "DesignFlags.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
+#include "PathFlags.h"
 #include "StrengthOutput.h"
-#include "StrengthSettings.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -240,22 +240,26 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
         }
     }
 
+    if (const std::string problem = SameOutputFile({{"--save", fileFlags.SavePath},
+                                                    {"--build-sheet", buildSheet.CsvPath},
+                                                    {"--dxf", buildSheet.DxfPath},
+                                                    {"--dxf-3d", buildSheet.Dxf3dPath},
+                                                    {"--stl", buildSheet.StlPath},
+                                                    {"--step", buildSheet.StepPath},
+                                                    {"--report", reportPath},
+                                                    {"--templates", buildSheet.TemplatesPath}});
+        !problem.empty()) {
+        err << TerminalText(problem) << '\n';
+        return ExitBadInput;
+    }
+
     DesignInputs& inputs = run.Inputs;
     if (!ApplyDesignFile(app, fileFlags, flags, err) || !ReadDesignFlags(flags, run.Texts, inputs, err))
         return ExitBadInput;
     // The blade's wood: the flags', kept in a saved file, or else the design file's.
     structure::Material material;
-    try {
-        if (const auto given = MaterialFromFlags(strength, flags.Units)) {
-            material = *given;
-            WriteMaterialSetting(fileFlags.Loaded.BuildSheet, material);
-        } else {
-            material = ReadMaterialSetting(fileFlags.Loaded.BuildSheet);
-        }
-    } catch (const std::invalid_argument& e) {
-        err << ErrorDisplayText(e.what()) << '\n';
+    if (!ChooseMaterial(strength, flags.Units, fileFlags.Loaded.BuildSheet, material, err))
         return ExitBadInput;
-    }
     // A file that cannot be written is an output failure, as for every other file.
     if (!SaveDesignFile(fileFlags, flags, run.Texts, err))
         return ExitCalculationFailed;

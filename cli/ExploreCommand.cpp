@@ -466,9 +466,12 @@ void WriteText(std::ostream& out, const Run& run, const SearchResult& result)
         << TerminalText(shown.CruiseAltitude) << (si ? " m" : " feet") << ", " << TerminalText(shown.CruisePower) << ' '
         << UnitSymbol(Quantity::Power, u) << " at " << FloatToStr(in.CruiseRPM) << " RPM, tip loss "
         << (in.AllowTipLoss ? "allowed" : "not allowed") << "\n\n";
-    if (result.Cancelled)
+    if (result.Cancelled && result.Done < result.Total)
         out << "Partial result: the search was stopped after " << result.Done << " of " << result.Total
             << " designs; the counts and fronts below are of those only.\n\n";
+    else if (result.Cancelled)
+        out << "Partial result: the search was stopped while it worked out its candidates; the candidates "
+               "and their fronts below are of those finished by then.\n\n";
     out << "Designs searched: " << result.Total << '\n';
     for (std::size_t i = 0; i < OutcomeOrder.size(); ++i)
         out << "  " << Padded(OutcomeName(static_cast<DesignOutcome>(i)), 16, false) << result.Outcomes[i] << '\n';
@@ -718,8 +721,12 @@ int RunExploreCommand(int argc, const char* const* argv, std::ostream& out, std:
         return ExitCalculationFailed;
     }
     if (interrupted.load()) {
-        err << "The search was stopped after " << result.Done << " of " << result.Total
-            << " designs: what it shows is of those only.\n";
+        if (result.Done < result.Total)
+            err << "The search was stopped after " << result.Done << " of " << result.Total
+                << " designs: what it shows is of those only.\n";
+        else
+            err << "The search was stopped while it worked out its candidates: what it shows of them is of "
+                   "those finished.\n";
         // As a shell reports a program ended by the signal.
         return 128 + (InterruptSignal() != 0 ? InterruptSignal() : SIGINT);
     }

@@ -1,11 +1,15 @@
 #include "NoiseOutput.h"
 
+#include "NoiseSettingsSection.h"
 #include "NumberFormat.h"
+#include "RangeText.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 
@@ -27,6 +31,22 @@ double Number(const std::string& flag, const std::string& text)
         throw std::invalid_argument(flag + ": " + e.what());
     }
 }
+
+/// A length or airspeed typed in `units`, in SI, refused naming the flag unless within the range
+/// the design file's noise settings hold (so a flag gives nothing a saved file would refuse).
+double Ranged(const std::string& flag, const std::string& text, Quantity q, const analysis::ValueRange& range,
+              UnitSystem units, bool aboveLow = false)
+{
+    const double si = AtRangeEnd(ToCoherentSI(q, Number(flag, text), units), range);
+    if (!range.Contains(si) || (aboveLow && !(si > range.Low)))
+        throw std::invalid_argument(flag + ": '" + text + "' must be " + RangeText(q, range, units, aboveLow));
+    return si;
+}
+
+constexpr analysis::ValueRange DistanceRange{NoiseDistanceLow, NoiseDistanceHigh};
+constexpr analysis::ValueRange HeightRange{NoiseHeightLow, NoiseHeightHigh};
+constexpr analysis::ValueRange AirspeedRange{0, NoiseAirspeedHigh};
+constexpr analysis::ValueRange AngleRange{0, 180};
 
 std::string Fixed(double v, int decimals)
 {
@@ -90,12 +110,15 @@ void AddNoiseFlags(CLI::App& app, NoiseFlags& flags)
 {
     app.add_flag("--noise", flags.Noise, "also the tonal noise of each point (Hanson's far-field harmonics)");
     app.add_option("--observer", flags.Observer,
-                   "noise observer DISTANCE,ANGLE: distance from the hub (ft, m with --units si) and degrees "
-                   "from the direction of flight (default 100 ft, 90)");
+                   "noise observer DISTANCE,ANGLE: distance from the hub (ft, m with --units si), " +
+                       HelpRange(Quantity::Length, DistanceRange, false) +
+                       ", and degrees from the direction of flight, 0 to 180 (default 100 ft, 90)");
     app.add_option("--overflight", flags.Overflight,
-                   "height of a level overflight at full throttle (ft, m with --units si; default 150 m)");
+                   "height of a level overflight at full throttle (ft, m with --units si), " +
+                       HelpRange(Quantity::Length, HeightRange, false) + " (default 150 m)");
     app.add_option("--overflight-airspeed", flags.OverflightAirspeed,
-                   "airspeed of the overflight (default: the design's cruise airspeed)");
+                   "airspeed of the overflight, " + HelpRange(Quantity::Airspeed, AirspeedRange, true) +
+                       " (default: the design's cruise airspeed)");
     app.add_option("--thickness", flags.Thickness,
                    "thickness ratio of a propeller file's sections for the noise (default 0.12; a design's is its "
                    "section's)");
@@ -109,20 +132,15 @@ NoiseSettings ReadNoiseFlags(const NoiseFlags& flags, UnitSystem units)
         const std::size_t comma = flags.Observer.find(',');
         if (comma == std::string::npos)
             throw std::invalid_argument("--observer: give DISTANCE,ANGLE, as 100,90");
-        s.ObserverDistance = ToUS(Quantity::Length, Number("--observer", flags.Observer.substr(0, comma)), units) *
-                             CoherentSIPerUS(Quantity::Length);
-        s.ObserverAngleDeg = Number("--observer", flags.Observer.substr(comma + 1));
+        s.ObserverDistance =
+            Ranged("--observer", flags.Observer.substr(0, comma), Quantity::Length, DistanceRange, units);
+        s.ObserverAngleDeg = Ranged("--observer", flags.Observer.substr(comma + 1), Quantity::None, AngleRange, units);
     }
     if (!flags.Overflight.empty())
-        s.OverflightHeight =
-            ToUS(Quantity::Length, Number("--overflight", flags.Overflight), units) * CoherentSIPerUS(Quantity::Length);
-    if (!flags.OverflightAirspeed.empty()) {
+        s.OverflightHeight = Ranged("--overflight", flags.Overflight, Quantity::Length, HeightRange, units);
+    if (!flags.OverflightAirspeed.empty())
         s.OverflightAirspeed =
-            ToUS(Quantity::Airspeed, Number("--overflight-airspeed", flags.OverflightAirspeed), units) *
-            CoherentSIPerUS(Quantity::Airspeed);
-        if (!(s.OverflightAirspeed > 0))
-            throw std::invalid_argument("--overflight-airspeed: must be above 0");
-    }
+            Ranged("--overflight-airspeed", flags.OverflightAirspeed, Quantity::Airspeed, AirspeedRange, units, true);
     if (!flags.Harmonics.empty()) {
         const double h = Number("--harmonics", flags.Harmonics);
         if (!(h >= 1 && h <= acoustics::MaxHarmonics) || h != std::floor(h))
@@ -139,6 +157,16 @@ NoiseSettings ReadNoiseFlags(const NoiseFlags& flags, UnitSystem units)
         throw std::invalid_argument(std::string(flag) + ": " + problem);
     }
     return s;
+}
+
+void CheckToneCount(std::size_t points, const NoiseSettings& settings)
+{
+    const std::size_t tones = points * static_cast<std::size_t>(std::max(settings.Harmonics, 1));
+    if (tones > ToneLimit)
+        throw std::invalid_argument("--harmonics: " + std::to_string(points) + " points of " +
+                                    std::to_string(settings.Harmonics) + " harmonics are " + std::to_string(tones) +
+                                    " tones, more than " + std::to_string(ToneLimit) +
+                                    ": ask for fewer points (--at-airspeed, --at-rpm) or harmonics");
 }
 
 double NoiseThickness(const NoiseFlags& flags, double designed)
@@ -272,6 +300,21 @@ int WriteNoise(const NoiseFlags& flags, UnitSystem units, const std::string& for
         WriteNoiseCsv(out, results, units);
     else
         WriteNoiseText(out, results, settings, units);
+    // Text and JSON say why in their place; a CSV table has none, and a status of 3 without a
+    // word would leave a script guessing.
+    if (format == "csv") {
+        std::map<acoustics::ToneOutcome, std::size_t> failed;
+        for (const NoiseStudyResult& r : results) {
+            if (r.AtObserver.Outcome != acoustics::ToneOutcome::Success)
+                ++failed[r.AtObserver.Outcome];
+        }
+        for (const auto& [outcome, count] : failed)
+            err << "--noise: " << count << " of " << results.size()
+                << " points without noise: " << acoustics::ToneOutcomeMessage(outcome) << '\n';
+        if (settings.Overflight && !results.empty() &&
+            results.front().Overflight.Outcome != acoustics::ToneOutcome::Success)
+            err << "--overflight: " << acoustics::ToneOutcomeMessage(results.front().Overflight.Outcome) << '\n';
+    }
     return all ? 0 : 3;
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -34,6 +35,14 @@ void AddNoiseFlags(CLI::App& app, NoiseFlags& flags);
 /// The settings the flags give in `units`, the others the design file's (or the defaults); throws std::invalid_argument
 /// with a message naming the flag when one cannot be read or used.
 acoustics::NoiseSettings ReadNoiseFlags(const NoiseFlags& flags, UnitSystem units);
+
+/// The tones one run may write: as many as the largest run of points (10000) at the default
+/// ten harmonics. Each is a row of the output; far more would take gigabytes to hold and write.
+inline constexpr std::size_t ToneLimit = 100000;
+
+/// Throws std::invalid_argument naming the flags when `points` points of `settings`' harmonics
+/// are more than ToneLimit tones.
+void CheckToneCount(std::size_t points, const acoustics::NoiseSettings& settings);
 
 /// The thickness ratio of the sections: the flag's, else `designed` (the design's section), else
 /// DefaultThickness for a propeller file, which carries none.

@@ -10,14 +10,18 @@
 #include "DesignReport.h"
 #include "InterruptCleanup.h"
 #include "ProgramGuard.h"
+#include "StrengthOutput.h"
 #include "TemplatePdf.h"
 
 #include <CLI/CLI.hpp>
 
 #include <QGuiApplication>
 
+#include <csignal>
 #include <iostream>
 #include <sstream>
+
+#include <sys/prctl.h>
 
 namespace {
 
@@ -49,6 +53,9 @@ int RunReportProgram(int argc, char** argv)
     // drawn here, the other files are tarvex-design's.
     AddBuildSheetFlags(app, sheetFlags);
     AddTemplateFlags(app, sheetFlags);
+    // The strength flags too: the report's strength page is worked out in the chosen wood.
+    StrengthFlags strength;
+    AddStrengthFlags(app, strength);
     // tarvex-design hands on its arguments as they are; the output format is its own business.
     app.add_option("--format", format, "accepted and ignored")->group("");
     try {
@@ -78,6 +85,9 @@ int RunReportProgram(int argc, char** argv)
     DesignInputs inputs;
     if (!ApplyDesignFile(app, fileFlags, flags, std::cerr) || !ReadDesignFlags(flags, texts, inputs, std::cerr))
         return ExitBadInput;
+    structure::Material material;
+    if (!ChooseMaterial(strength, flags.Units, fileFlags.Loaded.BuildSheet, material, std::cerr))
+        return ExitBadInput;
     DesignResults results;
     const DesignOutcome outcome = ComputeDesign(inputs, results);
     if (outcome != DesignOutcome::Success) {
@@ -96,9 +106,9 @@ int RunReportProgram(int argc, char** argv)
     const QGuiApplication application(qtArgc, qtArgv);
     if (!reportPath.empty()) {
         const DesignInputTexts shown = ShownInputTexts(flags, texts);
-        const std::string problem =
-            report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
-                                      SummarizeDesign(results, Separator, flags.Units), results, flags.Units, &shown);
+        const std::string problem = report::WriteDesignReport(reportPath, inputs.AircraftName, texts,
+                                                              SummarizeDesign(results, Separator, flags.Units), results,
+                                                              flags.Units, &shown, material);
         if (!problem.empty()) {
             std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
             return ExitCalculationFailed;
@@ -131,5 +141,8 @@ int RunReportProgram(int argc, char** argv)
 int main(int argc, char** argv)
 {
     tarvex::InstallInterruptCleanup();
+    // tarvex-design runs this for --report and --templates: a designer that is killed, even by
+    // SIGKILL, takes its report along, which then leaves no temporary, as on any SIGTERM.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     return tarvex::cli::RunGuarded("tarvex-report", std::cout, std::cerr, [&] { return RunReportProgram(argc, argv); });
 }

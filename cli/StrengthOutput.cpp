@@ -4,12 +4,15 @@
 #include "CliText.h"
 #include "DesignCommand.h"
 #include "NumberFormat.h"
+#include "RangeText.h"
+#include "StrengthSettings.h"
 #include "StrengthTable.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 
@@ -29,15 +32,19 @@ std::string WoodNames()
     return names;
 }
 
-double PositiveNumber(const std::string& flag, const std::string& text)
+/// A material value typed in `units`, in coherent SI, refused naming the flag unless within its
+/// range: a density of 1e308 would overflow the blade's mass, and one that gives no material at
+/// all must never leave the strength to another wood.
+double MaterialValue(const std::string& flag, const std::string& text, Quantity q, const analysis::ValueRange& range,
+                     UnitSystem units)
 {
-    double value = 0;
+    double value = std::numeric_limits<double>::quiet_NaN();
     try {
-        value = StrToFloat(text);
+        value = AtRangeEnd(ToCoherentSI(q, StrToFloat(text), units), range);
     } catch (const ConvertError&) {
     }
-    if (!(value > 0) || !std::isfinite(value))
-        throw std::invalid_argument(flag + ": '" + text + "' is not a number above zero");
+    if (!range.Contains(value))
+        throw std::invalid_argument(flag + ": '" + text + "' is not a number " + RangeText(q, range, units, false));
     return value;
 }
 
@@ -209,10 +216,13 @@ void AddStrengthFlags(CLI::App& app, StrengthFlags& flags)
                  "the highest RPM) in place of the design's results");
     app.add_option("--material", flags.Material, "wood of the blade: " + WoodNames() + " (default birch)");
     app.add_option("--density", flags.Density,
-                   "a material of your own: its density in lb/ft^3 (kg/m^3 with --units si); needs --strength-values");
+                   "a material of your own: its density in lb/ft^3 (kg/m^3 with --units si), " +
+                       HelpRange(Quantity::MaterialDensity, structure::UserDensityRange, false) +
+                       "; needs --strength-values");
     app.add_option("--strength-values", flags.Values,
                    "a material of your own: tension and compression strengths along the grain, TENSION,COMPRESSION "
-                   "in psi (MPa with --units si); needs --density");
+                   "in psi (MPa with --units si), each " +
+                       HelpRange(Quantity::Stress, structure::UserStrengthRange, false) + "; needs --density");
 }
 
 std::optional<structure::Material> MaterialFromFlags(const StrengthFlags& flags, UnitSystem units)
@@ -232,12 +242,30 @@ std::optional<structure::Material> MaterialFromFlags(const StrengthFlags& flags,
     const std::size_t comma = flags.Values.find(',');
     if (comma == std::string::npos)
         throw std::invalid_argument("--strength-values: '" + flags.Values + "' is not two numbers TENSION,COMPRESSION");
-    const auto si = [&](Quantity q, double v) { return ToUS(q, v, units) * CoherentSIPerUS(q); };
-    const double density = si(Quantity::MaterialDensity, PositiveNumber("--density", flags.Density));
-    const double tension = si(Quantity::Stress, PositiveNumber("--strength-values", flags.Values.substr(0, comma)));
-    const double compression =
-        si(Quantity::Stress, PositiveNumber("--strength-values", flags.Values.substr(comma + 1)));
-    return structure::UserMaterial(density, tension, compression);
+    const double density =
+        MaterialValue("--density", flags.Density, Quantity::MaterialDensity, structure::UserDensityRange, units);
+    const double tension = MaterialValue("--strength-values", flags.Values.substr(0, comma), Quantity::Stress,
+                                         structure::UserStrengthRange, units);
+    const double compression = MaterialValue("--strength-values", flags.Values.substr(comma + 1), Quantity::Stress,
+                                             structure::UserStrengthRange, units);
+    return *structure::UserMaterial(density, tension, compression);
+}
+
+bool ChooseMaterial(const StrengthFlags& flags, UnitSystem units, nlohmann::ordered_json& buildSheet,
+                    structure::Material& material, std::ostream& err)
+{
+    try {
+        if (const auto given = MaterialFromFlags(flags, units)) {
+            material = *given;
+            WriteMaterialSetting(buildSheet, material);
+        } else {
+            material = ReadMaterialSetting(buildSheet);
+        }
+    } catch (const std::invalid_argument& e) {
+        err << ErrorDisplayText(e.what()) << '\n';
+        return false;
+    }
+    return true;
 }
 
 int WriteStrength(const BuildSheetFlags& sheetFlags, const DesignRun& run, const structure::Material& material,
@@ -245,7 +273,11 @@ int WriteStrength(const BuildSheetFlags& sheetFlags, const DesignRun& run, const
 {
     geometry::BuildSheet sheet;
     geometry::BladeMeshOptions mesh;
-    if (const std::string problem = SheetFromFlags(sheetFlags, run, sheet, mesh); !problem.empty()) {
+    std::string problem = SheetFromFlags(sheetFlags, run, sheet, mesh);
+    // The hub's mass counts in the propeller's: a hub the solid would refuse is refused here too.
+    if (problem.empty())
+        problem = geometry::HubCylinderProblem(sheet, mesh);
+    if (!problem.empty()) {
         err << ErrorDisplayText(problem) << '\n';
         return ExitBadInput;
     }

@@ -33,6 +33,12 @@ void AddStrengthFlags(CLI::App& app, StrengthFlags& flags);
 /// then holds. Throws std::invalid_argument with the message for a flag that names no material.
 std::optional<structure::Material> MaterialFromFlags(const StrengthFlags& flags, UnitSystem units);
 
+/// The blade's wood for a run: the flags' one, written into `buildSheet` (a design file's
+/// build-sheet settings, so that a saved file keeps it), or else the one `buildSheet` names.
+/// False after the message, naming the flag or the key, has gone to `err`.
+bool ChooseMaterial(const StrengthFlags& flags, UnitSystem units, nlohmann::ordered_json& buildSheet,
+                    structure::Material& material, std::ostream& err);
+
 /// Writes the strength of a successful run's blade in `material` in `format` (text, json or
 /// csv), the blade cut as the build-sheet flags cut it. Returns 0, or ExitBadInput when the
 /// build-sheet flags do not fit the blade (the message on `err`).

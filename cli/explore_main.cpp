@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     // The first SIGINT or SIGTERM stops the search, which then writes what it has; a second
     // one ends the program at once.
     tarvex::InstallInterruptCleanup();
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which is reported and exits 3,
+    // instead of killing the program by SIGXFSZ without a word and with its temporary left.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Nothing thrown gets past here: a script sees an exit status and a message, never an abort.
     try {
         // The candidates near the front are analysed off their design point: static thrust,

@@ -3,6 +3,7 @@
 #include "AirfoilData.h"
 #include "AtomicFile.h"
 #include "ReadFile.h"
+#include "StrengthSettings.h"
 
 #include <array>
 #include <cerrno>
@@ -259,6 +260,13 @@ DesignDocument ParseDesignDocument(std::string_view text, const std::string& fil
         } else {
             doc.Other[key] = value;
         }
+    }
+    // The wood is checked as the file opens, so that no window or command works out a strength
+    // in another wood than the one the file names.
+    try {
+        ReadMaterialSetting(doc.BuildSheet);
+    } catch (const std::invalid_argument& e) {
+        reader.Fail("", e.what());
     }
     return doc;
 }

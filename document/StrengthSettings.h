@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace tarvex {
@@ -20,9 +21,11 @@ inline constexpr char MaterialDensityKey[] = "materialDensityKgM3";
 inline constexpr char MaterialTensionKey[] = "materialTensionMPa";
 inline constexpr char MaterialCompressionKey[] = "materialCompressionMPa";
 
-/// The material of `buildSheet`; the default wood when there is none, or
-/// when what is there names no wood or gives a user material without three numbers above zero
-/// (as every setting of a wrong kind opens as its default).
+/// The material of `buildSheet`; the default wood when it names none. Throws
+/// std::invalid_argument naming the key (`key "buildSheet.material": ...`) when "material" is not
+/// a text naming a wood or "user", or a user material lacks one of its numbers or has one outside
+/// its range: a file never gives another wood's strength without a word. The design file's
+/// reader calls it, so a file that opened holds a material this reads.
 structure::Material ReadMaterialSetting(const nlohmann::ordered_json& buildSheet);
 
 /// Writes `material` into `buildSheet`, replacing what was there; a wood of the table by its name

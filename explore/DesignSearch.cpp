@@ -399,6 +399,7 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
         all.Near = {};
         // Each candidate's figures land in its own place, so the threads' shares do not
         // matter; the candidates and their fronts are the same on any number of threads.
+        std::vector<char> finished(candidates.size(), 0);
         ForEachOnThreads(
             candidates.size(), threads,
             [&](std::size_t i) {
@@ -409,13 +410,22 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
                     options.Analyse(in, r, candidates[i]);
                 else
                     candidates[i].StaticThrust = options.StaticThrust(in, r);
+                finished[i] = 1;
             },
             halted, keep);
         if (failure)
             std::rethrow_exception(failure);
-        if (stop.stop_requested()) {
+        // Stopped here, the candidates finished so far are kept, as the designs done are when
+        // the search is stopped: their fronts are marked partial, not thrown away.
+        const bool stopped = stop.stop_requested();
+        if (stopped) {
             result.Cancelled = true;
-            return result;
+            std::vector<DesignPoint> done;
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                if (finished[i])
+                    done.push_back(candidates[i]);
+            }
+            candidates = std::move(done);
         }
         const auto byIndex = [](const DesignPoint& a, std::uint64_t index) { return a.Index < index; };
         for (DesignPoint& p : result.Front) {
@@ -436,7 +446,10 @@ SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& op
                     pool.push_back(p);
             }
             result.AnalysedFront = AnalysedParetoSet(pool);
-            if (options.Check && ChecksAsked(request.Constraints)) {
+            // Stopped before any check: a front of designs that may fail one is not shown.
+            if (stopped && options.Check && ChecksAsked(request.Constraints))
+                result.AnalysedFront.clear();
+            if (!stopped && options.Check && ChecksAsked(request.Constraints)) {
                 // Check the front; drop the designs that fail and take the front of the rest,
                 // until every design of the front passes. A passing candidate off this front
                 // is dominated by a design of it (every design of a finite set is dominated

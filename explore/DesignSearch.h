@@ -130,7 +130,9 @@ public:
 /// Designs every combination of the request (which must pass ValidateSearch) with
 /// ComputeDesign, spread over threads. The result is the same for any number of threads.
 /// A stop request ends the search within a few milliseconds with Cancelled set and the
-/// counts and front of the designs done so far, and no static thrust. An exception on any
+/// counts and front of the designs done so far; one during the static thrust or the analysis
+/// keeps every design, and of the candidates those finished by then (no analysed front when
+/// checks were asked, none of its designs being checked). An exception on any
 /// thread (memory running out, a static-thrust function that throws, ThreadStartError) stops
 /// the others and is thrown from here once they have ended.
 SearchResult SearchDesigns(const SearchRequest& request, const SearchOptions& options = {}, std::stop_token stop = {});

@@ -1,6 +1,7 @@
 // The validation case reader on arbitrary bytes: refused with a message naming the line, or read
-// into a case whose stations rise in radius and name sections the file defines, and whose
-// measured points are finite.
+// into a case whose stations rise in radius and name sections the file defines, whose measured
+// points are finite, and whose every name (section, coordinate file, QPROP file, polar file) is
+// a plain file name of the case's own folder that no shell or XFOIL could read as anything else.
 #include "ValidationCase.h"
 
 #include <algorithm>
@@ -10,6 +11,21 @@
 #include <string_view>
 
 using namespace tarvex;
+
+namespace {
+
+// The plain characters of a file name, and the '+' of an exponent in a polar's name.
+bool PlainFileName(std::string_view name)
+{
+    const auto alnum = [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    };
+    return !name.empty() && name.size() <= 96 && alnum(name.front()) &&
+           std::all_of(name.begin(), name.end(),
+                       [&](char ch) { return alnum(ch) || ch == '.' || ch == '_' || ch == '-' || ch == '+'; });
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -34,6 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     if (c.Points.empty() && c.Runs.empty())
+        std::abort();
+    for (const validation::SectionSpec& s : c.Sections) {
+        if (!PlainFileName(s.Name) || !PlainFileName(s.Airfoil))
+            std::abort();
+    }
+    if (!c.QpropFile.empty() && !PlainFileName(c.QpropFile))
+        std::abort();
+    for (const validation::XfoilJob& job : validation::XfoilJobs(c)) {
+        if (!PlainFileName(job.PolarFile))
+            std::abort();
+    }
+    if (c.Name.find_first_of("\x1b\n\r\x7f") != std::string::npos)
         std::abort();
     return 0;
 }

@@ -233,24 +233,36 @@ std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& 
     return bytes;
 }
 
+namespace {
+
+std::string MmText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f mm", value);
+    return text;
+}
+
+}  // namespace
+
 std::string BladeMeshProblem(const BuildSheet& sheet, const BladeMeshOptions& options)
 {
-    const auto mm = [](double value) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.1f mm", value);
-        return std::string(text);
-    };
-    const double tipMm = sheet.TipInches * MillimetresPerInch;
     const double loftMm = (LoftEndInches(sheet, options) - sheet.HubEndInches) * MillimetresPerInch;
     if (!(loftMm >= MinLoftLengthMm))
-        return "The blade from its hub end to its tip face is " + mm(std::max(loftMm, 0.0)) +
-               " long, too short for a solid: it must be at least " + mm(MinLoftLengthMm) +
+        return "The blade from its hub end to its tip face is " + MmText(std::max(loftMm, 0.0)) +
+               " long, too short for a solid: it must be at least " + MmText(MinLoftLengthMm) +
                "; move the hub end inwards";
+    return HubCylinderProblem(sheet, options);
+}
+
+std::string HubCylinderProblem(const BuildSheet& sheet, const BladeMeshOptions& options)
+{
+    const double tipMm = sheet.TipInches * MillimetresPerInch;
     if (!(options.HubRadiusMm == 0 || (options.HubRadiusMm >= MinHubCylinderMm && options.HubRadiusMm < tipMm)))
-        return "The hub radius must lie between " + mm(MinHubCylinderMm) + " and the blade's tip radius, " + mm(tipMm);
+        return "The hub radius must lie between " + MmText(MinHubCylinderMm) + " and the blade's tip radius, " +
+               MmText(tipMm);
     if (!(options.HubHeightMm == 0 || (options.HubHeightMm >= MinHubCylinderMm && options.HubHeightMm <= 2 * tipMm)))
-        return "The hub height must lie between " + mm(MinHubCylinderMm) + " and the propeller's diameter, " +
-               mm(2 * tipMm);
+        return "The hub height must lie between " + MmText(MinHubCylinderMm) + " and the propeller's diameter, " +
+               MmText(2 * tipMm);
     return {};
 }
 

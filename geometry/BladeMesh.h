@@ -78,6 +78,9 @@ inline constexpr double MinHubCylinderMm = 1;
 /// [MinHubCylinderMm, tip radius) or a height outside [MinHubCylinderMm, the diameter].
 std::string BladeMeshProblem(const BuildSheet& sheet, const BladeMeshOptions& options);
 
+/// The hub cylinder's part of BladeMeshProblem alone: what the strength's hub mass takes too.
+std::string HubCylinderProblem(const BuildSheet& sheet, const BladeMeshOptions& options);
+
 /// Radius of the tip face in inches: the tip itself, or for a pointed tip the radius where the
 /// chord has fallen to the given fraction of its largest value.
 double LoftEndInches(const BuildSheet& sheet, const BladeMeshOptions& options);

@@ -2,6 +2,7 @@
 
 #include "InterruptCleanup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,11 +19,18 @@ namespace tarvex {
 
 namespace {
 
+// A name in a folder is at most 255 bytes on every file system Tarvex runs on; the temporary
+// adds a dot, ".tmp", a process ID and a counter. Room for all of that is kept by shortening the
+// target's name in the temporary's, so that a target of any legal name can be written.
+constexpr std::size_t NameMax = 255;
+constexpr std::size_t TempTailMax = 4 + 10 + 1 + 10;  // ".tmp", pid, '-', counter
+
 std::string TempPrefix(const std::filesystem::path& target)
 {
     // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
     std::string name(1, '.');
-    name += target.filename().string();
+    const std::string file = target.filename().string();
+    name.append(file, 0, std::min(file.size(), NameMax - 1 - TempTailMax));
     name += ".tmp";
     return name;
 }

@@ -9,10 +9,10 @@ namespace tarvex::report {
 
 std::string WriteDesignReport(const std::string& path, const std::string& aircraftName, const DesignInputTexts& texts,
                               const DesignSummary& summary, const DesignResults& results, UnitSystem units,
-                              const DesignInputTexts* shownTexts)
+                              const DesignInputTexts* shownTexts, const structure::Material& material)
 {
     ReportContent content =
-        MakeReportContent(aircraftName, texts, summary, results, GraphPicture(results, units), ".", units);
+        MakeReportContent(aircraftName, texts, summary, results, GraphPicture(results, units), ".", units, material);
     if (shownTexts)
         content.Lines = ReportLabelledLines(aircraftName, *shownTexts, summary, units);
     return WriteReportPdf(QString::fromStdString(path), content);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 
 namespace tarvex::structure {
 
@@ -66,8 +65,6 @@ bool SameName(std::string_view a, std::string_view b)
            });
 }
 
-bool Positive(double v) { return std::isfinite(v) && v > 0; }
-
 }  // namespace
 
 std::span<const Material> Woods()
@@ -86,7 +83,8 @@ std::optional<Material> FindWood(std::string_view name)
 
 std::optional<Material> UserMaterial(double density, double tension, double compression)
 {
-    if (!Positive(density) || !Positive(tension) || !Positive(compression))
+    if (!UserDensityRange.Contains(density) || !UserStrengthRange.Contains(tension) ||
+        !UserStrengthRange.Contains(compression))
         return std::nullopt;
     Material m;
     m.Name = UserMaterialName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InputRanges.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -29,8 +31,14 @@ inline constexpr std::string_view DefaultWood = "birch";
 /// The name a material of the user's own carries.
 inline constexpr std::string_view UserMaterialName = "user";
 
-/// A material of the user's own; empty when a value is not a positive finite number, else the
-/// material. Tension parallel to the grain is taken as given.
+/// What a material of the user's own may be: from the lightest balsa and foam to the metals a
+/// propeller is made of, and so every value the strength shows stays a plain number. Coherent SI;
+/// the window's fields, the flags and the design file's keys all hold to these.
+inline constexpr analysis::ValueRange UserDensityRange{10, 3000};   ///< kg/m^3
+inline constexpr analysis::ValueRange UserStrengthRange{1e5, 2e9};  ///< Pa, tension and compression
+
+/// A material of the user's own; empty when a value lies outside its range (NaN included), else
+/// the material. Tension parallel to the grain is taken as given.
 std::optional<Material> UserMaterial(double density, double tension, double compression);
 
 }  // namespace tarvex::structure

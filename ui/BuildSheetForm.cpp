@@ -591,17 +591,29 @@ void TBuildSheetForm::ShowMaterial(const structure::Material& material)
     const struct {
         QDoubleSpinBox* Box;
         Quantity What;
-        double Value, Largest;
+        double Value;
+        analysis::ValueRange Range;
         int Decimals;
     } boxes[] = {
-        {densityBox_, Quantity::MaterialDensity, material.Density, si ? 3000.0 : 200.0, si ? 0 : 2},
-        {tensionBox_, Quantity::Stress, material.TensionParallel, si ? 2000.0 : 300000.0, si ? 1 : 0},
-        {compressionBox_, Quantity::Stress, material.CompressionParallel, si ? 2000.0 : 300000.0, si ? 1 : 0},
+        {densityBox_, Quantity::MaterialDensity, material.Density, structure::UserDensityRange, si ? 0 : 2},
+        {tensionBox_, Quantity::Stress, material.TensionParallel, structure::UserStrengthRange, si ? 1 : 0},
+        {compressionBox_, Quantity::Stress, material.CompressionParallel, structure::UserStrengthRange, si ? 1 : 0},
     };
     for (const auto& b : boxes) {
         const QSignalBlocker blockBox(b.Box);
         b.Box->setDecimals(b.Decimals);
-        b.Box->setRange(std::pow(10.0, -b.Decimals), b.Largest);
+        // The core's range, its ends rounded inward to the field's decimals: every value the
+        // field can show is one the strength takes, and every value a design file may hold is
+        // shown as it is, not clamped to another the strength would not be worked out in.
+        // A unit factor's last bit can carry an end just outside; a step further in then.
+        const double step = std::pow(10.0, -b.Decimals);
+        double low = std::ceil(FromCoherentSI(b.What, b.Range.Low, units) / step) * step;
+        double high = std::floor(FromCoherentSI(b.What, b.Range.High, units) / step) * step;
+        if (!b.Range.Contains(ToCoherentSI(b.What, low, units)))
+            low += step;
+        if (!b.Range.Contains(ToCoherentSI(b.What, high, units)))
+            high -= step;
+        b.Box->setRange(low, high);
         b.Box->setSuffix(QStringLiteral(" ") + QString::fromUtf8(UnitSymbol(b.What, units)));
         b.Box->setValue(FromCoherentSI(b.What, b.Value, units));
         b.Box->setEnabled(material.Name == structure::UserMaterialName);

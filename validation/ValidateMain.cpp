@@ -1,14 +1,19 @@
 // tarvex-validate: every case of the validation folder through the analysis, with each set of
 // model switches; the errors against the measured coefficients as a table, a picture per case.
+#include "AtomicFile.h"
 #include "ValidationCase.h"
 #include "ValidationPlot.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -24,7 +29,8 @@ constexpr const char* Usage =
     "Usage: tarvex-validate [--cases DIR] --polars DIR [--xfoil COMMAND] [--plots DIR] [--points]\n"
     "  --cases DIR      the case files (*.case) and the airfoils they name (default: the source tree's)\n"
     "  --polars DIR     where XFOIL's polars are, or are written\n"
-    "  --xfoil COMMAND  runs XFOIL for every polar missing from --polars\n"
+    "  --xfoil COMMAND  runs XFOIL for every polar missing from --polars: [NAME=VALUE...] PROGRAM [ARG...],\n"
+    "                   words split at blanks and run without a shell\n"
     "  --plots DIR      writes CASE.png per case: measured points and the analysis with the new defaults\n"
     "  --points         prints every point of every case with today's models and the new defaults\n";
 
@@ -48,10 +54,23 @@ void PrintPoints(const std::string& variant, const validation::CaseResult& r)
     }
 }
 
+/// The picture as a PNG file, written whole or not at all. Returns why not, or nothing.
+std::string SavePng(const QImage& image, const fs::path& path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return "cannot be drawn";
+    return WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A file-size limit makes a write fail, which is reported, instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     fs::path cases = TARVEX_VALIDATION_DATA, polars, plots;
     std::string xfoil;
     bool points = false;
@@ -78,6 +97,25 @@ int main(int argc, char** argv)
         std::cerr << Usage;
         return 2;
     }
+    const validation::XfoilCommand xfoilCommand = validation::ParseXfoilCommand(xfoil);
+    if (!xfoil.empty() && xfoilCommand.Arguments.empty()) {
+        std::cerr << "tarvex-validate: --xfoil names no program\n";
+        return 2;
+    }
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(cases, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() == ".case")
+            files.push_back(it->path());
+    }
+    if (error) {
+        std::cerr << "tarvex-validate: --cases " << cases.string() << ": cannot be read (" << error.message() << ")\n";
+        return 2;
+    }
+    if (files.empty()) {
+        std::cerr << "tarvex-validate: --cases " << cases.string() << ": no case files (*.case) in it\n";
+        return 2;
+    }
     // Pictures only: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -85,11 +123,6 @@ int main(int argc, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     const QGuiApplication application(qtArgc, qtArgv);
 
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(cases)) {
-        if (e.path().extension() == ".case")
-            files.push_back(e.path());
-    }
     std::sort(files.begin(), files.end());
     const std::vector<validation::ModelVariant> variants = validation::ModelVariants();
     struct Row {
@@ -104,8 +137,9 @@ int main(int argc, char** argv)
             const validation::ValidationCase c = validation::LoadCase(file);
             if (!xfoil.empty()) {
                 for (const validation::XfoilJob& job : validation::XfoilJobs(c)) {
-                    if (!validation::RunXfoil(job, cases, polars, xfoil))
-                        std::cerr << file.filename().string() << ": XFOIL wrote no polar " << job.PolarFile << "\n";
+                    if (const std::string problem = validation::RunXfoil(job, cases, polars, xfoilCommand);
+                        !problem.empty())
+                        std::cerr << file.filename().string() << ": " << job.PolarFile << ": " << problem << "\n";
                 }
             }
             const analysis::Blade blade = validation::CaseBlade(c, cases, polars);
@@ -138,13 +172,17 @@ int main(int argc, char** argv)
                     computed.CP.push_back(p.Solved ? p.CP : NAN);
                     computed.Efficiency.push_back(p.Solved ? p.Efficiency : NAN);
                 }
-                fs::create_directories(plots);
                 const fs::path png = plots / (file.stem().string() + ".png");
-                if (!report::ValidationPlot(c.Name + " (analysis: " + variants[validation::NewDefaultsVariant].Name +
-                                                ")",
-                                            measured, computed)
-                         .save(QString::fromStdString(png.string()))) {
-                    std::cerr << png.string() << ": cannot be written\n";
+                std::error_code made;
+                fs::create_directories(plots, made);
+                const std::string problem =
+                    made ? made.message()
+                         : SavePng(report::ValidationPlot(
+                                       c.Name + " (analysis: " + variants[validation::NewDefaultsVariant].Name + ")",
+                                       measured, computed),
+                                   png);
+                if (!problem.empty()) {
+                    std::cerr << png.string() << ": cannot be written (" << problem << ")\n";
                     status = 1;
                 }
             }
@@ -170,5 +208,11 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     std::printf("(* some points without a solution, left out)\n");
+    // The table is the program's result: one that did not reach its reader is a failure.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "tarvex-validate: write error: " << (errno != 0 ? std::strerror(errno) : "") << "\n";
+        return 3;
+    }
     return status;
 }

@@ -1,17 +1,33 @@
 #include "ValidationCase.h"
 
 #include "AtomicFile.h"
+#include "InputRanges.h"
+#include "InterruptCleanup.h"
+#include "ReadFile.h"
 #include "Units.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace tarvex::validation {
 
@@ -29,6 +45,8 @@ constexpr std::size_t FileSizeLimit = 1 << 20;
 constexpr std::size_t RowLimit = 2000;
 constexpr std::size_t SectionLimit = 50;
 constexpr std::size_t ReynoldsLimit = 10;
+// XFOIL keeps a file name in 64 characters; a polar's name adds some 30 to the airfoil's.
+constexpr std::size_t NameLengthLimit = 32;
 
 [[noreturn]] void Fail(int line, const std::string& what)
 {
@@ -80,18 +98,20 @@ void NeedCount(const std::vector<std::string_view>& t, std::size_t n, int line)
 
 std::string ReadWhole(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec)
-        throw FileFormatError(path.string() + ": cannot be read");
-    if (size > FileSizeLimit)
-        throw FileFormatError(path.string() + ": larger than " + std::to_string(FileSizeLimit) + " bytes");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (!in && !in.eof())
-        throw FileFormatError(path.string() + ": cannot be read");
-    return s.str();
+    std::string text;
+    if (const std::string problem = ReadRegularFile(path, FileSizeLimit, text); !problem.empty())
+        throw FileFormatError(path.filename().string() + ": cannot be read (" + problem + ")");
+    return text;
+}
+
+/// A file the case names: read from the case's folder, and only from there. A link could lead
+/// anywhere, so none is followed; the name itself was held to SafeName when the case was read.
+std::string ReadBeside(const std::filesystem::path& dir, const std::string& name)
+{
+    struct stat info {};
+    if (::lstat((dir / name).c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        throw FileFormatError(name + ": a symbolic link; only files in the folder itself are read");
+    return ReadWhole(dir / name);
 }
 
 std::string Compact(double v)
@@ -99,6 +119,37 @@ std::string Compact(double v)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", v);
     return buffer;
+}
+
+/// What a name in a case file may be: it becomes a file name in the polar folder and a word of
+/// XFOIL's input, so letters, digits, '.', '_' and '-' only, not starting with '.' or '-' (no
+/// hidden file, no option, no way out of the folder), and short enough for XFOIL's file names.
+bool SafeName(std::string_view name)
+{
+    const auto plain = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0; };
+    return !name.empty() && name.size() <= NameLengthLimit && plain(name.front()) &&
+           std::all_of(name.begin(), name.end(),
+                       [&](char ch) { return plain(ch) || ch == '.' || ch == '_' || ch == '-'; });
+}
+
+std::string SafeNameRule(const char* what)
+{
+    return std::string(what) + " is 1 to " + std::to_string(NameLengthLimit) +
+           " letters, digits, '.', '_' or '-', starting with a letter or digit";
+}
+
+void CheckRange(double v, const analysis::ValueRange& range, int line, const std::string& what)
+{
+    if (!range.Contains(v))
+        Fail(line, what + " lies from " + Compact(range.Low) + " to " + Compact(range.High));
+}
+
+/// The ranges of a measured point, whether the file gives it as coefficients or as forces.
+void CheckPoint(const MeasuredPoint& p, int line)
+{
+    if (!(p.J >= 0 && p.J <= 10) || !(p.Rpm > 0 && p.Rpm <= analysis::RpmRange.High) || !(std::fabs(p.CT) <= 10) ||
+        !(std::fabs(p.CP) <= 10))
+        Fail(line, "J lies from 0 to 10, RPM above 0 to " + Compact(analysis::RpmRange.High) + ", CT and CP within 10");
 }
 
 bool IsNaca4(const std::string& airfoil)
@@ -174,7 +225,7 @@ double ThicknessFactor(const SectionSpec& s, const std::filesystem::path& caseDi
         return 1;
     if (IsNaca4(s.Airfoil))
         return s.Thickness / (std::stoi(s.Airfoil.substr(6)) / 100.0);
-    return s.Thickness / MaxThickness(ReadWhole(caseDir / s.Airfoil));
+    return s.Thickness / MaxThickness(ReadBeside(caseDir, s.Airfoil));
 }
 
 }  // namespace
@@ -207,6 +258,10 @@ ValidationCase ReadCase(std::string_view text)
             c.Name = std::string(l.substr(at));
             c.Name.erase(0, c.Name.find_first_not_of(" \t"));
             c.Name.erase(c.Name.find_last_not_of(" \t\r") + 1);
+            // The name is printed in a table and in a picture's title: no terminal controls.
+            if (std::any_of(c.Name.begin(), c.Name.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
+                Fail(line, "the name holds a control character");
         } else if (key == "blades") {
             NeedCount(t, 2, line);
             const double n = Number(t[1], line);
@@ -225,24 +280,29 @@ ValidationCase ReadCase(std::string_view text)
                 metres = d;
             else
                 Fail(line, "the diameter's unit is in, ft or m");
+            CheckRange(metres / 2, analysis::PropRadiusRange, line, "the tip radius (m)");
             c.TipRadius = metres / 2;
             haveDiameter = true;
         } else if (key == "air") {
             NeedCount(t, 4, line);
-            c.Air = {Positive(t[1], line, "the density"), Positive(t[2], line, "the viscosity"),
-                     Positive(t[3], line, "the speed of sound")};
+            c.Air = {Number(t[1], line), Number(t[2], line), Number(t[3], line)};
+            CheckRange(c.Air.Density, analysis::AirDensityRange, line, "the density (kg/m^3)");
+            CheckRange(c.Air.Viscosity, analysis::AirViscosityRange, line, "the viscosity (kg/(m s))");
+            CheckRange(c.Air.SpeedOfSound, analysis::SpeedOfSoundRange, line, "the speed of sound (m/s)");
         } else if (key == "section") {
             NeedCount(t, 5, line);
             if (c.Sections.size() >= SectionLimit)
                 Fail(line, "more than " + std::to_string(SectionLimit) + " sections");
+            if (!SafeName(t[1]))
+                Fail(line, SafeNameRule("a section's name"));
             SectionSpec s{std::string(t[1]), std::string(t[2]), Number(t[3], line), false};
             if (s.Thickness < 0 || s.Thickness > 0.5)
                 Fail(line, "the thickness ratio lies from 0 (the airfoil's own) to 0.5");
             if (t[4] != "face" && t[4] != "chord")
                 Fail(line, "the blade angle's datum is face or chord");
             s.FaceDatum = t[4] == "face";
-            if (!IsNaca4(s.Airfoil) && (s.Airfoil.find('/') != std::string::npos || s.Airfoil.size() > 40))
-                Fail(line, "a coordinate file lies beside the case file and has a short name");
+            if (!SafeName(s.Airfoil))
+                Fail(line, "a coordinate file lies beside the case file: its name " + SafeNameRule(""));
             c.Sections.push_back(std::move(s));
         } else if (key == "reynolds") {
             if (t.size() < 2 || t.size() > ReynoldsLimit + 1)
@@ -260,6 +320,8 @@ ValidationCase ReadCase(std::string_view text)
                 Fail(line, "Ncrit lies from above 0 to 20");
         } else if (key == "qprop") {
             NeedCount(t, 2, line);
+            if (!SafeName(t[1]))
+                Fail(line, "a QPROP file lies beside the case file: its name " + SafeNameRule(""));
             c.QpropFile = std::string(t[1]);
         } else if (key == "stations") {
             table = Table::Stations;
@@ -288,8 +350,7 @@ ValidationCase ReadCase(std::string_view text)
             if (c.Points.size() >= RowLimit)
                 Fail(line, "more than " + std::to_string(RowLimit) + " points");
             MeasuredPoint p{Number(t[0], line), Number(t[1], line), Number(t[2], line), Number(t[3], line)};
-            if (p.J < 0 || p.J > 10 || !(p.Rpm > 0) || p.Rpm > 1e6 || std::fabs(p.CT) > 10 || std::fabs(p.CP) > 10)
-                Fail(line, "J lies from 0 to 10, RPM above 0, CT and CP within 10");
+            CheckPoint(p, line);
             c.Points.push_back(p);
         } else if (table == Table::Runs) {
             if (t.size() != 4)
@@ -297,9 +358,9 @@ ValidationCase ReadCase(std::string_view text)
             if (runs.size() >= RowLimit)
                 Fail(line, "more than " + std::to_string(RowLimit) + " runs");
             const ValidationCase::Run r{Number(t[0], line), Positive(t[1], line, "the RPM"), Number(t[2], line),
-                                        Number(t[3], line)};
-            if (r.Airspeed < 0 || r.Rpm > 1e6)
-                Fail(line, "the airspeed is not negative and the RPM at most 1e6");
+                                        Number(t[3], line), line};
+            if (r.Airspeed < 0 || r.Rpm > analysis::RpmRange.High)
+                Fail(line, "the airspeed is not negative and the RPM at most " + Compact(analysis::RpmRange.High));
             runs.push_back(r);
         } else {
             Fail(line, "'" + std::string(key) + "' is not a keyword of a case file");
@@ -322,15 +383,19 @@ ValidationCase LoadCase(const std::filesystem::path& path)
 {
     ValidationCase c = ReadCase(ReadWhole(path));
     if (!c.QpropFile.empty()) {
-        const analysis::QpropPropeller prop = analysis::ReadQpropPropeller(ReadWhole(path.parent_path() / c.QpropFile));
+        const analysis::QpropPropeller prop = analysis::ReadQpropPropeller(ReadBeside(path.parent_path(), c.QpropFile));
         c.BladeCount = prop.BladeCount;
         c.TipRadius = prop.TipRadius;
     }
     const double d = 2 * c.TipRadius, rho = c.Air.Density;
     for (const ValidationCase::Run& r : c.Runs) {
         const double n = r.Rpm / 60;
-        c.Points.push_back({r.Airspeed / (n * d), r.Thrust / (rho * n * n * std::pow(d, 4)),
-                            2 * Pi * n * r.Torque / (rho * n * n * n * std::pow(d, 5)), r.Rpm});
+        const MeasuredPoint p{r.Airspeed / (n * d), r.Thrust / (rho * n * n * std::pow(d, 4)),
+                              2 * Pi * n * r.Torque / (rho * n * n * n * std::pow(d, 5)), r.Rpm};
+        // A run is held to a point's ranges once it is one: a slow run on a small propeller would
+        // otherwise give a J or CT of hundreds of digits.
+        CheckPoint(p, r.Line);
+        c.Points.push_back(p);
     }
     c.Runs.clear();
     return c;
@@ -353,49 +418,171 @@ std::vector<XfoilJob> XfoilJobs(const ValidationCase& c)
     return jobs;
 }
 
-bool RunXfoil(const XfoilJob& job, const std::filesystem::path& caseDir, const std::filesystem::path& polarDir,
-              const std::string& xfoilCommand, int timeLimitSeconds)
+XfoilCommand ParseXfoilCommand(std::string_view text)
+{
+    XfoilCommand command;
+    for (const std::string_view word : Tokens(text)) {
+        const std::size_t equals = word.find('=');
+        if (command.Arguments.empty() && equals != std::string_view::npos && equals > 0 &&
+            word.substr(0, equals).find('/') == std::string_view::npos)
+            command.Environment.emplace_back(word);
+        else
+            command.Arguments.emplace_back(word);
+    }
+    return command;
+}
+
+namespace {
+
+/// Why Tarvex may not write `path` in the polar folder, or nothing: a link or anything but a
+/// regular file there would carry the write to some other place.
+std::string WriteRefusal(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? std::string() : path.string() + ": " + std::strerror(errno);
+    if (S_ISLNK(info.st_mode))
+        return path.string() + ": a symbolic link; only plain files are written in the polar folder";
+    if (!S_ISREG(info.st_mode))
+        return path.string() + ": not a regular file";
+    return {};
+}
+
+/// Runs `command` in `dir`, its input from `input`, its output and messages to `log`, in a
+/// process group of its own that is ended whole after `timeLimitSeconds`. No shell: every
+/// argument reaches the program as it is. Returns why it failed, or nothing.
+std::string RunInFolder(const XfoilCommand& command, const std::filesystem::path& dir, const std::string& input,
+                        const std::string& log, int timeLimitSeconds)
+{
+    if (command.Arguments.empty())
+        return "no XFOIL program given";
+    std::vector<std::string> environment = command.Environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        if (std::none_of(command.Environment.begin(), command.Environment.end(), [&](const std::string& own) {
+                return std::string_view(own).substr(0, own.find('=')) == name;
+            }))
+            environment.emplace_back(entry);
+    }
+    std::vector<char*> argv, envp;
+    for (const std::string& a : command.Arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY | O_NOFOLLOW, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    pid_t child = 0;
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return command.Arguments[0] + ": " + std::strerror(spawned);
+    const int slot = RegisterChildProcess(child);
+
+    // XFOIL can loop for ever once its boundary layer has diverged (a thin cambered section past
+    // its stall at Re 100 000 does): past the limit its whole group is asked to end, and five
+    // seconds later made to.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto limit = std::chrono::seconds(std::max(1, timeLimitSeconds));
+    bool asked = false;
+    siginfo_t info{};
+    for (;;) {
+        // Seen ended but not yet waited for: its process ID, and so its group's, stays taken
+        // until the group is ended below.
+        info.si_pid = 0;
+        const int seen = ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT);
+        if ((seen == 0 && info.si_pid == child) || (seen < 0 && errno != EINTR))
+            break;
+        const auto spent = Clock::now() - start;
+        if (!asked && spent > limit) {
+            ::kill(-child, SIGTERM);
+            asked = true;
+        } else if (asked && spent > limit + std::chrono::seconds(5)) {
+            ::kill(-child, SIGKILL);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // Whatever the program started in its group goes with it.
+    ::kill(-child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ForgetChildProcess(slot);
+    if (asked)
+        return "ended after " + std::to_string(std::max(1, timeLimitSeconds)) + " s";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "XFOIL failed (see " + log + ")";
+    return {};
+}
+
+}  // namespace
+
+std::string RunXfoil(const XfoilJob& job, const std::filesystem::path& caseDir, const std::filesystem::path& polarDir,
+                     const XfoilCommand& xfoil, int timeLimitSeconds)
 {
     namespace fs = std::filesystem;
-    if (fs::exists(polarDir / job.PolarFile))
-        return true;
-    fs::create_directories(polarDir);
-    std::ostringstream commands;
-    // Plotting off first, so XFOIL runs without a display.
-    commands << "PLOP\nG F\n\n";
-    if (IsNaca4(job.Section.Airfoil)) {
-        commands << "NACA " << job.Section.Airfoil.substr(4) << "\n";
-    } else {
-        fs::copy_file(caseDir / job.Section.Airfoil, polarDir / job.Section.Airfoil,
-                      fs::copy_options::overwrite_existing);
-        commands << "LOAD " << job.Section.Airfoil << "\n";
-    }
-    const double factor = ThicknessFactor(job.Section, caseDir);
-    if (factor != 1)
-        commands << "GDES\nTFAC\n" << factor << "\n" << factor << "\nEXEC\n\n";
-    commands << "PANE\nOPER\nVISC " << job.Reynolds << "\nVPAR\nN " << job.Ncrit << "\n\nITER 200\nPACC\n"
-             << job.PolarFile << "\n\nASEQ 0 16 1\nINIT\nASEQ -1 -8 1\nPACC\n\nQUIT\n";
     const std::string base = job.PolarFile.substr(0, job.PolarFile.size() - 4);
-    // A command file cut short would run XFOIL on half a script: it is written whole or not at all.
-    if (!WriteFileAtomically(polarDir / (base + ".in"), commands.str()).empty())
-        return false;
-    // XFOIL can loop for ever once its boundary layer has diverged (a thin cambered section past
-    // its stall at Re 100 000 does): it runs under coreutils' timeout, which ends its whole process
-    // group. The command goes through a script so that it needs no quoting of its own.
-    const std::string script = xfoilCommand + " < '" + base + ".in' > '" + base + ".log' 2>&1\n";
-    if (!WriteFileAtomically(polarDir / (base + ".sh"), script).empty())
-        return false;
-    const std::string command = "cd '" + polarDir.string() + "' && timeout -k 5 " +
-                                std::to_string(std::max(1, timeLimitSeconds)) + " sh '" + base + ".sh'";
-    const int status = std::system(command.c_str());
-    if (status != 0) {
+    const fs::path polar = polarDir / job.PolarFile;
+    std::vector<fs::path> written = {polar, polarDir / (base + ".in"), polarDir / (base + ".log")};
+    if (!IsNaca4(job.Section.Airfoil))
+        written.push_back(polarDir / job.Section.Airfoil);
+    for (const fs::path& path : written) {
+        if (std::string refusal = WriteRefusal(path); !refusal.empty())
+            return refusal;
+    }
+    std::error_code ec;
+    if (fs::exists(polar, ec))
+        return {};
+    fs::create_directories(polarDir, ec);
+    if (ec)
+        return polarDir.string() + ": " + ec.message();
+    try {
+        std::ostringstream commands;
+        // Plotting off first, so XFOIL runs without a display.
+        commands << "PLOP\nG F\n\n";
+        if (IsNaca4(job.Section.Airfoil)) {
+            commands << "NACA " << job.Section.Airfoil.substr(4) << "\n";
+        } else {
+            if (std::string problem =
+                    WriteFileAtomically(polarDir / job.Section.Airfoil, ReadBeside(caseDir, job.Section.Airfoil));
+                !problem.empty())
+                return job.Section.Airfoil + ": " + problem;
+            commands << "LOAD " << job.Section.Airfoil << "\n";
+        }
+        const double factor = ThicknessFactor(job.Section, caseDir);
+        if (factor != 1)
+            commands << "GDES\nTFAC\n" << factor << "\n" << factor << "\nEXEC\n\n";
+        commands << "PANE\nOPER\nVISC " << job.Reynolds << "\nVPAR\nN " << job.Ncrit << "\n\nITER 200\nPACC\n"
+                 << job.PolarFile << "\n\nASEQ 0 16 1\nINIT\nASEQ -1 -8 1\nPACC\n\nQUIT\n";
+        // A command file cut short would run XFOIL on half a script: it is written whole or not at all.
+        if (std::string problem = WriteFileAtomically(polarDir / (base + ".in"), commands.str()); !problem.empty())
+            return base + ".in: " + problem;
+    } catch (const FileFormatError& e) {
+        return e.what();
+    }
+    if (std::string problem = RunInFolder(xfoil, polarDir, base + ".in", base + ".log", timeLimitSeconds);
+        !problem.empty()) {
         // A run cut short leaves a polar with only the angles it reached; kept, it would be taken
         // for a finished one by the next run.
-        std::error_code ec;
-        fs::remove(polarDir / job.PolarFile, ec);
-        return false;
+        fs::remove(polar, ec);
+        return problem;
     }
-    return fs::exists(polarDir / job.PolarFile);
+    if (!fs::is_regular_file(polar, ec))
+        return "XFOIL wrote no polar " + job.PolarFile;
+    return {};
 }
 
 double FaceAngleRad(std::string_view coordinates)
@@ -420,13 +607,13 @@ analysis::Blade CaseBlade(const ValidationCase& c, const std::filesystem::path& 
                           const std::filesystem::path& polarDir)
 {
     if (!c.QpropFile.empty())
-        return analysis::QpropBlade(analysis::ReadQpropPropeller(ReadWhole(caseDir / c.QpropFile)));
+        return analysis::QpropBlade(analysis::ReadQpropPropeller(ReadBeside(caseDir, c.QpropFile)));
     std::map<std::string, std::shared_ptr<const analysis::SectionPolar>> polars;
     std::map<std::string, std::vector<analysis::PolarTable>> tables;
     for (const XfoilJob& job : XfoilJobs(c)) {
         analysis::PolarTable table;
         try {
-            table = analysis::ReadPolarFile(ReadWhole(polarDir / job.PolarFile));
+            table = analysis::ReadPolarFile(ReadBeside(polarDir, job.PolarFile));
         } catch (const FileFormatError& e) {
             throw FileFormatError(job.PolarFile + ": " + e.what());
         }
@@ -435,7 +622,7 @@ analysis::Blade CaseBlade(const ValidationCase& c, const std::filesystem::path& 
         // XFOIL's angles are from the chord line; the blade angle may be to the flat face.
         if (job.Section.FaceDatum) {
             const double k = ThicknessFactor(job.Section, caseDir);
-            const double face = std::atan(k * std::tan(FaceAngleRad(ReadWhole(caseDir / job.Section.Airfoil))));
+            const double face = std::atan(k * std::tan(FaceAngleRad(ReadBeside(caseDir, job.Section.Airfoil))));
             for (double& a : table.AlphaRad)
                 a -= face;
         }

@@ -58,6 +58,7 @@ struct ValidationCase {
     /// Results given as forces rather than coefficients: airspeed m/s, RPM, thrust N, torque N m.
     struct Run {
         double Airspeed = 0, Rpm = 0, Thrust = 0, Torque = 0;
+        int Line = 0;  ///< of the case file, for a message
     };
     std::vector<Run> Runs;  ///< LoadCase turns them into points once the diameter is known
 };
@@ -90,12 +91,26 @@ inline constexpr int XfoilTimeLimitSeconds = 300;
 /// starting again, from -1 down to -8 (a sequence started from converged points goes further).
 std::vector<XfoilJob> XfoilJobs(const ValidationCase& c);
 
-/// Runs `job` in `polarDir` with `xfoilCommand` (the program, possibly behind an environment
-/// setting) unless its polar file is there already; a coordinate file is copied from
-/// `caseDir` first. A run still going after `timeLimitSeconds` is ended. Returns false when XFOIL
-/// failed, was ended or did not write the polar; a polar it left half written is removed.
-bool RunXfoil(const XfoilJob& job, const std::filesystem::path& caseDir, const std::filesystem::path& polarDir,
-              const std::string& xfoilCommand, int timeLimitSeconds = XfoilTimeLimitSeconds);
+/// How XFOIL is started: the program (searched in PATH when it has no slash) and its arguments,
+/// run directly, no shell reading any of them, with `Environment` ("NAME=value") added to this
+/// program's own.
+struct XfoilCommand {
+    std::vector<std::string> Arguments;
+    std::vector<std::string> Environment;
+};
+
+/// "NAME=value ... PROGRAM ARGUMENT ..." split at blanks as env(1) takes its arguments: the
+/// leading words with an '=' set the environment, the rest are the program and its arguments.
+/// No quoting, no expansion.
+XfoilCommand ParseXfoilCommand(std::string_view text);
+
+/// Runs `job` in `polarDir` with `xfoil` unless its polar file is there already; a coordinate
+/// file is copied from `caseDir` first. A run still going after `timeLimitSeconds` is ended.
+/// Returns why no polar came of it (XFOIL failed, was ended or wrote none; a link or another
+/// kind of file stands where a file is written), or an empty text. A polar XFOIL left half
+/// written is removed.
+std::string RunXfoil(const XfoilJob& job, const std::filesystem::path& caseDir, const std::filesystem::path& polarDir,
+                     const XfoilCommand& xfoil, int timeLimitSeconds = XfoilTimeLimitSeconds);
 
 /// Angle of the flat lower face of a section from its chord line (radians, positive when the face
 /// is turned nose down from the chord): a straight line fitted to the lower surface from 30 % of

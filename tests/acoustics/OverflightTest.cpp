@@ -61,5 +61,24 @@ TEST(Overflight, RefusesANonPositiveHeight)
         EXPECT_EQ(Overflight(c.Noise, c.Point, c.Air, h).Outcome, ToneOutcome::BadObserver) << h;
 }
 
+TEST(Overflight, AnAngleWithoutTonesNeverWins)
+{
+    // So high that the far ends of the path lie beyond any distance a double holds: the tones
+    // there fail, and their empty 0 dB(A) must not pass for the loudest moment, which is one
+    // that was heard, no quieter than the moment straight overhead.
+    const Cruise c;
+    const double high = 1e307;
+    ASSERT_NE(ToneNoise(c.Noise, c.Point, c.Air, {high / std::sin(Degree), Degree, true}).Outcome,
+              ToneOutcome::Success);
+    const OverflightResult o = Overflight(c.Noise, c.Point, c.Air, high);
+    ASSERT_EQ(o.Outcome, ToneOutcome::Success);
+    EXPECT_EQ(o.Loudest.Outcome, ToneOutcome::Success);
+    EXPECT_EQ(o.LevelA, o.Loudest.LevelA);
+    const ToneResult overhead = ToneNoise(c.Noise, c.Point, c.Air, {high, 90 * Degree, true});
+    ASSERT_EQ(overhead.Outcome, ToneOutcome::Success);
+    EXPECT_GE(o.LevelA, overhead.LevelA);
+    EXPECT_LT(o.LevelA, Overflight(c.Noise, c.Point, c.Air, 150).LevelA);
+}
+
 }  // namespace
 }  // namespace tarvex::acoustics

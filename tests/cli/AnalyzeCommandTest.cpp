@@ -165,12 +165,18 @@ TEST_F(AnalyzeCommand, BadInputNamesTheFlagOrTheLine)
         {{"--at-rpm", "2000", "--engine", "power"}, "--engine: fixed points"},
         {{"--engine", engine}, "--engine " + engine + ": line 3: expected RPM and power, found 3 words"},
         {{"--units", "imperial"}, "--units"},
+        {{"--mcrit", ""}, "--mcrit: the value is empty"},
+        // Two outputs naming one file would leave only the last one written.
+        {{"--csv", (dir_ / "one").string(), "--jsbsim", (dir_ / "one").string()}, "--csv and --jsbsim name one file"},
+        {{"--write-prop", (dir_ / "one").string(), "--save", (dir_ / "." / "one").string()},
+         "--save and --write-prop name one file"},
     };
     for (const Case& c : cases) {
         const CommandRun run = RunWith(c.Args);
         EXPECT_EQ(run.Status, ExitBadInput) << c.Message;
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "one"));
     // A control character in a file name is shown, not sent to the terminal.
     const CommandRun hostile = RunWith({"--prop", (dir_ / "a\x1b[2Jb").string()});
     EXPECT_EQ(hostile.Status, ExitBadInput);

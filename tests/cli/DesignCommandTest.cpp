@@ -195,7 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "The Max Tip Speed is so low that it would produce an inefficient prop.\nPlease increase"},
         FailureCase{{"--airfoil", "NACA 1408", "--alpha", "-2"},
                     ExitCalculationFailed,
-                    "The Alpha entered gives this airfoil no lift."}));
+                    "The Alpha entered gives this airfoil no lift."},
+        // Two outputs of one run naming one file, by one name or two: refused before anything
+        // is written (the names lie in no folder that exists, so a write would fail anyway).
+        FailureCase{{"--stl", "/nonexistent-tarvex/same.stl", "--step", "/nonexistent-tarvex/same.stl"},
+                    ExitBadInput,
+                    "--stl and --step name one file, '/nonexistent-tarvex/same.stl'"},
+        FailureCase{{"--dxf", "/nonexistent-tarvex/a", "--dxf-3d", "/nonexistent-tarvex/x/../a"},
+                    ExitBadInput,
+                    "--dxf and --dxf-3d name one file"},
+        // An empty sheet is refused, not taken for the paper.
+        FailureCase{{"--dxf", "/nonexistent-tarvex/a", "--sheet", ""}, ExitBadInput, "the value is empty"},
+        FailureCase{{"--save", "/nonexistent-tarvex/p", "--build-sheet", "/nonexistent-tarvex//p"},
+                    ExitBadInput,
+                    "--save and --build-sheet name one file"}));
 
 TEST(DesignCommand, RatioIsIgnoredUnlessTapered)
 {

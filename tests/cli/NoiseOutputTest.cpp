@@ -153,14 +153,23 @@ TEST(NoiseOutput, ThroughTarvexAnalyze)
     struct Case {
         std::vector<const char*> Args;
         int Status;
-        const char* InOut;  ///< on standard output, or on standard error when the status is 2
+        const char* InOut;  ///< on standard output, or on standard error when the status is not 0
     };
-    const std::array<Case, 5> cases = {{
+    const std::array<Case, 10> cases = {{
         {{"--noise", "--at-airspeed", "200"}, 0, "observer 100 ft from the hub, 90.0 deg"},
         {{"--observer", "30,60", "--overflight", "150", "--units", "si", "--format", "json"}, 0, "\"Overflight\": {"},
         {{"--noise", "--format", "csv", "--harmonics", "2"}, 0, "Point,Harmonic,Frequency (Hz)"},
         {{"--noise", "--observer", "100,200"}, 2, "--observer"},
         {{"--noise", "--harmonics", "x", "--format", "json"}, 2, "--harmonics"},
+        // Lengths and the airspeed held to the design file's noise ranges, stated in the run's units.
+        {{"--noise", "--overflight", "1e308"}, 2, "--overflight: '1e308' must be from 3.281 to 98430 ft"},
+        {{"--noise", "--overflight-airspeed", "1e308"}, 2, "--overflight-airspeed: '1e308' must be above 0, up to"},
+        {{"--noise", "--observer", "0.1,90"}, 2, "--observer: '0.1' must be from 0.3281 to 98430 ft"},
+        // Inside the tip: no noise, and CSV, which has no place to say so, says why on standard error.
+        {{"--noise", "--observer", "0.1,90", "--units", "si", "--format", "csv"},
+         3,
+         "--noise: 41 of 41 points without noise: the observer must be farther from the hub than the blade's tip"},
+        {{"--noise", "--at-airspeed", "0:300:0.1", "--harmonics", "50"}, 2, " points of 50 harmonics are "},
     }};
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"tarvex-analyze"};
@@ -172,7 +181,9 @@ TEST(NoiseOutput, ThroughTarvexAnalyze)
             EXPECT_NE(out.str().find(c.InOut), std::string::npos) << out.str();
         } else {
             EXPECT_NE(err.str().find(c.InOut), std::string::npos) << err.str();
-            EXPECT_TRUE(out.str().empty()) << out.str();
+            if (c.Status == 2) {
+                EXPECT_TRUE(out.str().empty()) << out.str();
+            }
         }
     }
 }

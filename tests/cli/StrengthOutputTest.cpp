@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace tarvex::cli {
@@ -104,22 +105,66 @@ TEST(StrengthOutput, MaterialFlags)
     EXPECT_NEAR(typed["minSafetyFactor"].get<double>() / spruce["minSafetyFactor"].get<double>(), 1, 1e-6);
     EXPECT_LT(spruce["minSafetyFactor"].get<double>(), Strength({})["minSafetyFactor"].get<double>());
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--material", "balsa"},
-             {"--density", "30"},
-             {"--strength-values", "100,50"},
-             {"--density", "30", "--strength-values", "100"},
-             {"--density", "-30", "--strength-values", "100,50"},
-             {"--density", "30", "--strength-values", "100,nan"},
-             {"--material", "ash", "--density", "30", "--strength-values", "100,50"},
+    // Each refused naming its flag, never worked out in another wood: a value outside the range
+    // used to give no material at all, and birch took its place.
+    // The ends of the range, as the message states them, are in it in either unit system.
+    EXPECT_EQ(RunWith({"--units", "si", "--density", "3000", "--strength-values", "2000,0.1", "--strength"}).Status,
+              ExitDesigned);
+    EXPECT_EQ(RunWith({"--units", "si", "--density", "10", "--strength-values", "0.1,2000", "--strength"}).Status,
+              ExitDesigned);
+    struct Bad {
+        std::vector<std::string> Args;
+        std::string Message;
+    };
+    for (const Bad& bad : std::vector<Bad>{
+             {{"--material", "balsa"}, "--material: 'balsa' is none of"},
+             {{"--density", "30"}, "needs both --density and --strength-values"},
+             {{"--strength-values", "100,50"}, "needs both --density and --strength-values"},
+             {{"--density", "30", "--strength-values", "100"}, "--strength-values: '100' is not two numbers"},
+             {{"--density", "-30", "--strength-values", "100,50"}, "--density: '-30' is not a number from"},
+             {{"--density", "30", "--strength-values", "100,nan"}, "--strength-values: 'nan' is not a number from"},
+             {{"--material", "ash", "--density", "30", "--strength-values", "100,50"}, "name two materials"},
+             {{"--density", "1e308", "--strength-values", "12000,6000"},
+              "--density: '1e308' is not a number from 0.6243 to 187.3 lb/ft"},
+             {{"--density", "30", "--strength-values", "1e308,6000"},
+              "--strength-values: '1e308' is not a number from 14.5 to 290100 psi"},
+             {{"--units", "si", "--density", "700", "--strength-values", "1e303,50"},
+              "--strength-values: '1e303' is not a number from 0.1 to 2000 MPa"},
+             {{"--units", "si", "--density", "5", "--strength-values", "80,50"},
+              "--density: '5' is not a number from 10 to 3000 kg/m"},
          }) {
-        std::vector<std::string> args = bad;
+        std::vector<std::string> args = bad.Args;
         args.push_back("--strength");
         const CommandRun run = RunWith(args);
-        EXPECT_EQ(run.Status, ExitBadInput) << bad.front();
+        EXPECT_EQ(run.Status, ExitBadInput) << bad.Args.front();
         EXPECT_TRUE(run.Out.empty());
-        EXPECT_FALSE(run.Err.empty());
+        EXPECT_NE(run.Err.find(bad.Message), std::string::npos) << run.Err;
     }
+}
+
+// A design file whose material names no wood is refused naming the file and the key, whatever
+// the run prints.
+TEST(StrengthOutput, DesignFileMaterialNamingNoWoodIsRefused)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tarvex-wood-" + std::to_string(::getpid()) + ".tarvex");
+    ASSERT_EQ(RunWith({"--material", "spruce", "--save", path.string()}).Status, ExitDesigned);
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    const std::size_t at = text.find("\"spruce\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 8, "\"sitka spruce\"");
+    std::ofstream(path) << text;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--input", path.string(), "--strength"}, {"--input", path.string()}}) {
+        const CommandRun run = RunWith(args);
+        EXPECT_EQ(run.Status, ExitBadInput);
+        EXPECT_TRUE(run.Out.empty());
+        EXPECT_NE(run.Err.find("key \"buildSheet.material\": \"sitka spruce\" is none of"), std::string::npos)
+            << run.Err;
+    }
+    std::filesystem::remove(path);
 }
 
 // The material goes into a saved design file and comes back from it.

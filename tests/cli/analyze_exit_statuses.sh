@@ -31,4 +31,18 @@ for out in "--at-airspeed 0,100" --help --version; do
   "$prog" $out > /dev/full 2>/dev/null
   [ $? -eq 3 ] || { echo "tarvex-analyze $out to a full disk is not exit 3"; fail=1; }
 done
+# A file-size limit: every file the run writes fails with a message and exit 3, never a kill by
+# SIGXFSZ; the old file is kept and no temporary is left.
+for flag in --csv --save --jsbsim --write-prop; do
+  echo old > "$tmp/limited"
+  err=$( (ulimit -f 0; "$prog" $flag "$tmp/limited" 2>&1 >/dev/null) )
+  got=$?
+  [ "$got" -eq 3 ] || { echo "tarvex-analyze $flag under ulimit -f 0: exit status $got, expected 3"; fail=1; }
+  case "$err" in *"File too large"*) ;; *) echo "tarvex-analyze $flag under ulimit -f 0: message: $err"; fail=1 ;; esac
+  [ "$(cat "$tmp/limited")" = old ] || { echo "tarvex-analyze $flag under ulimit -f 0 replaced the file"; fail=1; }
+  [ -z "$(ls -A "$tmp" | grep '\.tmp')" ] || { echo "tarvex-analyze $flag left a temporary: $(ls -A "$tmp")"; fail=1; }
+done
+err=$( (ulimit -f 0; "$prog" --at-airspeed 0,100 2>&1 >"$tmp/stdout") )
+got=$?
+[ "$got" -eq 3 ] && [ "$err" = "write error" ] || { echo "tarvex-analyze to a limited file: $got $err"; fail=1; }
 exit $fail

@@ -31,7 +31,8 @@ expect 3 --stl "$work/f.tarvex"
 [ "$(cat "$work/f.tarvex")" = kept ] || { echo "a write-protected file was replaced"; fail=1; }
 # A flag that does not fit the blade is refused before anything is printed.
 for flags in "--stations 3" "--hub-end 1000" "--stl $work/b.stl --hub-radius 1e308" \
-             "--stl $work/b.stl --hub-height 1e-300" "--stl $work/b.stl --hub-radius 1000in"; do
+             "--stl $work/b.stl --hub-height 1e-300" "--stl $work/b.stl --hub-radius 1000in" \
+             "--strength --hub-radius 1e300in" "--strength --hub-height 1e300mm"; do
   printed=$("$prog" $flags 2>/dev/null)
   got=$?
   [ "$got" -eq 2 ] || { echo "tarvex-design $flags: exit status $got, expected 2"; fail=1; }

@@ -40,6 +40,13 @@ if [ -w /dev/full ]; then
     [ "$got" -eq 3 ] || { echo "$answer to /dev/full: exit status $got, expected 3"; fail=1; }
   done
 fi
+# A file-size limit on standard output: the same message and status, never a kill by SIGXFSZ.
+limited=$(mktemp)
+err=$( (ulimit -f 0; "$prog" $small 2>&1 >"$limited") )
+got=$?
+[ "$got" -eq 3 ] || { echo "ulimit -f 0: exit status $got, expected 3"; fail=1; }
+[ "$err" = "write error" ] || { echo "ulimit -f 0: unexpected message: $err"; fail=1; }
+rm -f "$limited"
 # SIGINT stops the search: what was found so far, marked as partial, and exit status 130.
 # A background job of a script starts with SIGINT ignored, which the program keeps: env gives
 # it the default back, as a terminal's foreground job has it.

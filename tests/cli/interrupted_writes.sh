@@ -1,5 +1,5 @@
 #!/bin/sh
-# tarvex-design stopped by SIGTERM while it writes: no temporary file is left, the old file is
+# tarvex-design stopped by SIGTERM (or killed by SIGKILL) while it writes: no temporary file is left, the old file is
 # as it was, and no tarvex-report is left running to replace it later.
 design="$1"
 fail=0
@@ -20,7 +20,7 @@ await_temporary() {
 }
 
 stop_mid_write() {
-  target=$1; shift
+  signal=$1; want=$2; target=$3; shift 3
   echo "old content" > "$target"
   "$design" "$@" >/dev/null 2>&1 &
   pid=$!
@@ -30,10 +30,10 @@ stop_mid_write() {
     return
   fi
   kids=$(pgrep -P $pid)
-  kill -TERM $pid
+  kill -"$signal" $pid
   wait $pid
   got=$?
-  [ "$got" -eq 143 ] || { echo "$*: exit status $got after SIGTERM, expected 143"; fail=1; }
+  [ "$got" -eq "$want" ] || { echo "$*: exit status $got after SIG$signal, expected $want"; fail=1; }
   # The report program is the child; give it a moment to end on the signal passed on.
   for kid in $kids; do
     i=0
@@ -48,5 +48,7 @@ stop_mid_write() {
 }
 
 # Many stations of a large blade, near the bound of pages: the templates take seconds to draw.
-stop_mid_write t.pdf --templates t.pdf --stations 0.25% --paper a4 --blades 2 --power 400 --rpm 2000
+stop_mid_write TERM 143 t.pdf --templates t.pdf --stations 0.25% --paper a4 --blades 2 --power 400 --rpm 2000
+# A designer killed outright cannot pass the signal on: the report program ends with its parent.
+stop_mid_write KILL 137 t.pdf --templates t.pdf --stations 0.25% --paper a4 --blades 2 --power 400 --rpm 2000
 exit $fail

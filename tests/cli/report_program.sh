@@ -46,6 +46,30 @@ if command -v pdfinfo >/dev/null 2>&1; then
 fi
 ls -a | grep -q '\.tmp' && { echo "a temporary file was left: $(ls -a)"; fail=1; }
 
+# Every flag the designer takes reaches the report program, and the strength page is worked out
+# in the chosen wood, from the flags or from the design file.
+"$design" --material spruce --save spruce.tarvex >/dev/null 2>&1
+for flags in "--material spruce" "--density 27.97 --strength-values 10200,5610" "--strength --material spruce" \
+             "--input spruce.tarvex" "--material spruce --templates wood-templates.pdf"; do
+  rm -f wood.pdf
+  # shellcheck disable=SC2086
+  "$design" $flags --report wood.pdf >/dev/null 2>err3.txt
+  status=$?
+  [ "$status" -eq 0 ] && [ -s wood.pdf ] || { echo "--report with $flags: $status $(cat err3.txt)"; fail=1; }
+  if command -v pdftotext >/dev/null 2>&1; then
+    wood=$(pdftotext wood.pdf - | grep -i -o 'material: *[a-z]*' | head -n 1)
+    case "$flags" in
+      *density*) want=user ;;
+      *) want=spruce ;;
+    esac
+    case "$wood" in *"$want"*) ;; *) echo "--report with $flags: the strength page says '$wood', not $want"; fail=1 ;; esac
+  fi
+done
+[ -s wood-templates.pdf ] || { echo "--templates with --material wrote nothing"; fail=1; }
+# A wood the report cannot use is refused before anything is written.
+"$design" --density 1e308 --strength-values 12000,6000 --report refused.pdf >/dev/null 2>&1
+[ $? -eq 2 ] && [ ! -e refused.pdf ] || { echo "--density 1e308 --report: not refused"; fail=1; }
+
 # A failed design writes no report; a failed report keeps the old file.
 echo old > old.pdf
 "$design" --tip-speed 300 --report old.pdf >/dev/null 2>&1

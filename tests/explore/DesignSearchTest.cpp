@@ -344,26 +344,33 @@ TEST(DesignSearch, ReportsProgressAndAsksStaticThrustForTheCandidatesOnly)
 }
 
 /// A stop request while the static thrust is being worked out ends the search too: every
-/// design counted, the front kept, but no static thrust and no front of it, as a part of it
-/// would be a front of some candidates only.
-TEST(DesignSearch, StopDuringTheStaticThrustLeavesNoStaticThrust)
+/// design counted, the front kept, and of the candidates those whose static thrust was worked
+/// out before the stop, with their front: a partial result, not nothing.
+TEST(DesignSearch, StopDuringTheStaticThrustKeepsTheCandidatesFinished)
 {
     const SearchRequest request = SmallRequest();
     std::stop_source source;
     SearchOptions options;
     options.Threads = 2;
+    std::atomic<int> calls{0};
     options.StaticThrust = [&](const DesignInputs&, const DesignResults&) {
-        source.request_stop();
-        return 1.0;
+        if (++calls == 3)
+            source.request_stop();
+        return 100.0 + calls;
     };
     const SearchResult result = SearchDesigns(request, options, source.get_token());
     EXPECT_TRUE(result.Cancelled);
     EXPECT_EQ(result.Done, result.Total);
     EXPECT_FALSE(result.Front.empty());
-    EXPECT_TRUE(result.StaticThrustFront.empty());
-    EXPECT_TRUE(result.StaticThrustCandidates.empty());
-    for (const DesignPoint& p : result.Front)
-        EXPECT_TRUE(std::isnan(p.StaticThrust));
+    // Every call that returned is kept; a worker stops before its next candidate.
+    EXPECT_GE(result.StaticThrustCandidates.size(), 3u);
+    EXPECT_LE(result.StaticThrustCandidates.size(), static_cast<std::size_t>(calls.load()));
+    EXPECT_FALSE(result.StaticThrustFront.empty());
+    for (const DesignPoint& p : result.StaticThrustCandidates)
+        EXPECT_GT(p.StaticThrust, 100);
+    for (const DesignPoint& p : result.StaticThrustFront)
+        EXPECT_TRUE(std::any_of(result.StaticThrustCandidates.begin(), result.StaticThrustCandidates.end(),
+                                [&](const DesignPoint& c) { return c.Index == p.Index; }));
 }
 
 /// An exception on a worker (memory running out in the static thrust, say) comes out of the

@@ -153,3 +153,16 @@ TEST_F(AtomicFileTest, RefusesAWriteProtectedTarget)
 }
 
 }  // namespace
+
+TEST_F(AtomicFileTest, EveryLegalNameCanBeWritten)
+{
+    // Names of 241 to 255 bytes are legal; their temporary must still fit in a name.
+    for (const std::size_t length : {241u, 250u, 255u}) {
+        const fs::path target = dir_ / std::string(length, 'n');
+        std::ofstream(target) << "old";
+        EXPECT_EQ(WriteFileAtomically(target, "new"), "") << length;
+        EXPECT_EQ(ReadBytes(target), "new");
+        fs::remove(target);
+    }
+    EXPECT_EQ(EntryCount(dir_), 0);
+}

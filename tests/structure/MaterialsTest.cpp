@@ -29,16 +29,25 @@ TEST(Materials, EveryWoodHasItsValuesAndSource)
     EXPECT_FALSE(FindWood("balsa"));
 }
 
-TEST(Materials, UserMaterialNeedsPositiveFiniteValues)
+TEST(Materials, UserMaterialHoldsToItsRanges)
 {
     const auto user = UserMaterial(600, 90e6, 45e6);
     ASSERT_TRUE(user);
     EXPECT_EQ(user->Name, UserMaterialName);
     EXPECT_EQ(user->CompressionParallel, 45e6);
+    // Balsa at its lightest and a strong aluminium alloy lie inside.
+    EXPECT_TRUE(UserMaterial(60, 10e6, 8e6));
+    EXPECT_TRUE(UserMaterial(2800, 570e6, 500e6));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (const auto& [d, t, c] : {std::tuple{0.0, 1.0, 1.0}, {600.0, -1.0, 1.0}, {600.0, 1.0, nan}, {inf, 1.0, 1.0}})
-        EXPECT_FALSE(UserMaterial(d, t, c));
+    for (const auto& [d, t, c] : {std::tuple{0.0, 90e6, 45e6},
+                                  {600.0, -1.0, 45e6},
+                                  {600.0, 90e6, nan},
+                                  {inf, 90e6, 45e6},
+                                  {1e308, 90e6, 45e6},  // an overflow waiting in the mass
+                                  {600.0, 1e303, 45e6},
+                                  {600.0, 90e6, 1.0}})  // 1 Pa: a safety factor of millionths
+        EXPECT_FALSE(UserMaterial(d, t, c)) << d << " " << t << " " << c;
 }
 
 }  // namespace

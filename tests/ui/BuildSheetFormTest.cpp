@@ -193,6 +193,29 @@ TEST_F(BuildSheetFormTest, StrengthPartShowsTheCoresStressesAndKeepsTheWood)
                 1e-6);
 }
 
+// A wood of the user's own takes in its fields only what a design file keeps: the fields' ends
+// are the core's range in either unit system, so the window never computes with a value the
+// file would refuse on opening, nor shows one it does not compute with.
+TEST_F(BuildSheetFormTest, MaterialFieldsHoldOnlyWhatADesignFileKeeps)
+{
+    form.MaterialBox()->setCurrentIndex(form.MaterialBox()->findData(QStringLiteral("user")));
+    for (const UnitSystem units : {UnitSystem::US, UnitSystem::SI}) {
+        session.SetUnits(units, ".");
+        for (const bool top : {false, true}) {
+            for (QDoubleSpinBox* box : {form.DensityBox(), form.TensionBox(), form.CompressionBox()}) {
+                box->setValue(top ? box->maximum() : box->minimum());
+                emit box->editingFinished();
+            }
+            EXPECT_EQ(form.Material().Name, structure::UserMaterialName);
+            DesignDocument document;
+            document.BuildSheet = session.DesignSettings(BuildSheetSettingsKey);
+            EXPECT_NO_THROW(ParseDesignDocument(DesignDocumentText(document), "own.tarvex"))
+                << document.BuildSheet.dump();
+        }
+    }
+    EXPECT_TRUE(messages.Messages.empty());
+}
+
 TEST_F(BuildSheetFormTest, EveryPartKeepsItsRoomInASmallWindow)
 {
     // The room of a screen at 200 %, and a roomy one: a part squeezed below its smallest size

@@ -8,9 +8,12 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tarvex::validation {
@@ -23,13 +26,13 @@ protected:
     static void SetUpTestSuite()
     {
         cases_ = new std::map<std::string, ValidationCase>;
-        const std::string xfoil = "LD_PRELOAD='" XFOIL_NO_FPE "' " XFOIL_PROGRAM;
+        const XfoilCommand xfoil = ParseXfoilCommand("LD_PRELOAD=" XFOIL_NO_FPE " " XFOIL_PROGRAM);
         for (const fs::directory_entry& e : fs::directory_iterator(VALIDATION_DATA)) {
             if (e.path().extension() != ".case")
                 continue;
             const ValidationCase c = LoadCase(e.path());
             for (const XfoilJob& job : XfoilJobs(c))
-                ASSERT_TRUE(RunXfoil(job, VALIDATION_DATA, VALIDATION_POLARS, xfoil)) << job.PolarFile;
+                ASSERT_EQ(RunXfoil(job, VALIDATION_DATA, VALIDATION_POLARS, xfoil), "") << job.PolarFile;
             (*cases_)[e.path().stem().string()] = c;
         }
     }
@@ -131,7 +134,8 @@ TEST(ValidationCase, AHungXfoilIsEndedAndItsHalfPolarRemoved)
     ASSERT_EQ(jobs.size(), 1u);
     const fs::path dir = fs::temp_directory_path() / ("tarvex-hung-xfoil-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    EXPECT_FALSE(RunXfoil(jobs[0], dir, dir, "echo 0 0 > '" + jobs[0].PolarFile + "'; sleep 600", 1));
+    const XfoilCommand hangs{{"sh", "-c", "echo 0 0 > \"$0\"; sleep 600", jobs[0].PolarFile}, {}};
+    EXPECT_NE(RunXfoil(jobs[0], dir, dir, hangs, 1).find("ended after 1 s"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / jobs[0].PolarFile));
     fs::remove_all(dir);
 }
@@ -144,7 +148,7 @@ TEST(ValidationCase, DamagedFilesNameTheirLine)
     struct Row {
         std::string Text, Line;
     };
-    const std::array<Row, 9> rows = {{
+    const std::array<Row, 21> rows = {{
         {"name x\nblades 2.5\n", "line 2"},
         {"diameter 10 yd\n", "line 1"},
         {head + "stations\n0.2 0.1 30 t\n", "line 7"},
@@ -153,6 +157,21 @@ TEST(ValidationCase, DamagedFilesNameTheirLine)
         {head + station + "points\n0.3 0.1 0.05 0\n", "line 10"},
         {head + station + "points\n0.3 0.1\n", "line 10"},
         {head + "section t ../x.dat 0 chord\n", "line 6"},
+        // Names become file names in the polar folder and words of XFOIL's input: none may
+        // carry shell text, a way out of the folder, an option or a hidden file.
+        {head + "section t x';touch${IFS}PWNED;'.dat 0 chord\n", "line 6"},
+        {head + "section x';touch${IFS}PWNED;' naca4412 0 chord\n", "line 6"},
+        {head + "section t -x.dat 0 chord\n", "line 6"},
+        {head + "section t .x.dat 0 chord\n", "line 6"},
+        {head + "section t " + std::string(33, 'a') + " 0 chord\n", "line 6"},
+        {"name x\nqprop ../../../../etc/passwd\nruns\n5 14020 2.6 0.03\n", "line 2"},
+        {"name x\nqprop /etc/passwd\nruns\n5 14020 2.6 0.03\n", "line 2"},
+        {"name \x1b]0;title\x07\n", "line 1"},
+        // The ranges the analysis holds every propeller and its air to.
+        {"diameter 1e300 m\n", "line 1"},
+        {"air 1e-300 1.8e-5 340\n", "line 1"},
+        {"air 1.2 1.8e-5 1e9\n", "line 1"},
+        {head + station + "points\n0.3 0.1 0.05 1e300\n", "line 10"},
         {"name x\nblades 2\nsection s naca4412 0 chord\nreynolds 50000\n" + station + point, "no diameter"},
     }};
     for (const Row& r : rows) {
@@ -164,6 +183,91 @@ TEST(ValidationCase, DamagedFilesNameTheirLine)
         }
     }
     EXPECT_NO_THROW(ReadCase(head + station + point));
+}
+
+/// A folder of its own under the temporary folder, removed with everything in it.
+struct ScratchFolder {
+    fs::path Path;
+    explicit ScratchFolder(const std::string& name)
+        : Path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(Path);
+        fs::create_directories(Path);
+    }
+    ~ScratchFolder() { fs::remove_all(Path); }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(Path / name) << text; }
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ValidationCase, FilesTheCaseNamesStayInItsFolder)
+{
+    // A forces run of a QPROP case whose propeller file leads out of the folder by a link, and
+    // one whose RPM makes J and CT of hundreds of digits: refused, naming the file or the line,
+    // nothing of the outside file quoted.
+    const ScratchFolder dir("tarvex-case-links");
+    dir.Write("secret", "root:x:0:0:root:/root:/bin/bash\n");
+    fs::create_symlink(dir.Path / "secret", dir.Path / "prop.txt");
+    dir.Write("linked.case", "name x\nqprop prop.txt\nruns\n5 14020 2.6 0.03\n");
+    try {
+        LoadCase(dir.Path / "linked.case");
+        ADD_FAILURE() << "a link was followed";
+    } catch (const analysis::FileFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("prop.txt: a symbolic link"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("root:"), std::string::npos) << e.what();
+    }
+    dir.Write("prop.qprop", ReadText(fs::path(VALIDATION_DATA) / "cam6x3.prop"));
+    dir.Write("slow.case", "name x\nqprop prop.qprop\nruns\n5 14020 2.6 0.03\n5 1e-300 2.6 0.03\n");
+    try {
+        LoadCase(dir.Path / "slow.case");
+        ADD_FAILURE() << "a run at 1e-300 RPM was read";
+    } catch (const analysis::FileFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 5: J lies from 0 to 10"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ValidationCase, NothingIsWrittenThroughALinkInThePolarFolder)
+{
+    // Every file RunXfoil writes in the polar folder, in turn a link to a file outside it (or a
+    // FIFO): refused before XFOIL runs, the outside file as it was.
+    const ValidationCase c =
+        ReadCase("name x\nblades 2\ndiameter 10 in\nsection s clarky.dat 0 chord\n"
+                 "reynolds 50000\nstations\n0.2 0.1 30 s\n1 0.05 10 s\npoints\n0.3 0.1 0.05 5000\n");
+    const XfoilJob job = XfoilJobs(c).at(0);
+    const std::string base = job.PolarFile.substr(0, job.PolarFile.size() - 4);
+    for (const std::string& name : {std::string("clarky.dat"), base + ".in", base + ".log", job.PolarFile}) {
+        SCOPED_TRACE(name);
+        const ScratchFolder cases("tarvex-link-cases"), polars("tarvex-link-polars");
+        cases.Write("clarky.dat", ReadText(fs::path(VALIDATION_DATA) / "clarky.dat"));
+        cases.Write("outside", "kept\n");
+        fs::create_symlink(cases.Path / "outside", polars.Path / name);
+        const XfoilCommand xfoil{{"sh", "-c", "echo ran > ran"}, {}};
+        const std::string problem = RunXfoil(job, cases.Path, polars.Path, xfoil);
+        EXPECT_NE(problem.find(name + ": a symbolic link"), std::string::npos) << problem;
+        EXPECT_EQ(ReadText(cases.Path / "outside"), "kept\n");
+        EXPECT_FALSE(fs::exists(polars.Path / "ran"));
+    }
+    const ScratchFolder cases("tarvex-fifo-cases"), polars("tarvex-fifo-polars");
+    ASSERT_EQ(::mkfifo((polars.Path / (base + ".log")).c_str(), 0600), 0);
+    EXPECT_NE(RunXfoil(job, cases.Path, polars.Path, {{"true"}, {}}).find("not a regular file"), std::string::npos);
+}
+
+TEST(ValidationCase, XfoilCommandIsSplitAsEnvTakesIt)
+{
+    const XfoilCommand c = ParseXfoilCommand("LD_PRELOAD=/x/y.so  A=1 /usr/bin/xfoil -b  x';touch${IFS}P;'");
+    EXPECT_EQ(c.Environment, (std::vector<std::string>{"LD_PRELOAD=/x/y.so", "A=1"}));
+    EXPECT_EQ(c.Arguments, (std::vector<std::string>{"/usr/bin/xfoil", "-b", "x';touch${IFS}P;'"}));
+    // The words reach the program as they are: a shell would have run the touch.
+    const ScratchFolder dir("tarvex-xfoil-argv");
+    const XfoilJob job{{"s", "naca4412", 0, false}, 50000, 9, "naca4412-t0-re50000-n9.pol", ""};
+    const XfoilCommand echo{{"sh", "-c", "printf '%s\\n' \"$1\" > \"$0\"", job.PolarFile, "x';touch PWNED;'"}, {}};
+    EXPECT_EQ(RunXfoil(job, dir.Path, dir.Path, echo), "");
+    EXPECT_EQ(ReadText(dir.Path / job.PolarFile), "x';touch PWNED;'\n");
+    EXPECT_FALSE(fs::exists(dir.Path / "PWNED"));
 }
 
 }  // namespace
