@@ -160,7 +160,7 @@ TEST(Strength, StartUpDesignIsInEquilibriumWithTheAnalysis)
     EXPECT_NEAR(atStand.Stations.front().TorqueMoment / torqueMoment, 1, 1e-12);
 }
 
-// The numbers the README quotes: the start-up design in birch and in spruce.
+// The numbers the manual quotes (docs/strength.md): the start-up design in birch and in spruce.
 TEST(Strength, StartUpDesignInBirchAndSpruce)
 {
     const testing::PlanformDesign d = testing::DesignWith(PlanformType::RectangularChord);
