@@ -1,5 +1,7 @@
 #include "NoiseOutput.h"
 
+#include "AnalyzeOutput.h"
+#include "InputRanges.h"
 #include "NumberFormat.h"
 
 #include <CLI/CLI.hpp>
@@ -105,29 +107,35 @@ void AddNoiseFlags(CLI::App& app, NoiseFlags& flags)
 NoiseSettings ReadNoiseFlags(const NoiseFlags& flags, UnitSystem units)
 {
     NoiseSettings s = flags.FromFile.value_or(NoiseSettings{});
+    // Each held to the range the design file keeps it in, so that a run's --save reads back.
+    const auto ranged = [&](const char* flag, const std::string& text, Quantity q, const analysis::ValueRange& range) {
+        const std::optional<double> si = analysis::TypedInRange(q, Number(flag, text), units, range);
+        if (!si)
+            throw std::invalid_argument(std::string(flag) + ": '" + Printable(text) + "' must be " + RangeText(q, range, units));
+        return *si;
+    };
     if (!flags.Observer.empty()) {
         const std::size_t comma = flags.Observer.find(',');
         if (comma == std::string::npos)
             throw std::invalid_argument("--observer: give DISTANCE,ANGLE, as 100,90");
-        s.ObserverDistance = ToUS(Quantity::Length, Number("--observer", flags.Observer.substr(0, comma)), units) *
-                             CoherentSIPerUS(Quantity::Length);
-        s.ObserverAngleDeg = Number("--observer", flags.Observer.substr(comma + 1));
+        s.ObserverDistance =
+            ranged("--observer", flags.Observer.substr(0, comma), Quantity::Length, analysis::ObserverDistanceRange);
+        s.ObserverAngleDeg = ranged("--observer", flags.Observer.substr(comma + 1), Quantity::None,
+                                    analysis::ObserverAngleRange);
     }
     if (!flags.Overflight.empty())
-        s.OverflightHeight =
-            ToUS(Quantity::Length, Number("--overflight", flags.Overflight), units) * CoherentSIPerUS(Quantity::Length);
+        s.OverflightHeight = ranged("--overflight", flags.Overflight, Quantity::Length, analysis::OverflightHeightRange);
     if (!flags.OverflightAirspeed.empty()) {
         s.OverflightAirspeed =
-            ToUS(Quantity::Airspeed, Number("--overflight-airspeed", flags.OverflightAirspeed), units) *
-            CoherentSIPerUS(Quantity::Airspeed);
+            ranged("--overflight-airspeed", flags.OverflightAirspeed, Quantity::Airspeed, analysis::AirspeedRange);
         if (!(s.OverflightAirspeed > 0))
             throw std::invalid_argument("--overflight-airspeed: must be above 0");
     }
     if (!flags.Harmonics.empty()) {
         const double h = Number("--harmonics", flags.Harmonics);
-        if (!(h >= 1 && h <= acoustics::MaxHarmonics) || h != std::floor(h))
-            throw std::invalid_argument("--harmonics: a whole number from 1 to " +
-                                        std::to_string(acoustics::MaxHarmonics));
+        if (!analysis::HarmonicsRange.Contains(h) || h != std::floor(h))
+            throw std::invalid_argument("--harmonics: a whole number " +
+                                        RangeText(Quantity::None, analysis::HarmonicsRange, units));
         s.Harmonics = static_cast<int>(h);
     }
     const std::string problem = acoustics::NoiseSettingsProblem(s);

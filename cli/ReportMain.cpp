@@ -76,7 +76,8 @@ int RunReportProgram(int argc, char** argv)
 
     DesignInputTexts texts;
     DesignInputs inputs;
-    if (!ApplyDesignFile(app, fileFlags, flags, std::cerr) || !ReadDesignFlags(flags, texts, inputs, std::cerr))
+    if (!ApplyDesignFile(app, fileFlags, flags, std::cerr) || !ReadDesignFlags(flags, texts, inputs, std::cerr) ||
+        !ApplyBuildSheetSettings(app, fileFlags, flags.Units, sheetFlags, std::cerr))
         return ExitBadInput;
     DesignResults results;
     const DesignOutcome outcome = ComputeDesign(inputs, results);

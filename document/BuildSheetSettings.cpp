@@ -2,6 +2,9 @@
 
 #include "BuildStations.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tarvex {
 
 namespace {
@@ -20,15 +23,20 @@ BuildSheetSettings Read(const Json& section, Fail fail)
     BuildSheetSettings s;
     if (!section.is_object())
         return s;
-    const auto text = [&](const char* key, auto usable, const char* expected) -> std::string {
+    // The words in any case, as the command's --paper takes them.
+    const auto text = [&](const char* key, auto usable, const char* expected, bool word) -> std::string {
         const auto found = section.find(key);
         if (found == section.end())
             return {};
-        if (!found->is_string() || !usable(found->get<std::string>())) {
+        std::string value = found->is_string() ? found->get<std::string>() : std::string();
+        if (word)
+            std::transform(value.begin(), value.end(), value.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (!found->is_string() || !usable(value)) {
             fail(key, expected);
             return {};
         }
-        return found->get<std::string>();
+        return value;
     };
     const std::string stations = text(
         KeyStations,
@@ -36,13 +44,14 @@ BuildSheetSettings Read(const Json& section, Fail fail)
             geometry::StationSpacing spacing;
             return geometry::ParseStationSpacing(t, spacing).empty();
         },
-        "expected a station spacing such as \"10%\", \"2in\", \"50mm\" or a list of radii");
+        "expected a station spacing such as \"10%\", \"2in\", \"50mm\" or a list of radii", false);
     if (!stations.empty())
         s.Stations = stations;
     s.LengthUnit = text(
-        KeyUnits, [](const std::string& t) { return t == "in" || t == "mm"; }, "expected \"in\" or \"mm\"");
+        KeyUnits, [](const std::string& t) { return t == "in" || t == "mm"; }, "expected \"in\" or \"mm\"", true);
     s.Paper = text(
-        KeyPaper, [](const std::string& t) { return t == "letter" || t == "a4"; }, "expected \"letter\" or \"a4\"");
+        KeyPaper, [](const std::string& t) { return t == "letter" || t == "a4"; }, "expected \"letter\" or \"a4\"",
+        true);
     return s;
 }
 
