@@ -2,24 +2,15 @@
 
 #include "Engine.h"
 #include "Overflight.h"
+#include "StudySettings.h"
 #include "ToneNoise.h"
 
 #include <string>
 
 namespace tarvex::acoustics {
 
-/// What the user asks of the noise: where the observer stands, how high the overflight is and
-/// how fast, and how many harmonics. SI units, the angle in degrees as typed.
-struct NoiseSettings {
-    double ObserverDistance = 30.48;  ///< m (100 ft)
-    double ObserverAngleDeg = 90;     ///< from the direction of flight
-    bool Overflight = true;
-    double OverflightHeight = DefaultOverflightHeight;  ///< m
-    /// m/s of the overflight at full throttle; 0 takes the airspeed the caller gives as its
-    /// level-flight speed.
-    double OverflightAirspeed = 0;
-    int Harmonics = 10;
-};
+/// What the user asks of the noise; a part of the study's settings.
+using NoiseSettings = analysis::NoiseSettings;
 
 /// The message for settings that cannot be used, naming the setting; empty when all are good.
 std::string NoiseSettingsProblem(const NoiseSettings& settings);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "StudySettings.h"
 #include "ToneNoise.h"
 
 namespace tarvex::acoustics {
 
-/// Height of the overflight unless another is given, m: the height at which microlight and
-/// light-aircraft noise certification measures a level overflight.
-inline constexpr double DefaultOverflightHeight = 150;
+using analysis::DefaultOverflightHeight;
 
 /// The loudest moment of a level overflight.
 struct OverflightResult {

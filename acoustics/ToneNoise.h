@@ -3,6 +3,7 @@
 #include "Air.h"
 #include "Blade.h"
 #include "BladeAnalysis.h"
+#include "InputRanges.h"
 
 #include <vector>
 
@@ -68,7 +69,7 @@ enum class ToneOutcome {
 inline constexpr double MaxFlightMach = 0.9;
 /// More harmonics than this are refused: beyond, every propeller's tones are far below its
 /// broadband noise, which this does not predict.
-inline constexpr int MaxHarmonics = 50;
+inline constexpr int MaxHarmonics = static_cast<int>(analysis::HarmonicsRange.High);
 
 /// The tones of one operating point at one observer.
 struct ToneResult {

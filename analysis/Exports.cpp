@@ -2,6 +2,7 @@
 
 #include "AirfoilData.h"
 #include "Engine.h"
+#include "NumberFormat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,12 +15,6 @@ constexpr double Pi = std::numbers::pi;
 // A slug foot squared is a slug (lbf s^2/ft) times ft^2: lbf ft s^2, whose factor is the N m per ft lbf.
 constexpr double KgM2PerSlugFt2 = unit_definitions::NewtonMetresPerFootPound;
 
-std::string Fixed(double v, int decimals)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
 }  // namespace
 
 QpropPropeller DesignAsQprop(const DesignInputs& in, const DesignResults& r, const Air& air, double clmin, double clmax,
@@ -74,8 +69,8 @@ std::string DesignQpropComment(const DesignInputs& in)
 PropellerInertia EstimatedInertia(const Blade& blade, double thicknessRatio)
 {
     return {BladeInertia(blade, thicknessRatio),
-            "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + Fixed(thicknessRatio * 100, 0) +
-                " %) in wood of " + Fixed(WoodDensity, 0) + " kg/m^3 (laminated birch or maple); hub not counted."};
+            "Ixx from the blade's chord and a section area of 0.685 c t (t/c " + FixedText(thicknessRatio * 100, 0) +
+                " %) in wood of " + FixedText(WoodDensity, 0) + " kg/m^3 (laminated birch or maple); hub not counted."};
 }
 
 JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOptions& options, double propRpm,
@@ -112,7 +107,7 @@ JsbsimPropeller JsbsimTables(const Blade& blade, const Air& air, const ModelOpti
         previous = &last;
     }
     j.Comment = {"Written by Tarvex: " + std::to_string(j.BladeCount) + " blades, thrust and power coefficients at " +
-                     Fixed(propRpm, 0) + " propeller RPM, C_THRUST = T/(rho n^2 D^4), C_POWER = P/(rho n^3 D^5).",
+                     FixedText(propRpm, 0) + " propeller RPM, C_THRUST = T/(rho n^2 D^4), C_POWER = P/(rho n^3 D^5).",
                  inertia.Note};
     return j;
 }

@@ -14,13 +14,6 @@ namespace tarvex::analysis {
 
 namespace {
 
-std::string Fixed(double v, int decimals)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
-
 /// The air, the blade, the engine and the re-pitch, then the points: the part common to a
 /// design and a propeller file once each has its blade.
 void Study(PerformanceStudy& s, const StudySettings& settings)
@@ -51,6 +44,7 @@ void Study(PerformanceStudy& s, const StudySettings& settings)
         if (settings.EngineTable.empty())
             throw StudyError(StudyError::Reason::EmptyEngineTable, "the engine table has no rows");
         motor.Table = settings.EngineTable;
+        s.EngineTableFile = settings.EngineTableFile;
         if (motor.RatedRpm <= 0)
             motor.RatedRpm = motor.Table.back().first;
         if (motor.RatedPower <= 0)
@@ -295,7 +289,7 @@ std::string StudyQprop(const PerformanceStudy& study, UnitSystem units)
         comment.push_back(DesignQpropComment(study.Inputs));
     }
     if (study.DeltaBeta != 0)
-        comment.push_back("Blade angles re-pitched by " + Fixed(study.DeltaBeta * 180 / std::numbers::pi, 3) +
+        comment.push_back("Blade angles re-pitched by " + FixedText(study.DeltaBeta * 180 / std::numbers::pi, 3) +
                           " degrees.");
     return WriteQpropPropeller(q, units == UnitSystem::US, comment);
 }

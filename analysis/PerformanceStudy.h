@@ -9,6 +9,7 @@
 #include "Exports.h"
 #include "PropFiles.h"
 #include "SectionPolar.h"
+#include "StudySettings.h"
 #include "Units.h"
 
 #include <optional>
@@ -18,47 +19,6 @@
 #include <vector>
 
 namespace tarvex::analysis {
-
-/// Which full-throttle RPM a re-pitch aims at, if any.
-enum class RepitchAim {
-    None,
-    StaticRpm,  ///< engine RPM at brake release
-    CruiseRpm,  ///< engine RPM at the cruise airspeed
-};
-
-/// Everything an off-design study is asked, in the analysis' SI units. What is left unset
-/// takes the propeller's own value (the design's air, cruise power and RPM).
-struct StudySettings {
-    ModelOptions Options;
-    double CLmin = DefaultCLmin;
-    double CLmax = DefaultCLmax;
-    /// Whether CLmin and CLmax replace a propeller file's own stall limits.
-    bool StallLimitsGiven = false;
-    /// m; nothing inside it is counted. BuildSheetHubEnd, the default, starts a designed blade where
-    /// the build sheet starts it (a propeller file at its first station); 0 takes the whole
-    /// designed blade with the design's own quadrature.
-    double HubRadius = BuildSheetHubEnd;
-    /// Altitude of the air for a propeller file, ft; a design's air is at its cruise altitude.
-    double AltitudeFeet = 0;
-    std::optional<double> Density, Viscosity, SpeedOfSound;  ///< replace the air's
-    /// Measured section polars, one per Reynolds number, replacing every element's section.
-    std::vector<PolarTable> Polars;
-
-    EngineKind EngineModel = EngineKind::ConstantTorque;
-    std::vector<std::pair<double, double>> EngineTable;  ///< engine RPM, W
-    std::optional<double> RatedPower;                    ///< W
-    std::optional<double> RatedRpm;                      ///< engine RPM
-    double GearRatio = 1;
-
-    RepitchAim Aim = RepitchAim::None;
-    double RepitchRpm = 0;  ///< engine RPM the re-pitch aims at
-
-    /// Airspeeds (m/s) of engine-matched or fixed points; none for the sweep from brake release
-    /// to top speed.
-    std::vector<double> Airspeeds;
-    /// Propeller RPMs of fixed points; none for points at full throttle.
-    std::vector<double> Rpms;
-};
 
 /// Why a study cannot be made.
 class StudyError : public std::runtime_error {
@@ -100,6 +60,8 @@ struct PerformanceStudy {
     Air Atmosphere;
     ModelOptions Options;
     Engine Motor;
+    /// The table engine's file, as the settings named it.
+    std::string EngineTableFile;
     /// Whether points at full throttle were asked for (or a re-pitch, which is one).
     bool EngineUsed = false;
     double CLmin = DefaultCLmin, CLmax = DefaultCLmax;

@@ -2,9 +2,11 @@
 
 #include "AtomicFile.h"
 #include "BladeMesh.h"
+#include "BuildSheetSettings.h"
 #include "BuildSheetTable.h"
 #include "CliText.h"
 #include "DesignCommand.h"
+#include "DesignFileFlags.h"
 #include "DxfWriter.h"
 #include "PathFlags.h"
 
@@ -95,12 +97,32 @@ void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags)
         ->capture_default_str();
 }
 
+bool ApplyBuildSheetSettings(const CLI::App& app, const DesignFileFlags& fileFlags, UnitSystem units,
+                             BuildSheetFlags& flags, std::ostream& err)
+{
+    if (fileFlags.InputPath.empty())
+        return true;
+    BuildSheetSettings saved;
+    try {
+        saved = ReadBuildSheetSettingsStrictly(fileFlags.Loaded.BuildSheet);
+    } catch (const BuildSheetSettingsError& e) {
+        err << TerminalText(ErrorDisplayText(fileFlags.InputPath + ": " + e.what())) << '\n';
+        return false;
+    }
+    flags.SavedStations = saved.Stations;
+    const CLI::Option* paper = app.get_option_no_throw("--paper");
+    if (!paper || paper->count() == 0)
+        flags.Paper = PaperOf(saved, units);
+    return true;
+}
+
 std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem units, double tipInches,
                                        geometry::BuildSheetOptions& options)
 {
     options = {};
-    if (!flags.Stations.empty()) {
-        if (std::string problem = geometry::ParseStationSpacing(flags.Stations, options.Stations); !problem.empty())
+    const std::string& stations = flags.Stations.empty() ? flags.SavedStations : flags.Stations;
+    if (!stations.empty()) {
+        if (std::string problem = geometry::ParseStationSpacing(stations, options.Stations); !problem.empty())
             return problem;
     }
     if (flags.HubEnd.empty())

@@ -14,11 +14,15 @@ class App;
 
 namespace tarvex::cli {
 
+struct DesignFileFlags;
+
 struct DesignRun;
 
 /// The build-sheet flags of tarvex-design.
 struct BuildSheetFlags {
     std::string Stations;  ///< "10%", "2in", "50mm" or a list; empty for the default 10 %
+    /// The --input file's station spacing, for a sheet without --stations (empty: 10 %).
+    std::string SavedStations;
     /// Radius of the blade's hub end: a number in the command's length unit (inches in US,
     /// millimetres in SI) or with its own ("3in", "80mm"); empty for the design's 22 % station.
     std::string HubEnd;
@@ -50,6 +54,12 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags);
 /// Adds --templates and --paper: only where a program can draw them (tarvex-report, and
 /// tarvex-design when it has tarvex-report beside it).
 void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags);
+
+/// The --input file's build-sheet settings (its stations and paper) for the flags not given, as
+/// the Build Sheet window shows them. False after writing the message, naming the file and the
+/// key, to `err`.
+bool ApplyBuildSheetSettings(const CLI::App& app, const DesignFileFlags& fileFlags, UnitSystem units,
+                             BuildSheetFlags& flags, std::ostream& err);
 
 /// The build-sheet options of the flags --stations and --hub-end for a design whose tip radius
 /// is `tipInches`, lengths without a unit read in `units`. Returns an empty text, or what is

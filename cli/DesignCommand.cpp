@@ -254,7 +254,8 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     }
 
     DesignInputs& inputs = run.Inputs;
-    if (!ApplyDesignFile(app, fileFlags, flags, err) || !ReadDesignFlags(flags, run.Texts, inputs, err))
+    if (!ApplyDesignFile(app, fileFlags, flags, err) || !ReadDesignFlags(flags, run.Texts, inputs, err) ||
+        !ApplyBuildSheetSettings(app, fileFlags, flags.Units, buildSheet, err))
         return ExitBadInput;
     // The blade's wood: the flags', kept in a saved file, or else the design file's.
     structure::Material material;

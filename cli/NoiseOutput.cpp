@@ -1,8 +1,8 @@
 #include "NoiseOutput.h"
 
-#include "NoiseSettingsSection.h"
+#include "AnalyzeOutput.h"
+#include "InputRanges.h"
 #include "NumberFormat.h"
-#include "RangeText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -31,22 +31,6 @@ double Number(const std::string& flag, const std::string& text)
         throw std::invalid_argument(flag + ": " + e.what());
     }
 }
-
-/// A length or airspeed typed in `units`, in SI, refused naming the flag unless within the range
-/// the design file's noise settings hold (so a flag gives nothing a saved file would refuse).
-double Ranged(const std::string& flag, const std::string& text, Quantity q, const analysis::ValueRange& range,
-              UnitSystem units, bool aboveLow = false)
-{
-    const double si = AtRangeEnd(ToCoherentSI(q, Number(flag, text), units), range);
-    if (!range.Contains(si) || (aboveLow && !(si > range.Low)))
-        throw std::invalid_argument(flag + ": '" + text + "' must be " + RangeText(q, range, units, aboveLow));
-    return si;
-}
-
-constexpr analysis::ValueRange DistanceRange{NoiseDistanceLow, NoiseDistanceHigh};
-constexpr analysis::ValueRange HeightRange{NoiseHeightLow, NoiseHeightHigh};
-constexpr analysis::ValueRange AirspeedRange{0, NoiseAirspeedHigh};
-constexpr analysis::ValueRange AngleRange{0, 180};
 
 std::string Fixed(double v, int decimals)
 {
@@ -110,15 +94,12 @@ void AddNoiseFlags(CLI::App& app, NoiseFlags& flags)
 {
     app.add_flag("--noise", flags.Noise, "also the tonal noise of each point (Hanson's far-field harmonics)");
     app.add_option("--observer", flags.Observer,
-                   "noise observer DISTANCE,ANGLE: distance from the hub (ft, m with --units si), " +
-                       HelpRange(Quantity::Length, DistanceRange, false) +
-                       ", and degrees from the direction of flight, 0 to 180 (default 100 ft, 90)");
+                   "noise observer DISTANCE,ANGLE: distance from the hub (ft, m with --units si) and degrees "
+                   "from the direction of flight (default 100 ft, 90)");
     app.add_option("--overflight", flags.Overflight,
-                   "height of a level overflight at full throttle (ft, m with --units si), " +
-                       HelpRange(Quantity::Length, HeightRange, false) + " (default 150 m)");
+                   "height of a level overflight at full throttle (ft, m with --units si; default 150 m)");
     app.add_option("--overflight-airspeed", flags.OverflightAirspeed,
-                   "airspeed of the overflight, " + HelpRange(Quantity::Airspeed, AirspeedRange, true) +
-                       " (default: the design's cruise airspeed)");
+                   "airspeed of the overflight (default: the design's cruise airspeed)");
     app.add_option("--thickness", flags.Thickness,
                    "thickness ratio of a propeller file's sections for the noise (default 0.12; a design's is its "
                    "section's)");
@@ -128,24 +109,35 @@ void AddNoiseFlags(CLI::App& app, NoiseFlags& flags)
 NoiseSettings ReadNoiseFlags(const NoiseFlags& flags, UnitSystem units)
 {
     NoiseSettings s = flags.FromFile.value_or(NoiseSettings{});
+    // Each held to the range the design file keeps it in, so that a run's --save reads back.
+    const auto ranged = [&](const char* flag, const std::string& text, Quantity q, const analysis::ValueRange& range) {
+        const std::optional<double> si = analysis::TypedInRange(q, Number(flag, text), units, range);
+        if (!si)
+            throw std::invalid_argument(std::string(flag) + ": '" + Printable(text) + "' must be " + RangeText(q, range, units));
+        return *si;
+    };
     if (!flags.Observer.empty()) {
         const std::size_t comma = flags.Observer.find(',');
         if (comma == std::string::npos)
             throw std::invalid_argument("--observer: give DISTANCE,ANGLE, as 100,90");
         s.ObserverDistance =
-            Ranged("--observer", flags.Observer.substr(0, comma), Quantity::Length, DistanceRange, units);
-        s.ObserverAngleDeg = Ranged("--observer", flags.Observer.substr(comma + 1), Quantity::None, AngleRange, units);
+            ranged("--observer", flags.Observer.substr(0, comma), Quantity::Length, analysis::ObserverDistanceRange);
+        s.ObserverAngleDeg = ranged("--observer", flags.Observer.substr(comma + 1), Quantity::None,
+                                    analysis::ObserverAngleRange);
     }
     if (!flags.Overflight.empty())
-        s.OverflightHeight = Ranged("--overflight", flags.Overflight, Quantity::Length, HeightRange, units);
-    if (!flags.OverflightAirspeed.empty())
+        s.OverflightHeight = ranged("--overflight", flags.Overflight, Quantity::Length, analysis::OverflightHeightRange);
+    if (!flags.OverflightAirspeed.empty()) {
         s.OverflightAirspeed =
-            Ranged("--overflight-airspeed", flags.OverflightAirspeed, Quantity::Airspeed, AirspeedRange, units, true);
+            ranged("--overflight-airspeed", flags.OverflightAirspeed, Quantity::Airspeed, analysis::AirspeedRange);
+        if (!(s.OverflightAirspeed > 0))
+            throw std::invalid_argument("--overflight-airspeed: must be above 0");
+    }
     if (!flags.Harmonics.empty()) {
         const double h = Number("--harmonics", flags.Harmonics);
-        if (!(h >= 1 && h <= acoustics::MaxHarmonics) || h != std::floor(h))
-            throw std::invalid_argument("--harmonics: a whole number from 1 to " +
-                                        std::to_string(acoustics::MaxHarmonics));
+        if (!analysis::HarmonicsRange.Contains(h) || h != std::floor(h))
+            throw std::invalid_argument("--harmonics: a whole number " +
+                                        RangeText(Quantity::None, analysis::HarmonicsRange, units));
         s.Harmonics = static_cast<int>(h);
     }
     const std::string problem = acoustics::NoiseSettingsProblem(s);

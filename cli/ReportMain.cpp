@@ -83,7 +83,8 @@ int RunReportProgram(int argc, char** argv)
 
     DesignInputTexts texts;
     DesignInputs inputs;
-    if (!ApplyDesignFile(app, fileFlags, flags, std::cerr) || !ReadDesignFlags(flags, texts, inputs, std::cerr))
+    if (!ApplyDesignFile(app, fileFlags, flags, std::cerr) || !ReadDesignFlags(flags, texts, inputs, std::cerr) ||
+        !ApplyBuildSheetSettings(app, fileFlags, flags.Units, sheetFlags, std::cerr))
         return ExitBadInput;
     structure::Material material;
     if (!ChooseMaterial(strength, flags.Units, fileFlags.Loaded.BuildSheet, material, std::cerr))

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -365,6 +366,13 @@ std::string FormatFloat(std::string_view picture, double value, std::string_view
 // 0.0000099999999999999999 counts as 0.00001), scientific outside it: below 0.00001 a fixed
 // text would lose digits to leading zeros, and from 1E15 on the 15 digits no longer reach the
 // units.
+std::string FixedText(double value, int decimals)
+{
+    char buffer[400];  // a double's 309 integer digits and the decimals asked
+    std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 40), value);
+    return buffer;
+}
+
 std::string FloatToStr(double value, std::string_view decimalSeparator)
 {
     std::string out;

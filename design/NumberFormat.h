@@ -18,6 +18,10 @@ public:
 /// `decimalSeparator`. Rounds halves away from zero.
 std::string FormatFloat(std::string_view picture, double value, std::string_view decimalSeparator = ".");
 
+/// `value` with `decimals` places after a "." (printf's %.*f): the one fixed-point formatter of
+/// the program's text output.
+std::string FixedText(double value, int decimals);
+
 /// Up to 15 significant digits, no trailing zeros.
 std::string FloatToStr(double value, std::string_view decimalSeparator = ".");
 

@@ -85,4 +85,10 @@ void WriteMaterialSetting(nlohmann::ordered_json& buildSheet, const structure::M
     buildSheet[MaterialCompressionKey] = material.CompressionParallel / PascalsPerMegapascal;
 }
 
+analysis::InertiaWood InertiaWoodSetting(const nlohmann::ordered_json& buildSheet)
+{
+    const structure::Material wood = ReadMaterialSetting(buildSheet);
+    return {wood.Name, wood.Density};
+}
+
 }  // namespace tarvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Materials.h"
+#include "StudySettings.h"
 #include "Units.h"
 
 #include <nlohmann/json.hpp>
@@ -31,5 +32,8 @@ structure::Material ReadMaterialSetting(const nlohmann::ordered_json& buildSheet
 /// Writes `material` into `buildSheet`, replacing what was there; a wood of the table by its name
 /// alone.
 void WriteMaterialSetting(nlohmann::ordered_json& buildSheet, const structure::Material& material);
+
+/// The wood of `buildSheet` (ReadMaterialSetting) as a study takes it for the moment of inertia.
+analysis::InertiaWood InertiaWoodSetting(const nlohmann::ordered_json& buildSheet);
 
 }  // namespace tarvex

@@ -151,4 +151,16 @@ std::optional<analysis::PropellerInertia> DesignInertia(const DesignInputs& inpu
     return CarvedInertia(BladeOfSheet(sheet, material.Density), material);
 }
 
+std::string StudyJsbsimFile(const analysis::PerformanceStudy& study, const analysis::InertiaWood& wood,
+                            bool* complete)
+{
+    Material material = *FindWood(DefaultWood);
+    if (!wood.Name.empty() && wood.Density > 0) {
+        material.Name = wood.Name;
+        material.Density = wood.Density;
+    }
+    const auto carved = study.Designed ? DesignInertia(study.Inputs, study.Results, material) : std::nullopt;
+    return analysis::StudyJsbsim(study, complete, carved ? &*carved : nullptr);
+}
+
 }  // namespace tarvex::structure

@@ -4,6 +4,7 @@
 #include "DesignModel.h"
 #include "Exports.h"
 #include "Materials.h"
+#include "PerformanceStudy.h"
 #include "WeickRule.h"
 
 #include <optional>
@@ -109,5 +110,12 @@ analysis::PropellerInertia CarvedInertia(const BladeStructure& blade, const Mate
 /// first shown station, the all-blades solid's hub); nothing when it has no build sheet.
 std::optional<analysis::PropellerInertia> DesignInertia(const DesignInputs& inputs, const DesignResults& results,
                                                         const Material& material);
+
+/// The JSBSim propeller file of `study` (analysis::StudyJsbsim): a designed propeller's moment
+/// of inertia from its carved sections in `wood` (the default wood when it names none), a
+/// propeller file's the 0.685 c t estimate. Both front ends write it through here, so that the
+/// wood the design file names is the wood of the file.
+std::string StudyJsbsimFile(const analysis::PerformanceStudy& study, const analysis::InertiaWood& wood,
+                            bool* complete = nullptr);
 
 }  // namespace tarvex::structure

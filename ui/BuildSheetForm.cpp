@@ -4,6 +4,7 @@
 #include "BladeMesh.h"
 #include "BladeStep.h"
 #include "BuildSheetPicture.h"
+#include "BuildSheetSettings.h"
 #include "DesignSession.h"
 #include "DxfWriter.h"
 #include "MessageSeam.h"
@@ -74,12 +75,6 @@ private:
 geometry::LengthUnit SessionUnit(const DesignSession& session)
 {
     return session.Units() == UnitSystem::SI ? geometry::LengthUnit::Millimetres : geometry::LengthUnit::Inches;
-}
-
-QString StringSetting(const nlohmann::ordered_json& settings, const char* key)
-{
-    const auto at = settings.find(key);
-    return at != settings.end() && at->is_string() ? QString::fromStdString(at->get<std::string>()) : QString();
 }
 
 }  // namespace
@@ -441,7 +436,8 @@ void TBuildSheetForm::SelectStation(int index)
 void TBuildSheetForm::ShowDesignSettings()
 {
     const nlohmann::ordered_json& settings = session_.DesignSettings(BuildSheetSettingsKey);
-    QString stations = StringSetting(settings, "stations").trimmed();
+    const BuildSheetSettings kept = ReadBuildSheetSettings(settings);
+    QString stations = QString::fromStdString(kept.Stations).trimmed();
     geometry::StationSpacing spacing;
     if (stations.isEmpty() || !geometry::ParseStationSpacing(stations.toStdString(), spacing).empty())
         stations = DefaultSpacing;
@@ -455,8 +451,7 @@ void TBuildSheetForm::ShowDesignSettings()
     }
     if (kind != RadiusList)
         typed = stations.chopped(static_cast<int>(std::strlen(StepSuffix[kind]))).trimmed();
-    const QString units = StringSetting(settings, "units");
-    const QString paper = StringSetting(settings, "paper");
+    const QString units = QString::fromStdString(kept.LengthUnit);
     const bool si = session_.Units() == UnitSystem::SI;
     {
         const QSignalBlocker blockKind(spacingKind_), blockEdit(spacingEdit_), blockUnit(unitBox_),
@@ -467,7 +462,7 @@ void TBuildSheetForm::ShowDesignSettings()
         typedPerKind_[static_cast<std::size_t>(kind)] = typed;
         goodSpacing_ = stations;
         unitBox_->setCurrentIndex(units == QLatin1String("mm") || (units != QLatin1String("in") && si) ? 1 : 0);
-        paperBox_->setCurrentIndex(paper == QLatin1String("a4") || (paper != QLatin1String("letter") && si) ? 1 : 0);
+        paperBox_->setCurrentIndex(PaperOf(kept, session_.Units()) == "a4" ? 1 : 0);
     }
     ShowHubUnit();
     ShowMaterial(ReadMaterialSetting(settings));
@@ -479,10 +474,12 @@ void TBuildSheetForm::StoreDesignSettings()
     nlohmann::ordered_json settings = session_.DesignSettings(BuildSheetSettingsKey);
     if (!settings.is_object())
         settings = nlohmann::ordered_json::object();
+    BuildSheetSettings kept;
     // Stations that give no sheet stay out of the file: it keeps the last that did.
-    settings["stations"] = goodSpacing_.toStdString();
-    settings["units"] = Unit() == geometry::LengthUnit::Millimetres ? "mm" : "in";
-    settings["paper"] = Paper() == report::Paper::A4 ? "a4" : "letter";
+    kept.Stations = goodSpacing_.toStdString();
+    kept.LengthUnit = Unit() == geometry::LengthUnit::Millimetres ? "mm" : "in";
+    kept.Paper = Paper() == report::Paper::A4 ? "a4" : "letter";
+    WriteBuildSheetSettings(kept, settings);
     WriteMaterialSetting(settings, Material());
     session_.SetDesignSettings(BuildSheetSettingsKey, settings);
 }

@@ -1,6 +1,7 @@
 #include "NoisePanel.h"
 
 #include "ChartAxis.h"
+#include "InputRanges.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -22,20 +23,30 @@
 
 using namespace tarvex;
 using acoustics::NoiseSettings;
+using analysis::ShownRange;
+using analysis::TypedInRange;
 using acoustics::NoiseStudyResult;
 using acoustics::ToneOutcome;
 
 namespace {
 
-/// A length or airspeed in SI units as the user types it, and back.
+/// A length or airspeed in SI units as the user types it.
 double Shown(Quantity q, double si, UnitSystem units) { return FromCoherentSI(q, si, units); }
-double Typed(Quantity q, double shown, UnitSystem units) { return ToUS(q, shown, units) * CoherentSIPerUS(q); }
 
-QDoubleSpinBox* NumberBox(double lowest, double highest, int decimals)
+/// A value a box shows, in SI units. A box holds its range (ShownRange): only the last bits of
+/// the conversion can fall outside it.
+double Typed(Quantity q, double shown, UnitSystem units, const analysis::ValueRange& range)
+{
+    return TypedInRange(q, shown, units, range).value_or(std::clamp(ToCoherentSI(q, shown, units), range.Low, range.High));
+}
+
+/// Every box shows one decimal: a tenth of a foot, metre, mph or km/h, a tenth of a degree.
+constexpr int BoxDecimals = 1;
+
+QDoubleSpinBox* NumberBox()
 {
     auto* box = new QDoubleSpinBox;
-    box->setRange(lowest, highest);
-    box->setDecimals(decimals);
+    box->setDecimals(BoxDecimals);
     box->setKeyboardTracking(false);
     return box;
 }
@@ -55,15 +66,15 @@ QWidget* WithUnit(QWidget* box, QLabel* unit)
 
 TNoisePanel::TNoisePanel(QWidget* parent) : QWidget(parent)
 {
-    distance_ = NumberBox(0.1, 1e5, 1);
-    angle_ = NumberBox(0, 180, 1);
+    distance_ = NumberBox();
+    angle_ = NumberBox();
     overflight_ = new QCheckBox(QStringLiteral("Overflight at full throttle"));
-    height_ = NumberBox(1, 1e5, 1);
-    overflightSpeed_ = NumberBox(0, 2000, 1);
+    height_ = NumberBox();
+    overflightSpeed_ = NumberBox();
     overflightSpeed_->setSpecialValueText(QStringLiteral("level flight"));
     overflightSpeed_->setToolTip(QStringLiteral("0: the airspeed of level flight at full throttle"));
     harmonics_ = new QSpinBox;
-    harmonics_->setRange(1, acoustics::MaxHarmonics);
+    harmonics_->setRange(static_cast<int>(analysis::HarmonicsRange.Low), static_cast<int>(analysis::HarmonicsRange.High));
     harmonics_->setKeyboardTracking(false);
     distanceUnit_ = new QLabel;
     heightUnit_ = new QLabel;
@@ -108,11 +119,11 @@ TNoisePanel::TNoisePanel(QWidget* parent) : QWidget(parent)
 NoiseSettings TNoisePanel::Settings() const
 {
     NoiseSettings s;
-    s.ObserverDistance = Typed(Quantity::Length, distance_->value(), units_);
+    s.ObserverDistance = Typed(Quantity::Length, distance_->value(), units_, analysis::ObserverDistanceRange);
     s.ObserverAngleDeg = angle_->value();
     s.Overflight = overflight_->isChecked();
-    s.OverflightHeight = Typed(Quantity::Length, height_->value(), units_);
-    s.OverflightAirspeed = Typed(Quantity::Airspeed, overflightSpeed_->value(), units_);
+    s.OverflightHeight = Typed(Quantity::Length, height_->value(), units_, analysis::OverflightHeightRange);
+    s.OverflightAirspeed = Typed(Quantity::Airspeed, overflightSpeed_->value(), units_, analysis::AirspeedRange);
     s.Harmonics = harmonics_->value();
     return s;
 }
@@ -140,6 +151,15 @@ void TNoisePanel::SetUnits(UnitSystem units)
 
 void TNoisePanel::ShowUnits()
 {
+    // The ranges the design file keeps each value in, in the units shown.
+    const auto range = [this](QDoubleSpinBox* box, Quantity q, const analysis::ValueRange& r) {
+        const analysis::ValueRange shown = ShownRange(q, r, units_, BoxDecimals);
+        box->setRange(shown.Low, shown.High);
+    };
+    range(distance_, Quantity::Length, analysis::ObserverDistanceRange);
+    range(angle_, Quantity::None, analysis::ObserverAngleRange);
+    range(height_, Quantity::Length, analysis::OverflightHeightRange);
+    range(overflightSpeed_, Quantity::Airspeed, analysis::AirspeedRange);
     distanceUnit_->setText(QString::fromUtf8(UnitSymbol(Quantity::Length, units_)));
     heightUnit_->setText(QString::fromUtf8(UnitSymbol(Quantity::Length, units_)));
     speedUnit_->setText(QString::fromUtf8(UnitSymbol(Quantity::Airspeed, units_)));

@@ -2,14 +2,16 @@
 
 #include "Strength.h"
 #include "StrengthSettings.h"
+#include "StudySettingsSection.h"
+#include "StudySummary.h"
 
 #include "AtomicFile.h"
 #include "ChartAxis.h"
 #include "DesignInputTexts.h"
 #include "DesignSession.h"
 #include "MessageSeam.h"
+#include "InputRanges.h"
 #include "NoisePanel.h"
-#include "NoiseSettingsSection.h"
 #include "NoiseStudy.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
@@ -47,14 +49,24 @@ using namespace tarvex::analysis;
 
 namespace {
 
-/// Above this helical tip Mach number a propeller grows loud and loses efficiency.
-constexpr double TipMachWarning = 0.85;
-
-// The controls' ranges are those a design file's values must lie in.
 constexpr int TableEngine = 2;  ///< the item of EngineKind::Table in the engine box
 constexpr int DefaultRatedRpm = 2700;
 
 QString Number(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+/// A box's range: the study's range of its value (the design file's and tarvex-analyze's too).
+void SetRange(QDoubleSpinBox& box, const ValueRange& range, int decimals)
+{
+    const ValueRange shown = ShownRange(Quantity::None, range, UnitSystem::SI, decimals);
+    box.setDecimals(decimals);
+    box.setRange(shown.Low, shown.High);
+}
+
+void SetRange(QSpinBox& box, const ValueRange& range)
+{
+    const ValueRange shown = ShownRange(Quantity::None, range, UnitSystem::SI, 0);
+    box.setRange(static_cast<int>(shown.Low), static_cast<int>(shown.High));
+}
 
 /// Decimals of a shown value: the SI ones keep the resolution of the US ones (0.1 lbf is 0.44 N).
 int Decimals(Quantity q, UnitSystem units) { return q == Quantity::Force && units == UnitSystem::SI ? 0 : 1; }
@@ -167,13 +179,12 @@ void TPerformanceForm::BuildControls()
     tableButton_->setToolTip(QStringLiteral("Lines of engine RPM and full-throttle power"));
     tableButton_->setVisible(false);
     gearBox_ = new QDoubleSpinBox;
-    gearBox_->setRange(SettingsGearLow, SettingsGearHigh);
-    gearBox_->setDecimals(3);
+    SetRange(*gearBox_, GearRatioRange, 3);
     gearBox_->setSingleStep(0.05);
-    gearBox_->setValue(PerformanceSettings{}.GearRatio);
+    gearBox_->setValue(StudySettings{}.GearRatio);
     gearBox_->setToolTip(QStringLiteral("Engine RPM per propeller RPM"));
     ratedRpmBox_ = new QSpinBox;
-    ratedRpmBox_->setRange(static_cast<int>(SettingsRpmLow), static_cast<int>(SettingsRpmHigh));
+    SetRange(*ratedRpmBox_, RunningRpmRange);
     ratedRpmBox_->setSingleStep(50);
     ratedRpmBox_->setValue(DefaultRatedRpm);
     ratedRpmBox_->setToolTip(QStringLiteral("Engine RPM at the rated power; the design's cruise RPM unless set"));
@@ -191,7 +202,7 @@ void TPerformanceForm::BuildControls()
 
     auto* bladeRow = new QHBoxLayout;
     clmaxBox_ = new QDoubleSpinBox;
-    clmaxBox_->setRange(SettingsClMaxLow, SettingsClMaxHigh);
+    SetRange(*clmaxBox_, CLmaxRange, 2);
     clmaxBox_->setSingleStep(0.05);
     clmaxBox_->setValue(DefaultCLmax);
     repitchBox_ = new QComboBox;
@@ -200,9 +211,9 @@ void TPerformanceForm::BuildControls()
     repitchBox_->setToolTip(QStringLiteral("One change of every blade angle that gives this engine RPM at full "
                                            "throttle, at brake release or at the cruise airspeed"));
     repitchRpmBox_ = new QSpinBox;
-    repitchRpmBox_->setRange(static_cast<int>(SettingsRpmLow), static_cast<int>(SettingsRpmHigh));
+    SetRange(*repitchRpmBox_, RunningRpmRange);
     repitchRpmBox_->setSingleStep(50);
-    repitchRpmBox_->setValue(static_cast<int>(PerformanceSettings{}.RepitchRpm));
+    repitchRpmBox_->setValue(static_cast<int>(StudySettings{}.RepitchRpm));
     repitchRpmBox_->setEnabled(false);
     bladeRow->addWidget(new QLabel(QStringLiteral("CLmax")));
     bladeRow->addWidget(clmaxBox_);
@@ -239,8 +250,9 @@ void TPerformanceForm::BuildControls()
     connect(noise_, &TNoisePanel::settingsChanged, this, [this] {
         RunHandler([this] {
             // Kept in the design file beside the other settings of this window.
+            settings_.Noise = noise_->Settings();
             nlohmann::ordered_json section = session_.DesignSettings(PerformanceSettingsKey);
-            WriteNoiseSettings(noise_->Settings(), section);
+            WriteNoiseSettings(settings_.Noise, section);
             session_.SetDesignSettings(PerformanceSettingsKey, section);
             DrawNoise();
         });
@@ -315,15 +327,14 @@ void TPerformanceForm::BuildControls()
 
 void TPerformanceForm::ShowDesignSettings()
 {
-    settings_ = ReadPerformanceSettings(session_.DesignSettings(PerformanceSettingsKey));
-    tableRows_.clear();
+    settings_ = ReadStudySettings(session_.DesignSettings(PerformanceSettingsKey));
     if (settings_.EngineModel == EngineKind::Table) {
         auto rows = ReadTableFile(settings_, QStringLiteral("The constant-torque engine is used instead."));
         if (rows) {
-            tableRows_ = std::move(*rows);
+            settings_.EngineTable = std::move(*rows);
         } else {
             settings_.EngineModel = EngineKind::ConstantTorque;
-            settings_.EngineTable.clear();
+            settings_.EngineTableFile.clear();
         }
     }
 
@@ -335,11 +346,11 @@ void TPerformanceForm::ShowDesignSettings()
     const double cruiseRpm = session_.HasResults() ? session_.Inputs().CruiseRPM : DefaultRatedRpm;
     ratedRpmBox_->setValue(static_cast<int>(std::lround(settings_.RatedRpm.value_or(cruiseRpm))));
     gearBox_->setValue(settings_.GearRatio);
-    clmaxBox_->setValue(settings_.ClMax);
+    clmaxBox_->setValue(settings_.CLmax);
     repitchBox_->setCurrentIndex(static_cast<int>(settings_.Aim));
     repitchRpmBox_->setValue(static_cast<int>(std::lround(settings_.RepitchRpm)));
     repitchRpmBox_->setEnabled(settings_.Aim != RepitchAim::None);
-    noise_->SetSettings(ReadNoiseSettings(session_.DesignSettings(PerformanceSettingsKey)), Units());
+    noise_->SetSettings(settings_.Noise, Units());
     showingSettings_ = false;
     Refresh();
 }
@@ -350,11 +361,11 @@ void TPerformanceForm::ControlsChanged()
     if (settings_.RatedRpm)
         settings_.RatedRpm = ratedRpmBox_->value();
     settings_.GearRatio = gearBox_->value();
-    settings_.ClMax = clmaxBox_->value();
+    settings_.CLmax = clmaxBox_->value();
     settings_.Aim = static_cast<RepitchAim>(repitchBox_->currentIndex());
     settings_.RepitchRpm = repitchRpmBox_->value();
     nlohmann::ordered_json section = session_.DesignSettings(PerformanceSettingsKey);
-    WritePerformanceSettings(settings_, section);
+    WriteStudySettings(settings_, section);
     session_.SetDesignSettings(PerformanceSettingsKey, section);
     Refresh();
 }
@@ -370,9 +381,9 @@ void TPerformanceForm::EngineChosen(int index)
     settings_.EngineModel = static_cast<EngineKind>(index);
     tableButton_->setVisible(index == TableEngine);
     if (index != TableEngine) {
-        settings_.EngineTable.clear();
+        settings_.EngineTableFile.clear();
         settings_.EngineTablePower.reset();
-        tableRows_.clear();
+        settings_.EngineTable.clear();
     }
     ControlsChanged();
 }
@@ -385,29 +396,29 @@ bool TPerformanceForm::ChooseEngineTable()
     if (path.isEmpty())
         return false;
     // The power column in the units the user works in, as tarvex-analyze --units reads it.
-    PerformanceSettings chosen = settings_;
+    StudySettings chosen = settings_;
     chosen.EngineModel = EngineKind::Table;
-    chosen.EngineTable = path.toStdString();
+    chosen.EngineTableFile = path.toStdString();
     chosen.EngineTablePower = Units();
     auto rows = ReadTableFile(chosen, QStringLiteral("The engine stays as it was."));
     if (!rows)
         return false;
-    tableRows_ = std::move(*rows);
-    settings_.EngineTable = chosen.EngineTable;
+    settings_.EngineTable = std::move(*rows);
+    settings_.EngineTableFile = chosen.EngineTableFile;
     settings_.EngineTablePower = chosen.EngineTablePower;
     tableButton_->setToolTip(path);
     return true;
 }
 
 std::optional<std::vector<std::pair<double, double>>>
-TPerformanceForm::ReadTableFile(const PerformanceSettings& settings, const QString& consequence)
+TPerformanceForm::ReadTableFile(const StudySettings& settings, const QString& consequence)
 {
     try {
         return EngineTableRows(settings, Units());
     } catch (const FileFormatError& e) {
         ShowMessage(this, QStringLiteral("Engine Power Table"),
                     QStringLiteral("%1: %2. %3")
-                        .arg(QDir::toNativeSeparators(QString::fromStdString(settings.EngineTable)),
+                        .arg(QDir::toNativeSeparators(QString::fromStdString(settings.EngineTableFile)),
                              QString::fromUtf8(e.what()), consequence),
                     MessageIcon::Error);
         return std::nullopt;
@@ -421,10 +432,8 @@ void TPerformanceForm::Refresh()
     advanceStale_ = ready_;
     study_ = {};
     if (ready_) {
-        StudySettings st;
-        ApplyPerformanceSettings(settings_, tableRows_, st);
         try {
-            study_ = StudyDesign(session_.Inputs(), session_.Results(), st);
+            study_ = StudyDesign(session_.Inputs(), session_.Results(), settings_);
         } catch (const StudyError&) {
             ready_ = false;  // a design always has air, a blade and a rated engine
         }
@@ -447,62 +456,10 @@ QString TPerformanceForm::NumbersText() const
 {
     if (!ready_)
         return QStringLiteral("Calculate a design first.");
-    const Engine& engine = study_.Motor;
-    QString text;
-    if (engine.Kind == EngineKind::Table) {
-        text = QStringLiteral("Engine: power table %1, rated %2 RPM")
-                   .arg(QFileInfo(EngineTablePath()).fileName(), Number(engine.RatedRpm, 0));
-    } else {
-        text = QStringLiteral("Engine: %1 at %2 RPM, %3")
-                   .arg(Shown(Quantity::Power, engine.RatedPower), Number(engine.RatedRpm, 0),
-                        engine.Kind == EngineKind::ConstantPower ? QStringLiteral("constant power")
-                                                                 : QStringLiteral("constant torque"));
-    }
-    if (engine.GearRatio != 1)
-        text += QStringLiteral(", gear ratio %1").arg(Number(engine.GearRatio, 3));
-    text += QStringLiteral(".\n");
-    if (const auto& s = study_.StaticPoint) {
-        const QString engineRpm =
-            engine.GearRatio != 1 ? QStringLiteral(" (engine %1 RPM)").arg(Number(s->EngineRpm, 0)) : QString();
-        text += QStringLiteral("Static: %1 at %2 RPM%3.   ")
-                    .arg(Shown(Quantity::Force, s->Point.Thrust), Number(s->Point.Rpm, 0), engineRpm);
-    } else {
-        text += QStringLiteral("Static: no solution.   ");
-    }
-    if (const auto& top = study_.TopSpeedPoint) {
-        const double mach = top->Point.TipMach;
-        text +=
-            QStringLiteral("Top speed: %1, helical tip Mach %2 (tip Mcrit %3)%4.")
-                .arg(Shown(Quantity::Airspeed, study_.TopSpeed), Number(mach, 3), Number(top->Point.TipCriticalMach, 3),
-                     mach > TipMachWarning ? QStringLiteral(" (above 0.85: noise, lost efficiency)") : QString());
-    } else {
-        text += QStringLiteral("Top speed: none found.");
-    }
-    if (study_.OverSpeed > 0)
-        text += QStringLiteral("   Over-speed: %1 engine RPM beyond the rated RPM.").arg(Number(study_.OverSpeed, 0));
-    if (study_.Aim != RepitchAim::None) {
-        // Behind a gear the target is the engine's RPM, not the propeller's the curves show.
-        QString what = study_.Aim == RepitchAim::StaticRpm ? QStringLiteral("static") : QStringLiteral("cruise");
-        if (engine.GearRatio != 1)
-            what += QStringLiteral(" engine");
-        const bool found = study_.Repitched && study_.Repitched->Found;
-        const double degrees = study_.DeltaBeta * 180 / std::numbers::pi;
-        text += found ? QStringLiteral("\nRe-pitch for %1 RPM %2: every blade angle %3%4 deg.")
-                            .arg(what, Number(study_.RepitchRpm, 0), degrees >= 0 ? QStringLiteral("+") : QString(),
-                                 Number(degrees, 2))
-                      : QStringLiteral("\nRe-pitch: no change within 15 degrees gives that %1 RPM.").arg(what);
-    }
-    if (study_.DesignPoint.Solved) {
-        text += QStringLiteral("\nDesign point (%1, %2 RPM): the design gives %3 at %4; the analysis finds "
-                               "%5 at %6.")
-                    .arg(Shown(Quantity::Airspeed, study_.DesignSpeed), Number(study_.DesignRpm, 0),
-                         Shown(Quantity::Force, study_.DesignThrust), Shown(Quantity::Power, study_.DesignPower),
-                         Shown(Quantity::Force, study_.DesignPoint.Thrust),
-                         Shown(Quantity::Power, study_.DesignPoint.Power));
-        text += QStringLiteral("\nAs designed, %1.")
-                    .arg(QString::fromUtf8(DesignPointMessage(study_.DesignCheck, Units()).c_str()));
-    }
-    return text;
+    QStringList lines;
+    for (const LabelledLine& line : StudySummary(study_, Units()))
+        lines << QString::fromStdString(line.Label + ": " + line.Value + ".");
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString TPerformanceForm::AirspeedReadout(double shownSpeed) const
@@ -734,12 +691,8 @@ bool TPerformanceForm::ExportJsbsim(const QString& path)
     if (!ready_)
         return false;
     // A designed propeller's inertia from its carved sections, in the Build Sheet window's wood.
-    const auto carved = study_.Designed
-                            ? tarvex::structure::DesignInertia(
-                                  study_.Inputs, study_.Results,
-                                  tarvex::ReadMaterialSetting(session_.DesignSettings(BuildSheetSettingsKey)))
-                            : std::nullopt;
-    return WriteFile(path, StudyJsbsim(study_, nullptr, carved ? &*carved : nullptr));
+    settings_.Wood = InertiaWoodSetting(session_.DesignSettings(BuildSheetSettingsKey));
+    return WriteFile(path, structure::StudyJsbsimFile(study_, settings_.Wood));
 }
 
 bool TPerformanceForm::ExportQprop(const QString& path)

@@ -2,7 +2,7 @@
 
 #include "BladeAnalysis.h"
 #include "Engine.h"
-#include "PerformanceSettings.h"
+#include "StudySettings.h"
 #include "PerformanceStudy.h"
 #include "SettingsFile.h"
 #include "Units.h"
@@ -67,7 +67,7 @@ public:
     /// The engine of the curves shown, as the analysis takes it.
     const tarvex::analysis::Engine& CurrentEngine() const { return study_.Motor; }
     /// The power table's file while the engine is the table engine; empty otherwise.
-    QString EngineTablePath() const { return QString::fromStdString(settings_.EngineTable); }
+    QString EngineTablePath() const { return QString::fromStdString(settings_.EngineTableFile); }
 
     /// Combo items: constant torque, constant power, power table from a file (choosing it asks
     /// for the file).
@@ -114,7 +114,7 @@ private:
     bool ChooseEngineTable();
     /// The rows of the power table of `settings`; nothing when the file cannot be used, and a
     /// message naming the file and the line, ending with `consequence`.
-    std::optional<std::vector<std::pair<double, double>>> ReadTableFile(const tarvex::PerformanceSettings& settings,
+    std::optional<std::vector<std::pair<double, double>>> ReadTableFile(const tarvex::analysis::StudySettings& settings,
                                                                         const QString& consequence);
     tarvex::UnitSystem Units() const;
     /// A value of the analysis (coherent SI) as shown: number and unit symbol.
@@ -134,9 +134,8 @@ private:
     /// Set while the code itself sets the controls: no change of the user's.
     bool showingSettings_ = false;
     /// The settings shown (a rated RPM only when the user or the design file set it; the rated
-    /// RPM then follows the design's cruise RPM), and the rows of the engine table they name.
-    tarvex::PerformanceSettings settings_;
-    std::vector<std::pair<double, double>> tableRows_;
+    /// RPM then follows the design's cruise RPM), with the rows of the engine table they name.
+    tarvex::analysis::StudySettings settings_;
     tarvex::WindowPlace readPlace_;
     bool everShown_ = false;
     bool ready_ = false;

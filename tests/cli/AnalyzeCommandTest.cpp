@@ -110,7 +110,7 @@ TEST_F(AnalyzeCommand, FullThrottleSweepOfTheStartUpDesign)
 
     const CommandRun text = RunWith({});
     ASSERT_EQ(text.Status, ExitDesigned);
-    for (const char* part : {"Design point   199.9 MPH, 2700 RPM", "analysis without compressibility", "Static ",
+    for (const char* part : {"Design point   199.9 MPH, 2700 RPM", "Incompressible ", "Static ",
                              "Top speed ", "   Airspeed        RPM"})
         EXPECT_NE(text.Out.find(part), std::string::npos) << part;
 }
@@ -159,7 +159,7 @@ TEST_F(AnalyzeCommand, BadInputNamesTheFlagOrTheLine)
         {{"--at-rpm", "2x00"}, "--at-rpm: '2x00' is not a valid floating point value."},
         {{"--rated-power", "-5"}, "--rated-power: '-5' must be above 0"},
         {{"--repitch", "static=2300"}, "--repitch: static-rpm=N or cruise-rpm=N"},
-        {{"--clmax", "0.2", "--clmin", "0.5"}, "--clmax/--clmin"},
+        {{"--clmax", "0.2", "--clmin", "0.5"}, "--clmin: '0.5' must be from -4 to below 0"},
         {{"--rpm", "1199"}, "Cruise RPM"},
         {{"--polar", prop}, "--polar"},
         {{"--at-rpm", "2000", "--engine", "power"}, "--engine: fixed points"},
@@ -192,7 +192,7 @@ TEST_F(AnalyzeCommand, FilesWrittenWholeAndReadBack)
     const CommandRun run =
         RunWith({"--write-prop", prop, "--jsbsim", jsb, "--csv", csv, "--repitch", "static-rpm=2300"});
     ASSERT_EQ(run.Status, ExitDesigned) << run.Err;
-    EXPECT_NE(run.Out.find("Re-pitch       static-rpm 2300: every blade angle "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Re-pitch       for static 2300 RPM: every blade angle "), std::string::npos) << run.Out;
     // The file starts, as the analysis does, at the build sheet's hub end (station 11 of 50, 22 %
     // of the radius): no blade is built inside it.
     const analysis::QpropPropeller back = analysis::ReadQpropPropeller(Read(prop));
@@ -392,7 +392,7 @@ TEST_F(AnalyzeCommand, ExtremeValuesAreRefusedOrGiveFiniteResults)
         std::string Message;  ///< for exit 2: the start of the message
     };
     const std::vector<Case> cases = {
-        {{"--density", "1e300"}, ExitBadInput, "--density: '1e300' must be from 1.94e-05 to 0.003881 slug/ft³"},
+        {{"--density", "1e300"}, ExitBadInput, "--density: '1e300' must be from 1.941e-05 to 0.00388 slug/ft³"},
         {{"--density", "0", "--units", "si"}, ExitBadInput, "--density: '0' must be from 0.01 to 2 kg/m³"},
         {{"--viscosity", "1e-300", "--units", "si"}, ExitBadInput, "--viscosity: '1e-300' must be from 1e-06 to"},
         {{"--speed-of-sound", "1e-300", "--units", "si"},
@@ -404,7 +404,7 @@ TEST_F(AnalyzeCommand, ExtremeValuesAreRefusedOrGiveFiniteResults)
         {{"--rated-rpm", "1e7"}, ExitBadInput, "--rated-rpm: '1e7' must be above 0, up to 1000000 RPM"},
         {{"--at-rpm", "1e12"}, ExitBadInput, "--at-rpm: '1e+12' must be above 0, up to 1000000 RPM"},
         {{"--repitch", "static-rpm=1e12"}, ExitBadInput, "--repitch: 'static-rpm=1e12' must be above 0, up to"},
-        {{"--hub-radius", "1e308"}, ExitBadInput, "--hub-radius: '1e308' must be from 0 to 1969 in"},
+        {{"--hub-radius", "1e308"}, ExitBadInput, "--hub-radius: '1e308' must be from 0 to 1968 in"},
         {{"--power", "inf"}, ExitBadInput, "--power: 'inf' is not a valid floating point value."},
         {{"--at-airspeed", "0:999:1", "--at-rpm", "1000:1999:1"},
          ExitBadInput,
@@ -567,6 +567,84 @@ TEST_F(AnalyzeCommand, NoiseSettingsOfADesignFile)
 
 namespace tarvex::cli {
 namespace {
+
+// The JSBSim file's moment of inertia is that of the blade carved in the design file's wood (the
+// Build Sheet window's): in spruce, birch's times the ratio of their specific gravities, 0.40 to
+// 0.62, the hub carved from the same wood.
+TEST_F(AnalyzeCommand, JsbsimInertiaInTheDesignFilesWood)
+{
+    const std::string spruce =
+        Write("spruce.tarvex", R"({"format": "tarvex-design", "version": 1, "buildSheet": {"material": "spruce"}})");
+    const auto ixx = [&](std::vector<std::string> args, const std::string& wood) {
+        const std::string xml = (dir_ / "jsbsim.xml").string();
+        args.insert(args.end(), {"--at-rpm", "2700", "--format", "csv", "--jsbsim", xml});
+        const CommandRun run = RunWith(args);
+        EXPECT_EQ(run.Status, ExitDesigned) << run.Err;
+        const std::string text = Read(xml);
+        const std::size_t at = text.find("<ixx unit=\"SLUG*FT2\">");
+        EXPECT_NE(at, std::string::npos);
+        EXPECT_NE(text.find("in " + wood), std::string::npos);
+        return std::stod(text.substr(at + 22));
+    };
+    EXPECT_NEAR(ixx({"--input", spruce}, "spruce") / ixx({}, "birch"), 0.40 / 0.62, 1e-9);  // as printed
+}
+
+// Whatever a run saves, the next run reads: every setting a flag keeps in the design file, at
+// either end of its range and in either unit system, is read back by --input and saved again
+// unchanged.
+TEST_F(AnalyzeCommand, EverySettingSavedAtEitherEndOfItsRangeIsReadBack)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        // The first run a new user tried, refused when read back before.
+        {"--gear-ratio", "20", "--rated-rpm", "20000", "--clmax", "3"},
+        {"--rated-rpm", "5e-324"},
+        {"--rated-rpm", "1000000"},
+        {"--gear-ratio", "0.01"},
+        {"--gear-ratio", "100"},
+        {"--clmax", "5e-324"},
+        {"--clmax", "4"},
+        {"--repitch", "static-rpm=5e-324"},
+        {"--repitch", "cruise-rpm=1000000"},
+        {"--mcrit", "0.3"},
+        {"--mcrit", "1"},
+        {"--units", "si", "--observer", "0.1,0"},
+        {"--units", "si", "--observer", "30000,180"},
+        {"--observer", "0.3281,0"},  // ft: the ends as the message states them in US units
+        {"--observer", "98420,180"},
+        {"--units", "si", "--overflight", "1"},
+        {"--overflight", "98420"},
+        {"--units", "si", "--overflight-airspeed", "3240"},  // 900 m/s
+        {"--overflight-airspeed", "2013"},
+        {"--harmonics", "1"},
+        {"--harmonics", "50"},
+    };
+    const std::string file = (dir_ / "ends.tarvex").string(), again = (dir_ / "again.tarvex").string();
+    for (const std::vector<std::string>& flags : cases) {
+        std::string said;
+        for (const std::string& f : flags)
+            said += f + ' ';
+        SCOPED_TRACE(said);
+        std::vector<std::string> args = flags;
+        args.insert(args.end(), {"--at-rpm", "2700", "--format", "csv", "--save", file});
+        const CommandRun saved = RunWith(args);
+        ASSERT_NE(saved.Status, ExitBadInput) << saved.Err;
+        const nlohmann::ordered_json first = ReadDesignFile(file).Performance;
+        // A model flag has the performance settings written again from what was read, and a
+        // noise flag the noise settings, each with the value the file holds.
+        std::vector<std::string> back = {"--input", file, "--save", again, "--at-rpm", "2700", "--format", "csv"};
+        if (first.contains("engineModel"))
+            back.insert(back.end(), {"--drag-rise", "on"});
+        if (first.contains("noise"))
+            back.insert(back.end(), {"--harmonics", std::to_string(first["noise"]["harmonics"].get<int>())});
+        const CommandRun read = RunWith(back);
+        EXPECT_NE(read.Status, ExitBadInput) << read.Err;
+        EXPECT_EQ(ReadDesignFile(again).Performance, first);
+    }
+    // Beyond the ends the flag is refused with the range it holds.
+    EXPECT_EQ(RunWith({"--gear-ratio", "100.001"}).Err, "--gear-ratio: '100.001' must be from 0.01 to 100.\n");
+    EXPECT_EQ(RunWith({"--clmax", "0"}).Err, "--clmax: '0' must be above 0, up to 4.\n");
+    EXPECT_EQ(RunWith({"--observer", "98430,90"}).Err, "--observer: '98430' must be from 0.3281 to 98420 ft.\n");
+}
 
 // The section model's switches: each flag over the design file's setting, kept by --save, shown in
 // the JSON, and refused out of range naming the flag or the key.

@@ -115,6 +115,33 @@ TEST_F(BuildSheetOutput, WritesTheTableDrawingAndSolid)
     EXPECT_EQ(quiet.Out.find("Build stations"), std::string::npos);
 }
 
+// The Build Sheet window's stations, kept in the design file, cut the sheet of tarvex-design
+// --input as --stations would; the flag replaces them, and an unusable value is refused by its key.
+TEST_F(BuildSheetOutput, StationsOfTheDesignFile)
+{
+    const auto designFile = [&](const char* name, const char* buildSheet) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path) << R"({"format": "tarvex-design", "version": 1, "buildSheet": )" << buildSheet << "}";
+        return path.string();
+    };
+    const std::string kept = designFile("kept.tarvex", R"({"stations": "25%", "paper": "a4"})");
+    const auto table = [&](std::vector<std::string> args) {
+        const fs::path csv = dir_ / "table.csv";
+        args.insert(args.end(), {"--build-sheet", csv.string()});
+        const CommandRun run = RunCommand(args);
+        EXPECT_EQ(run.Status, ExitDesigned) << run.Err;
+        return ReadCsv(csv);
+    };
+    const auto fromFile = table({"--input", kept});
+    EXPECT_EQ(fromFile, table({"--stations", "25%"}));
+    EXPECT_NE(fromFile, table({"--stations", "10%"}));
+    EXPECT_EQ(table({"--input", kept, "--stations", "10%"}), table({"--stations", "10%"}));
+
+    const CommandRun bad = RunCommand({"--input", designFile("bad.tarvex", R"({"stations": "every inch"})")});
+    EXPECT_EQ(bad.Status, ExitBadInput);
+    EXPECT_NE(bad.Err.find("key \"buildSheet.stations\""), std::string::npos) << bad.Err;
+}
+
 TEST_F(BuildSheetOutput, AnUnwritablePathLeavesNoFile)
 {
     std::ofstream(dir_ / "plain") << "a file, not a folder";

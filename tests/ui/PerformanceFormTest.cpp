@@ -16,6 +16,7 @@
 #include "NoiseStudy.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
+#include "StudySettingsSection.h"
 #include "Units.h"
 
 #include <QAction>
@@ -131,12 +132,12 @@ TEST_F(PerformanceFormTest, SweepIsTheCoresFullThrottleSweepOfTheDesign)
     // The design point where the design put it (200 mph at its 1.466 ft/s per mph), with the power
     // its blade absorbs.
     EXPECT_TRUE(
-        text.contains(QStringLiteral("Design point (199.9 MPH, 2700 RPM): the design gives 200.4 lbf at 120.1 HP")))
+        text.contains(QStringLiteral("Design point: 199.9 MPH, 2700 RPM: the design gives thrust 200.4 lbf, power 120.1 HP")))
         << text.toStdString();
     // And the blade as designed, told honestly: what it absorbs there and the re-pitch to the
     // design's power, as the core's check says it.
     const DesignPointCheck check = CheckDesignPoint(session.Inputs(), session.Results());
-    EXPECT_TRUE(text.contains(QStringLiteral("As designed, ") +
+    EXPECT_TRUE(text.contains(QStringLiteral("As designed: ") +
                               QString::fromStdString(DesignPointMessage(check, UnitSystem::US)) + QStringLiteral(".")))
         << text.toStdString();
     // The tip section's critical Mach number beside the tip Mach number, in the read-out too.
@@ -183,7 +184,7 @@ TEST_F(PerformanceFormTest, SettingsChangeTheCurvesAtOnce)
     EXPECT_TRUE(form.Study().Repitched->Found);
     EXPECT_NEAR(form.Study().StaticPoint->Point.Rpm, 2200, 1e-3);
     EXPECT_EQ(form.Study().DeltaBeta > 0, unpitched > 2200);
-    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Re-pitch for static RPM 2200: every blade angle ")));
+    EXPECT_TRUE(form.NumbersText().contains(QStringLiteral("Re-pitch: for static 2200 RPM: every blade angle ")));
     EXPECT_TRUE(messages.Messages.empty());
 }
 
@@ -197,9 +198,11 @@ TEST_F(PerformanceFormTest, ExportsAreTarvexAnalyzesByteForByte)
         const char* Name;
         UnitSystem Units;
         Json Settings;
+        Json BuildSheet = Json::object();  // the wood of the JSBSim file's moment of inertia
     };
-    const std::array<Row, 6> rows = {{
+    const std::array<Row, 7> rows = {{
         {"start-up", UnitSystem::US, Json::object()},
+        {"start-up carved in spruce", UnitSystem::US, Json::object(), Json{{"material", "spruce"}}},
         {"start-up in SI", UnitSystem::SI, Json::object()},
         {"torque behind a gear, cruise re-pitch", UnitSystem::US,
          Json{{"engineModel", "torque"}, {"ratedRPM", 4050}, {"gearRatio", 1.5}, {"repitchTarget", "cruise-rpm=3900"}}},
@@ -220,7 +223,7 @@ TEST_F(PerformanceFormTest, ExportsAreTarvexAnalyzesByteForByte)
         // has it from the design file.
         session.SetUnits(row.Units, ".");
         session.Calculate(".");
-        session.LoadDesignSettings({{PerformanceSettingsKey, row.Settings}});
+        session.LoadDesignSettings({{PerformanceSettingsKey, row.Settings}, {BuildSheetSettingsKey, row.BuildSheet}});
         ASSERT_TRUE(messages.Messages.empty()) << messages.Messages.front();
         ASSERT_TRUE(form.ExportCsv(Path("window.csv")));
         ASSERT_TRUE(form.ExportJsbsim(Path("window.xml")));
@@ -230,6 +233,7 @@ TEST_F(PerformanceFormTest, ExportsAreTarvexAnalyzesByteForByte)
         doc.Texts = session.InputTexts();
         doc.Units = session.Units();
         doc.Performance = row.Settings;
+        doc.BuildSheet = row.BuildSheet;
         ASSERT_EQ(tarvex::WriteDesignFile(Path("design.tarvex").toStdString(), doc), "");
         const std::vector<std::string> args = {"tarvex-analyze",
                                                "--input",
@@ -259,7 +263,7 @@ TEST_F(PerformanceFormTest, ExportsAreTarvexAnalyzesByteForByte)
                   tarvex::FromCoherentSI(Quantity::Airspeed, study.TopSpeed, row.Units));
         EXPECT_EQ(shown["overSpeed"].get<double>(), study.OverSpeed);
         EXPECT_TRUE(form.NumbersText().contains(
-            QStringLiteral("Static: %1 %2")
+            QStringLiteral("Static: thrust %1 %2")
                 .arg(QString::number(shown["staticThrust"].get<double>(), 'f', row.Units == UnitSystem::SI ? 0 : 1),
                      QString::fromUtf8(tarvex::UnitSymbol(Quantity::Force, row.Units)))))
             << form.NumbersText().toStdString();
@@ -354,13 +358,13 @@ TEST_F(PerformanceFormTest, UnitsFollowTheSession)
     EXPECT_TRUE(si.contains(QStringLiteral("Engine: 89.5 kW at 2700 RPM"))) << si.toStdString();
     // Display rounding: 0.05 lbf against 0.5 N, 0.05 of a mile per hour or horsepower against
     // 0.05 of a kilometre per hour or kilowatt.
-    EXPECT_NEAR(NumberAfter(us, QStringLiteral("Static:")) * NewtonsPerPound,
-                NumberAfter(si, QStringLiteral("Static:")), 0.05 * NewtonsPerPound + 0.5);
+    EXPECT_NEAR(NumberAfter(us, QStringLiteral("Static: thrust")) * NewtonsPerPound,
+                NumberAfter(si, QStringLiteral("Static: thrust")), 0.05 * NewtonsPerPound + 0.5);
     EXPECT_EQ(NumberAfter(us, QStringLiteral(" lbf at")), NumberAfter(si, QStringLiteral(" N at")));  // RPM
     EXPECT_NEAR(NumberAfter(us, QStringLiteral("Top speed:")) * KmhPerMph,
                 NumberAfter(si, QStringLiteral("Top speed:")), 0.05 * KmhPerMph + 0.05);
-    EXPECT_NEAR(NumberAfter(us, QStringLiteral("finds")) * NewtonsPerPound, NumberAfter(si, QStringLiteral("finds")),
-                0.05 * NewtonsPerPound + 0.5);
+    EXPECT_NEAR(NumberAfter(us, QStringLiteral("Analysed there: thrust")) * NewtonsPerPound,
+                NumberAfter(si, QStringLiteral("Analysed there: thrust")), 0.05 * NewtonsPerPound + 0.5);
     const QString siReadout = form.AirspeedReadout(0);
     EXPECT_TRUE(siReadout.startsWith(QStringLiteral("0.0 km/h: thrust "))) << siReadout.toStdString();
     EXPECT_TRUE(siReadout.contains(QStringLiteral(" N·m, "))) << siReadout.toStdString();
@@ -686,6 +690,56 @@ TEST_F(PerformanceSettingsTest, SavedAndOpenedWithTheDesign)
     EXPECT_FALSE(forms.MainForm.isWindowModified());
     EXPECT_EQ(Form().Study().StaticPoint->Point.Thrust, numbers.StaticPoint->Point.Thrust);
     EXPECT_EQ(Form().Study().DeltaBeta, numbers.DeltaBeta);
+}
+
+// Whatever the window keeps in the design file is read back: every box at either end of its
+// range, in either unit system, saved, then read strictly as tarvex-analyze --input reads it and
+// opened again by the window with every box as it was.
+TEST_F(PerformanceSettingsTest, EveryBoxAtEitherEndOfItsRangeReadsBack)
+{
+    forms.MainForm.CalculateButtonClick();
+    Form().Tabs()->setCurrentWidget(Form().Noise());  // the Noise tab follows the units when shown
+    Form().RepitchBox()->setCurrentIndex(static_cast<int>(RepitchAim::StaticRpm));
+    for (const UnitSystem units : {UnitSystem::US, UnitSystem::SI}) {
+        session.SetUnits(units, ".");
+        for (const bool atLow : {true, false}) {
+            SCOPED_TRACE(std::string(units == UnitSystem::US ? "US" : "SI") + (atLow ? " low" : " high"));
+            std::vector<QDoubleSpinBox*> reals = {Form().GearRatioBox(), Form().ClmaxBox(),
+                                                   Form().Noise()->DistanceBox(), Form().Noise()->AngleBox(),
+                                                   Form().Noise()->HeightBox(), Form().Noise()->OverflightSpeedBox()};
+            std::vector<QSpinBox*> wholes = {Form().RatedRpmBox(), Form().RepitchRpmBox(),
+                                             Form().Noise()->HarmonicsBox()};
+            for (QDoubleSpinBox* box : reals)
+                box->setValue(atLow ? box->minimum() : box->maximum());
+            for (QSpinBox* box : wholes)
+                box->setValue(atLow ? box->minimum() : box->maximum());
+            std::vector<double> shown;
+            for (QDoubleSpinBox* box : reals)
+                shown.push_back(box->value());
+            for (QSpinBox* box : wholes)
+                shown.push_back(box->value());
+
+            const QString file = Path("ends.tarvex");
+            dialogs.Answers = {file};
+            ASSERT_TRUE(Commands().SaveDesignAs());
+            const tarvex::DesignDocument saved = tarvex::ReadDesignFile(file.toStdString());
+            EXPECT_NO_THROW((void)tarvex::ReadStudySettingsStrictly(saved.Performance)) << saved.Performance.dump();
+            std::ostringstream out, err;
+            const std::string path = file.toStdString();
+            const char* argv[] = {"tarvex-analyze", "--input", path.c_str(), "--at-rpm", "2700", "--format", "csv"};
+            EXPECT_NE(tarvex::cli::RunAnalyzeCommand(7, argv, out, err), 2) << err.str();
+
+            Commands().NewDesign();
+            Commands().OpenDesignFile(file);
+            ASSERT_TRUE(messages.Messages.empty()) << messages.Messages.front();
+            std::vector<double> opened;
+            for (QDoubleSpinBox* box : reals)
+                opened.push_back(box->value());
+            for (QSpinBox* box : wholes)
+                opened.push_back(box->value());
+            EXPECT_EQ(opened, shown);
+        }
+    }
 }
 
 TEST_F(PerformanceSettingsTest, BadValuesInAFileFallBackToTheirDefaults)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DesignSummary.h"
+#include "PerformanceStudy.h"
+#include "Units.h"
+
+#include <vector>
+
+namespace tarvex::analysis {
+
+/// Above this helical tip Mach number a propeller grows loud and loses efficiency.
+inline constexpr double TipMachWarning = 0.85;
+
+/// The key numbers of a study as labelled lines, in the order they are read: the propeller, its
+/// air and model, the engine, the design point, the re-pitch, the top speed, the static thrust
+/// and the over-speed, each only where the study has it. Values in `units`, as the performance
+/// window shows them under its charts and tarvex-analyze prints them above its table.
+std::vector<LabelledLine> StudySummary(const PerformanceStudy& study, UnitSystem units);
+
+}  // namespace tarvex::analysis
