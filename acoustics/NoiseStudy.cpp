@@ -1,11 +1,12 @@
 #include "NoiseStudy.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace tarvex::acoustics {
 
 namespace {
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 }  // namespace
 
 std::string NoiseSettingsProblem(const NoiseSettings& s)

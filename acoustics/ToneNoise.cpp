@@ -8,13 +8,14 @@
 #include <complex>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 namespace tarvex::acoustics {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 constexpr double Sqrt2 = 1.4142135623730951;
 
 /// Chordwise transform of a load spread evenly over the chord, sin(k/2)/(k/2).

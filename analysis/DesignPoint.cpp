@@ -2,14 +2,16 @@
 
 #include "Air.h"
 #include "Blade.h"
+#include "RootFinding.h"
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace tarvex::analysis {
 
 namespace {
-constexpr double Degree = 3.141592653589793 / 180;
+constexpr double Degree = std::numbers::pi / 180;
 }  // namespace
 
 DesignPointCheck CheckDesignPoint(const Blade& blade, const Air& air, const ModelOptions& options, double airspeed,
@@ -24,44 +26,19 @@ DesignPointCheck CheckDesignPoint(const Blade& blade, const Air& air, const Mode
         return c;
     c.AbsorbedPower = c.AtDesign.Power;
     // More blade angle takes more power at a fixed airspeed and RPM: the excess rises through
-    // zero between the bracket's ends. Illinois regula falsi on it.
-    const auto excess = [&](double dBeta, PointResult& p) {
-        p = AnalyzePoint(blade, air, options, airspeed, rpm, dBeta);
+    // zero between the bracket's ends.
+    const auto excess = [&](double dBeta) {
+        const PointResult p = AnalyzePoint(blade, air, options, airspeed, rpm, dBeta);
         return p.Solved ? p.Power - designPower : std::nan("");
     };
-    PointResult pa, pb, pc;
-    double a = -15 * Degree, b = 15 * Degree;
-    double fa = excess(a, pa), fb = excess(b, pb);
+    const double a = -15 * Degree, b = 15 * Degree;
+    const double fa = excess(a), fb = excess(b);
     if (!(fa < 0) || !(fb > 0))
         return c;
-    int side = 0;
-    for (int i = 0; i < 200 && b - a > 1e-12; ++i) {
-        const double x = (a * fb - b * fa) / (fb - fa);
-        const double fx = excess(x, pc);
-        if (!std::isfinite(fx))
-            return c;
-        if (fx == 0) {
-            a = b = x;
-            pa = pb = pc;
-            break;
-        }
-        if (fx < 0) {
-            a = x;
-            fa = fx;
-            pa = pc;
-            if (side == -1)
-                fb *= 0.5;
-            side = -1;
-        } else {
-            b = x;
-            fb = fx;
-            pb = pc;
-            if (side == 1)
-                fa *= 0.5;
-            side = 1;
-        }
-    }
-    c.RepitchRad = 0.5 * (a + b);
+    const std::optional<double> root = IllinoisRoot(excess, a, fa, b, fb, 1e-12);
+    if (!root)
+        return c;
+    c.RepitchRad = *root;
     c.Repitched = AnalyzePoint(blade, air, options, airspeed, rpm, c.RepitchRad);
     c.RepitchFound = c.Repitched.Solved;
     return c;
@@ -73,7 +50,7 @@ DesignPointCheck CheckDesignPoint(const DesignInputs& inputs, const DesignResult
     const Air air = DesignAir(inputs.CruiseAltitude);
     const Blade blade =
         BladeFromDesign(inputs, results, DefaultCLmin, DefaultCLmax, air.Density, air.Viscosity, hubRadius);
-    const double airspeed = unit_definitions::DesignFeetPerSecondPerMph * inputs.CruiseAirspeed * MetresPerFoot;
+    const double airspeed = unit_definitions::DesignAirspeedMetresPerSecond(inputs.CruiseAirspeed);
     return CheckDesignPoint(blade, air, options, airspeed, inputs.CruiseRPM,
                             inputs.CruisePower * unit_definitions::WattsPerHorsepower);
 }

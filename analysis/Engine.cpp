@@ -3,6 +3,7 @@
 #include "InputRanges.h"
 #include "NumberFormat.h"
 #include "PropFiles.h"
+#include "RootFinding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,38 +350,6 @@ std::vector<MatchedPoint> FullThrottleSweep(const Blade& blade, const Air& air, 
     return points;
 }
 
-namespace {
-
-/// Root of a function that falls through zero between a and b (f(a) > 0 > f(b)), by the
-/// Illinois variant of regula falsi.
-template <typename F>
-double FallingRoot(F f, double a, double fa, double b, double fb, double tolerance)
-{
-    int side = 0;
-    for (int i = 0; i < 200 && std::fabs(b - a) > tolerance; ++i) {
-        const double c = (a * fb - b * fa) / (fb - fa);
-        const double fc = f(c);
-        if (fc == 0)
-            return c;
-        if ((fc > 0) == (fa > 0)) {
-            a = c;
-            fa = fc;
-            if (side == -1)
-                fb *= 0.5;
-            side = -1;
-        } else {
-            b = c;
-            fb = fc;
-            if (side == 1)
-                fa *= 0.5;
-            side = 1;
-        }
-    }
-    return 0.5 * (a + b);
-}
-
-}  // namespace
-
 double ZeroThrustAirspeed(const Blade& blade, const Air& air, const ModelOptions& options, const Engine& engine,
                           double limit, double deltaBetaRad)
 {
@@ -399,7 +368,7 @@ double ZeroThrustAirspeed(const Blade& blade, const Air& air, const ModelOptions
                 const MatchedPoint mv = MatchEngine(blade, air, options, engine, v, deltaBetaRad, &last);
                 return mv.Matched ? mv.Point.Thrust : 0.0;
             };
-            return FallingRoot(thrust, a, fa, b, m.Point.Thrust, 1e-9 * limit);
+            return IllinoisRoot(thrust, a, fa, b, m.Point.Thrust, 1e-9 * limit).value_or(0);
         }
         a = b;
         fa = m.Point.Thrust;
@@ -435,7 +404,7 @@ double SweepTopSpeed(const Blade& blade, const Air& air, const ModelOptions& opt
                 const MatchedPoint mv = MatchEngine(blade, air, options, engine, v, deltaBetaRad, &last);
                 return mv.Matched ? margin(mv) : -1.0;
             };
-            return FallingRoot(f, a, fa, b, fb, 1e-9 * limit);
+            return IllinoisRoot(f, a, fa, b, fb, 1e-9 * limit).value_or(a);
         }
         a = b;
         fa = fb;
@@ -459,7 +428,7 @@ double ZeroThrustAdvanceRatio(const Blade& blade, const Air& air, const ModelOpt
         const double b = jLimit * k / 50;
         const double fb = thrust(b);
         if (fb <= 0)
-            return FallingRoot(thrust, a, fa, b, fb, 1e-12);
+            return IllinoisRoot(thrust, a, fa, b, fb, 1e-12).value_or(0);
         a = b;
         fa = fb;
     }
@@ -493,9 +462,12 @@ RepitchResult Repitch(const Blade& blade, const Air& air, const ModelOptions& op
     double fa = excess(a, nullptr), fb = excess(b, nullptr);
     if (!(fa > 0) || !(fb < 0))
         return result;
-    const double root = FallingRoot([&](double d) { return excess(d, nullptr); }, a, fa, b, fb, 1e-12);
-    result.DeltaBetaRad = root;
-    result.Found = std::isfinite(excess(root, &result.Point)) && result.Point.Matched;
+    // A blade angle without a match leaves the re-pitch unknown.
+    const std::optional<double> root = IllinoisRoot([&](double d) { return excess(d, nullptr); }, a, fa, b, fb, 1e-12);
+    if (!root)
+        return result;
+    result.DeltaBetaRad = *root;
+    result.Found = std::isfinite(excess(*root, &result.Point)) && result.Point.Matched;
     return result;
 }
 

@@ -50,11 +50,12 @@ std::optional<double> TypedInRange(Quantity q, double typed, UnitSystem units, c
     const double si = ToCoherentSI(q, typed, units);
     if (range.Contains(si))
         return si;
+    // An open end is never stated as a value to type ("above 0"): only a closed one is taken.
     const auto near = [&](double end) { return std::fabs(si - end) <= 1e-12 * std::max(1.0, std::fabs(end)); };
-    if (near(range.Low))
-        return range.AboveLow ? std::nextafter(range.Low, range.High) : range.Low;
-    if (near(range.High))
-        return range.BelowHigh ? std::nextafter(range.High, range.Low) : range.High;
+    if (!range.AboveLow && near(range.Low))
+        return range.Low;
+    if (!range.BelowHigh && near(range.High))
+        return range.High;
     return std::nullopt;
 }
 

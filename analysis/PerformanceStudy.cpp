@@ -187,7 +187,7 @@ PerformanceStudy StudyDesign(const DesignInputs& inputs, const DesignResults& re
     if (s.Atmosphere.Density > 0)
         s.Analysed = BladeFromDesign(inputs, results, settings.CLmin, settings.CLmax, s.Atmosphere.Density,
                                      s.Atmosphere.Viscosity, s.HubRadius);
-    s.DesignSpeed = unit_definitions::DesignFeetPerSecondPerMph * inputs.CruiseAirspeed * MetresPerFoot;
+    s.DesignSpeed = unit_definitions::DesignAirspeedMetresPerSecond(inputs.CruiseAirspeed);
     s.DesignRpm = inputs.CruiseRPM;
     s.DesignThrust = results.ThrustTotal * unit_definitions::NewtonsPerPoundForce;
     s.DesignPower = results.PowerAbsorbed * unit_definitions::NewtonMetresPerFootPound;

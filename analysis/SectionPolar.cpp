@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace tarvex::analysis {
 
@@ -117,7 +118,7 @@ namespace {
 /// The angle the post-stall curves are taken at: held broadside beyond 90 degrees.
 double Broadside(double alpha, bool& held)
 {
-    constexpr double Quarter = 0.5 * 3.141592653589793;
+    constexpr double Quarter = 0.5 * std::numbers::pi;
     held = std::fabs(alpha) > Quarter;
     return held ? std::copysign(Quarter, alpha) : alpha;
 }
@@ -290,7 +291,7 @@ SectionLift TabulatedPolar::Lift(double alphaRad, double reynolds, double pg) co
         const double endLo = above ? tables_[lo].AlphaRad.back() : tables_[lo].AlphaRad.front();
         const double endHi = above ? tables_[hi].AlphaRad.back() : tables_[hi].AlphaRad.front();
         l.StallAlphaRad = endLo + w * (endHi - endLo);
-        constexpr double ThinAirfoilSlope = 2 * 3.141592653589793;
+        constexpr double ThinAirfoilSlope = 2 * std::numbers::pi;
         l.LinearCL = l.CL + ThinAirfoilSlope * scale * (alphaRad - l.StallAlphaRad);
         l.LinearCLAlpha = ThinAirfoilSlope * scale;
         l.LinearCLPg = l.CLPg + ThinAirfoilSlope / pgRef * (alphaRad - l.StallAlphaRad);

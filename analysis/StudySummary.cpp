@@ -2,6 +2,7 @@
 
 #include "NumberFormat.h"
 
+#include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -159,6 +160,39 @@ std::vector<LabelledLine> StudySummary(const PerformanceStudy& r, UnitSystem uni
                                                Rpm(r.Motor.RatedRpm)});
     }
     return lines;
+}
+
+std::string AirspeedReadout(const PerformanceStudy& study, double shownAirspeed, UnitSystem units)
+{
+    const auto distance = [&](const MatchedPoint& m) {
+        return std::fabs(FromCoherentSI(Quantity::Airspeed, m.Point.Airspeed, units) - shownAirspeed);
+    };
+    const MatchedPoint* best = nullptr;
+    for (const MatchedPoint& m : study.Points) {
+        if (m.Matched && (!best || distance(m) < distance(*best)))
+            best = &m;
+    }
+    if (!best)
+        return {};
+    const PointResult& p = best->Point;
+    const Shown shown{units};
+    return shown(Quantity::Airspeed, p.Airspeed) + ": thrust " + shown(Quantity::Force, p.Thrust) + ", " +
+           Rpm(p.Rpm) + ", " + shown(Quantity::Power, p.Power) + ", torque " + shown(Quantity::Torque, p.Torque) +
+           ", efficiency " + FixedText(p.Efficiency * 100, 1) + " %, tip Mach " + FixedText(p.TipMach, 3) +
+           " (tip Mcrit " + FixedText(p.TipCriticalMach, 3) + ")";
+}
+
+std::string AdvanceReadout(const std::vector<PointResult>& advance, double j)
+{
+    const PointResult* best = nullptr;
+    for (const PointResult& p : advance) {
+        if (p.Solved && (!best || std::fabs(p.AdvanceRatio - j) < std::fabs(best->AdvanceRatio - j)))
+            best = &p;
+    }
+    if (!best)
+        return {};
+    return "J " + FixedText(best->AdvanceRatio, 3) + ": CT " + FixedText(best->CT, 4) + ", CP " +
+           FixedText(best->CP, 4) + ", efficiency " + FixedText(best->Efficiency, 3);
 }
 
 }  // namespace tarvex::analysis

@@ -4,6 +4,7 @@
 #include "PerformanceStudy.h"
 #include "Units.h"
 
+#include <string>
 #include <vector>
 
 namespace tarvex::analysis {
@@ -16,5 +17,12 @@ inline constexpr double TipMachWarning = 0.85;
 /// and the over-speed, each only where the study has it. Values in `units`, as the performance
 /// window shows them under its charts and tarvex-analyze prints them above its table.
 std::vector<LabelledLine> StudySummary(const PerformanceStudy& study, UnitSystem units);
+
+/// What the charts against airspeed read under the pointer: the matched point whose airspeed,
+/// in `units`, is nearest `shownAirspeed`; empty when no point is matched.
+std::string AirspeedReadout(const PerformanceStudy& study, double shownAirspeed, UnitSystem units);
+
+/// What the chart against advance ratio reads: the solved point of `advance` nearest `j`.
+std::string AdvanceReadout(const std::vector<PointResult>& advance, double j);
 
 }  // namespace tarvex::analysis

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <numbers>
 #include <ostream>
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ using acoustics::NoiseSettings;
 using acoustics::NoiseStudyResult;
 using acoustics::ToneResult;
 
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = std::numbers::pi;
 
 double Number(const std::string& flag, const std::string& text)
 {
@@ -32,12 +33,6 @@ double Number(const std::string& flag, const std::string& text)
     }
 }
 
-std::string Fixed(double v, int decimals)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
 
 std::string Column(const std::string& s, std::size_t width)
 {
@@ -76,8 +71,8 @@ void HarmonicsText(std::ostream& out, const ToneResult& t)
         << Column("", w) << Column("Hz", w) << Column("dB", w) << Column("dB(A)", w) << Column("Pa", w)
         << Column("Pa", w) << '\n';
     for (const acoustics::ToneHarmonic& h : t.Harmonics)
-        out << Column(std::to_string(h.Number), w) << Column(Fixed(h.FrequencyHz, 1), w) << Column(Fixed(h.Level, 1), w)
-            << Column(Fixed(h.LevelA, 1), w) << Column(Fixed(h.LoadingPa, 4), w) << Column(Fixed(h.ThicknessPa, 4), w)
+        out << Column(std::to_string(h.Number), w) << Column(FixedText(h.FrequencyHz, 1), w) << Column(FixedText(h.Level, 1), w)
+            << Column(FixedText(h.LevelA, 1), w) << Column(FixedText(h.LoadingPa, 4), w) << Column(FixedText(h.ThicknessPa, 4), w)
             << '\n';
 }
 
@@ -213,8 +208,8 @@ void WriteNoiseText(std::ostream& out, const std::vector<NoiseStudyResult>& resu
                     UnitSystem units)
 {
     const int digits = units == UnitSystem::US ? 0 : 1;
-    out << "\nNoise          observer " << Fixed(LengthIn(settings.ObserverDistance, units), digits) << ' '
-        << UnitSymbol(Quantity::Length, units) << " from the hub, " << Fixed(settings.ObserverAngleDeg, 1)
+    out << "\nNoise          observer " << FixedText(LengthIn(settings.ObserverDistance, units), digits) << ' '
+        << UnitSymbol(Quantity::Length, units) << " from the hub, " << FixedText(settings.ObserverAngleDeg, 1)
         << " deg from the direction of flight; Hanson's far-field tones, free field\n";
     for (std::size_t i = 0; i < results.size(); ++i) {
         const ToneResult& t = results[i].AtObserver;
@@ -223,22 +218,22 @@ void WriteNoiseText(std::ostream& out, const std::vector<NoiseStudyResult>& resu
             out << acoustics::ToneOutcomeMessage(t.Outcome) << '\n';
             continue;
         }
-        out << "overall " << Fixed(t.Level, 1) << " dB, A-weighted " << Fixed(t.LevelA, 1)
-            << " dB(A), helical tip Mach " << Fixed(t.HelicalTipMach, 3) << '\n';
+        out << "overall " << FixedText(t.Level, 1) << " dB, A-weighted " << FixedText(t.LevelA, 1)
+            << " dB(A), helical tip Mach " << FixedText(t.HelicalTipMach, 3) << '\n';
         HarmonicsText(out, t);
     }
     if (results.empty() || !results.front().HaveOverflight)
         return;
     const NoiseStudyResult& r = results.front();
-    out << "\nOverflight     " << Fixed(LengthIn(settings.OverflightHeight, units), digits) << ' '
-        << UnitSymbol(Quantity::Length, units) << " high at " << Fixed(SpeedIn(r.OverflightAirspeed, units), 1) << ' '
+    out << "\nOverflight     " << FixedText(LengthIn(settings.OverflightHeight, units), digits) << ' '
+        << UnitSymbol(Quantity::Length, units) << " high at " << FixedText(SpeedIn(r.OverflightAirspeed, units), 1) << ' '
         << UnitSymbol(Quantity::Airspeed, units) << ", full throttle: ";
     if (r.Overflight.Outcome != acoustics::ToneOutcome::Success) {
         out << acoustics::ToneOutcomeMessage(r.Overflight.Outcome) << '\n';
         return;
     }
-    out << Fixed(r.OverflightPoint.Point.Rpm, 0) << " RPM, loudest " << Fixed(r.Overflight.LevelA, 1)
-        << " dB(A) on the ground below, the propeller " << Fixed(r.Overflight.AngleRad * 180 / Pi, 0)
+    out << FixedText(r.OverflightPoint.Point.Rpm, 0) << " RPM, loudest " << FixedText(r.Overflight.LevelA, 1)
+        << " dB(A) on the ground below, the propeller " << FixedText(r.Overflight.AngleRad * 180 / Pi, 0)
         << " deg from ahead\n";
 }
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace tarvex {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 6.283185307179586;
-constexpr double TwoOverPi = 0.6366197723675814;
+constexpr double Pi = std::numbers::pi;
+constexpr double TwoPi = 2 * std::numbers::pi;
+constexpr double TwoOverPi = 2 * std::numbers::inv_pi;
 constexpr double DegreesPerRadian = 57.29577951308232;
 constexpr double FeetPerSecondPerMph = 1.466;
 constexpr double FootPoundsPerSecondPerHp = 550;

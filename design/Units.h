@@ -53,6 +53,13 @@ inline constexpr double MetresPerInch = 0.0254;                              ///
 /// is 0.045 % below the exact factor, and the design point of an off-design analysis is put
 /// at the airspeed the design really used, this factor times the cruise airspeed.
 inline constexpr double DesignFeetPerSecondPerMph = 1.466;
+/// The cruise airspeed `mph` as the design flies it, in m/s: the one conversion every
+/// off-design analysis of a design takes (its study, the explorer's candidates, the noise of
+/// the overflight), so that each works at the same airspeed.
+inline constexpr double DesignAirspeedMetresPerSecond(double mph)
+{
+    return DesignFeetPerSecondPerMph * mph * MetresPerFoot;
+}
 inline constexpr double RadiansPerDegree = 0.017453292519943295;  ///< pi / 180
 inline constexpr double PascalsPerPsi = 6894.757293168362;           ///< 4.4482216152605 / 0.0254^2
 inline constexpr double KgPerM3PerPoundPerFt3 = 16.018463373960138;  ///< 0.45359237 / 0.3048^3

@@ -21,7 +21,7 @@ constexpr const char* KeyEngineTable = "engineTable";
 constexpr const char* KeyEngineTablePower = "engineTablePower";
 constexpr const char* KeyRatedRpm = "ratedRPM";
 constexpr const char* KeyGearRatio = "gearRatio";
-constexpr const char* KeyClMax = "clMax";
+constexpr const char* KeyCLmax = "clMax";
 constexpr const char* KeyRepitchTarget = "repitchTarget";
 constexpr const char* KeyDragRise = "dragRise";
 constexpr const char* KeyMcrit = "mcrit";
@@ -137,7 +137,7 @@ void ReadEngine(const Keys<Fail>& keys, analysis::StudySettings& s)
 template <typename Fail>
 void ReadModel(const Keys<Fail>& keys, analysis::StudySettings& s)
 {
-    s.CLmax = keys.Number(KeyClMax, analysis::CLmaxRange).value_or(s.CLmax);
+    s.CLmax = keys.Number(KeyCLmax, analysis::CLmaxRange).value_or(s.CLmax);
     if (const auto target = keys.Text(KeyRepitchTarget)) {
         const auto aim = ParseRepitchTarget(*target);
         if (!aim || !analysis::RunningRpmRange.Contains(aim->second)) {
@@ -229,7 +229,7 @@ void WriteStudySettings(const analysis::StudySettings& s, Json& section)
          s.EngineTablePower == UnitSystem::US ? "hp" : "W");
     keep(KeyRatedRpm, s.RatedRpm.has_value(), SettingsJsonNumber(s.RatedRpm.value_or(0)));
     section[KeyGearRatio] = SettingsJsonNumber(s.GearRatio);
-    section[KeyClMax] = SettingsJsonNumber(s.CLmax);
+    section[KeyCLmax] = SettingsJsonNumber(s.CLmax);
     keep(KeyRepitchTarget, s.Aim != RepitchAim::None, RepitchTargetText(s.Aim, s.RepitchRpm));
     const analysis::ModelOptions defaults;
     keep(KeyDragRise, s.Options.DragRise != defaults.DragRise, s.Options.DragRise);

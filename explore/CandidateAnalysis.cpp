@@ -101,7 +101,7 @@ void UseAnalysisStage(SearchOptions& options, const SearchConstraints& constrain
 
 double CandidateCruiseAirspeed(const DesignInputs& inputs)
 {
-    return ToCoherentSI(Quantity::Airspeed, inputs.CruiseAirspeed, UnitSystem::US);
+    return unit_definitions::DesignAirspeedMetresPerSecond(inputs.CruiseAirspeed);
 }
 
 void AnalyseCandidate(const DesignInputs& in, const DesignResults& r, DesignPoint& p)

@@ -7,8 +7,10 @@
 
 namespace tarvex::explore {
 
-/// The cruise airspeed the analysis stage flies at, m/s: the design's miles per hour at the
-/// exact factor, as an airspeed typed into tarvex-analyze is taken.
+/// The cruise airspeed the analysis stage flies at, m/s: the airspeed the design flies
+/// (unit_definitions::DesignAirspeedMetresPerSecond), where the Performance window's study puts
+/// its design point and the Noise tab its level flight, so that the explorer's overflight limit
+/// and the Noise tab hear the same overflight.
 double CandidateCruiseAirspeed(const DesignInputs& inputs);
 
 /// The analysis stage's look at a candidate, as the Performance window would make it by

@@ -1,6 +1,7 @@
 #include "SearchSpace.h"
 
 #include "AirfoilData.h"
+#include "GridText.h"
 #include "InputValidation.h"
 #include "NumberFormat.h"
 
@@ -52,12 +53,12 @@ SearchSpace DefaultSearchSpace()
     SearchSpace space;
     for (int a = 0; a < AirfoilCount; ++a)
         space.Airfoils.push_back(a);
-    space.Blades = {2, 3, 4, 5, 6};
+    space.Blades = ParseWholeNumbersText(DefaultBladesText);
     space.Planforms = {PlanformType::RectangularChord, PlanformType::TaperedChord, PlanformType::EllipticalChord,
                        PlanformType::MinimumInducedLoss};
-    space.TaperRatios = {0.25, 0.5, 0.75};
-    space.Alphas = GridValues(-2, 8, 0.25);
-    space.TipSpeeds = GridValues(200, 1000, 12.5);
+    space.TaperRatios = ParseGridText(DefaultRatiosText);
+    space.Alphas = ParseGridText(DefaultAlphasText);
+    space.TipSpeeds = ParseGridText(DefaultTipSpeedsText);
     return space;
 }
 

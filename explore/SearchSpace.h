@@ -66,9 +66,16 @@ struct SearchRequest {
 /// a last value within rounding of `last` is `last` itself, so 0.1:5:0.1 ends on 5 exactly.
 std::vector<double> GridValues(double first, double last, double step);
 
-/// The space of the defaults: every airfoil, 2 to 6 blades, the four planforms with tapered
-/// ratios 0.25, 0.5 and 0.75, alpha -2 to 8 degrees by 0.25, tip speeds 200 to 1000 feet per
-/// second by 12.5: 1,199,250 designs.
+/// The default grids as the explorer's window and tarvex-explore show them to be typed over
+/// (ParseGridText reads them): the one statement of the default space.
+inline constexpr char DefaultBladesText[] = "2:6";
+inline constexpr char DefaultRatiosText[] = "0.25,0.5,0.75";
+inline constexpr char DefaultAlphasText[] = "-2:8:0.25";          ///< degrees
+inline constexpr char DefaultTipSpeedsText[] = "200:1000:12.5";  ///< feet per second
+
+/// The space of the defaults: every airfoil, the four planforms and the default grids (2 to 6
+/// blades, tapered ratios 0.25, 0.5 and 0.75, alpha -2 to 8 degrees by 0.25, tip speeds 200 to
+/// 1000 feet per second by 12.5): 1,199,250 designs.
 SearchSpace DefaultSearchSpace();
 
 /// Most values one axis may take; a finer grid is refused rather than allocated.

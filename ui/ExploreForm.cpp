@@ -12,6 +12,7 @@
 #include "InputValidation.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
+#include "SearchSpace.h"
 #include "SearchUnits.h"
 #include "SettingsFile.h"
 #include "ToolWindowKeys.h"
@@ -144,13 +145,13 @@ void TExploreForm::BuildControls()
     shape->addRow(QStringLiteral("Planforms"), planformRow);
     const QString gridTip =
         QStringLiteral("A value, a list (0.25,0.5) or a range first:last:step (-2:8:0.25), or a list of these");
-    ratios_ = AddEdit(shape, QStringLiteral("Tapered ratios"), "0.25,0.5,0.75", "ratios", gridTip);
+    ratios_ = AddEdit(shape, QStringLiteral("Tapered ratios"), tarvex::explore::DefaultRatiosText, "ratios", gridTip);
     controls->addWidget(shapeBox);
 
     auto* gridBox = new QGroupBox(QStringLiteral("Grids"));
     auto* grid = new QFormLayout(gridBox);
-    alphas_ = AddEdit(grid, QStringLiteral("Alpha (degrees)"), "-2:8:0.25", "alphas", gridTip);
-    tipSpeeds_ = AddEdit(grid, QStringLiteral("Max tip speed (ft/s)"), "200:1000:12.5", "tipSpeeds", gridTip);
+    alphas_ = AddEdit(grid, QStringLiteral("Alpha (degrees)"), tarvex::explore::DefaultAlphasText, "alphas", gridTip);
+    tipSpeeds_ = AddEdit(grid, QStringLiteral("Max tip speed (ft/s)"), tarvex::explore::DefaultTipSpeedsText, "tipSpeeds", gridTip);
     tipSpeedsLabel_ = qobject_cast<QLabel*>(grid->labelForField(tipSpeeds_));
     controls->addWidget(gridBox);
 

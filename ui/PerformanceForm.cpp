@@ -12,6 +12,7 @@
 #include "MessageSeam.h"
 #include "InputRanges.h"
 #include "NoisePanel.h"
+#include "PerformanceCharts.h"
 #include "NoiseStudy.h"
 #include "PropFiles.h"
 #include "SettingsFile.h"
@@ -25,24 +26,19 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 
-#include <QCategoryAxis>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using namespace tarvex;
 using namespace tarvex::analysis;
@@ -51,8 +47,6 @@ namespace {
 
 constexpr int TableEngine = 2;  ///< the item of EngineKind::Table in the engine box
 constexpr int DefaultRatedRpm = 2700;
-
-QString Number(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 /// A box's range: the study's range of its value (the design file's and tarvex-analyze's too).
 void SetRange(QDoubleSpinBox& box, const ValueRange& range, int decimals)
@@ -67,55 +61,6 @@ void SetRange(QSpinBox& box, const ValueRange& range)
     const ValueRange shown = ShownRange(Quantity::None, range, UnitSystem::SI, 0);
     box.setRange(static_cast<int>(shown.Low), static_cast<int>(shown.High));
 }
-
-/// Decimals of a shown value: the SI ones keep the resolution of the US ones (0.1 lbf is 0.44 N).
-int Decimals(Quantity q, UnitSystem units) { return q == Quantity::Force && units == UnitSystem::SI ? 0 : 1; }
-
-/// One curve's values against airspeed or advance ratio, from a point in coherent SI units.
-struct Curve {
-    const char* Title;
-    Quantity What;  ///< None: shown as it is, in FixedUnit
-    const char* FixedUnit;
-    double (*Value)(const PointResult&);
-};
-
-const Curve AirspeedCurves[] = {
-    {"Thrust", Quantity::Force, "", [](const PointResult& p) { return p.Thrust; }},
-    {"RPM", Quantity::None, "RPM", [](const PointResult& p) { return p.Rpm; }},
-    {"Shaft power", Quantity::Power, "", [](const PointResult& p) { return p.Power; }},
-    {"Efficiency", Quantity::None, "%", [](const PointResult& p) { return p.Efficiency * 100; }},
-};
-
-const Curve AdvanceCurves[] = {
-    {"CT", Quantity::None, "", [](const PointResult& p) { return p.CT; }},
-    {"CP", Quantity::None, "", [](const PointResult& p) { return p.CP; }},
-    {"Efficiency", Quantity::None, "", [](const PointResult& p) { return p.Efficiency; }},
-};
-
-/// The four small charts' value axes: with more ticks Qt leaves out every other label, which
-/// reads as uneven steps.
-constexpr int SmallChartTicks = 4;
-
-QCategoryAxis* Axis(const QString& title, double low, double high)
-{
-    auto* axis = new QCategoryAxis;
-    axis->setTitleText(title);
-    SetNiceRange(*axis, low, high, SmallChartTicks);
-    return axis;
-}
-
-/// The span of x and of y over every point drawn, curves and markers alike, from zero: an axis
-/// that left a marker out would hide it.
-struct Span {
-    double XLow = 0, XHigh = 0, YLow = 0, YHigh = 0;
-    void Take(const QPointF& p)
-    {
-        XLow = std::min(XLow, p.x());
-        XHigh = std::max(XHigh, p.x());
-        YLow = std::min(YLow, p.y());
-        YHigh = std::max(YHigh, p.y());
-    }
-};
 
 }  // namespace
 
@@ -159,17 +104,22 @@ TPerformanceForm::~TPerformanceForm() = default;
 
 UnitSystem TPerformanceForm::Units() const { return session_.Units(); }
 
-QString TPerformanceForm::Symbol(Quantity quantity) const { return QString::fromUtf8(UnitSymbol(quantity, Units())); }
-
-QString TPerformanceForm::Shown(Quantity quantity, double siValue) const
-{
-    return Number(FromCoherentSI(quantity, siValue, Units()), Decimals(quantity, Units())) + QLatin1Char(' ') +
-           Symbol(quantity);
-}
-
 void TPerformanceForm::BuildControls()
 {
     auto* layout = new QVBoxLayout(ScrolledContent(*this));
+    BuildSettingRows(*layout);
+    BuildTabs(*layout);
+    readout_ = new QLabel(QStringLiteral(" "));
+    numbersLabel_ = new QLabel;
+    numbersLabel_->setWordWrap(true);
+    layout->addWidget(readout_);
+    layout->addWidget(numbersLabel_);
+    BuildExportRow(*layout);
+    ConnectSettings();
+}
+
+void TPerformanceForm::BuildSettingRows(QVBoxLayout& layout)
+{
     auto* engineRow = new QHBoxLayout;
     engineBox_ = new QComboBox;
     engineBox_->addItems({QStringLiteral("Constant torque (piston)"), QStringLiteral("Constant power"),
@@ -198,7 +148,7 @@ void TPerformanceForm::BuildControls()
     engineRow->addWidget(new QLabel(QStringLiteral("Gear ratio")));
     engineRow->addWidget(gearBox_);
     engineRow->addStretch();
-    layout->addLayout(engineRow);
+    layout.addLayout(engineRow);
 
     auto* bladeRow = new QHBoxLayout;
     clmaxBox_ = new QDoubleSpinBox;
@@ -222,8 +172,11 @@ void TPerformanceForm::BuildControls()
     bladeRow->addWidget(repitchRpmBox_);
     bladeRow->addWidget(new QLabel(QStringLiteral("RPM")));
     bladeRow->addStretch();
-    layout->addLayout(bladeRow);
+    layout.addLayout(bladeRow);
+}
 
+void TPerformanceForm::BuildTabs(QVBoxLayout& layout)
+{
     tabs_ = new QTabWidget;
     auto* airspeedPage = new QWidget;
     auto* grid = new QGridLayout(airspeedPage);
@@ -263,14 +216,11 @@ void TPerformanceForm::BuildControls()
         if (tabs_->currentWidget() == noise_ && noiseStale_)
             RunHandler([this] { DrawNoise(); });
     });
-    layout->addWidget(tabs_, 1);
+    layout.addWidget(tabs_, 1);
+}
 
-    readout_ = new QLabel(QStringLiteral(" "));
-    numbersLabel_ = new QLabel;
-    numbersLabel_->setWordWrap(true);
-    layout->addWidget(readout_);
-    layout->addWidget(numbersLabel_);
-
+void TPerformanceForm::BuildExportRow(QVBoxLayout& layout)
+{
     auto* buttons = new QHBoxLayout;
     auto* csv = new QPushButton(QStringLiteral("Export CSV..."));
     auto* jsbsim = new QPushButton(QStringLiteral("JSBSim File..."));
@@ -283,8 +233,23 @@ void TPerformanceForm::BuildControls()
     buttons->addWidget(jsbsim);
     buttons->addWidget(qprop);
     AddCloseKeys(*this, *buttons);
-    layout->addLayout(buttons);
+    layout.addLayout(buttons);
+    connect(csv, &QPushButton::clicked, this, [this] {
+        AskAndExport(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"),
+                     QStringLiteral("-performance.csv"), &TPerformanceForm::ExportCsv);
+    });
+    connect(jsbsim, &QPushButton::clicked, this, [this] {
+        AskAndExport(QStringLiteral("JSBSim Propeller File"), QStringLiteral("XML files (*.xml)"),
+                     QStringLiteral("-jsbsim.xml"), &TPerformanceForm::ExportJsbsim);
+    });
+    connect(qprop, &QPushButton::clicked, this, [this] {
+        AskAndExport(QStringLiteral("QPROP Propeller File"), QStringLiteral("All files (*)"),
+                     QStringLiteral("-qprop.txt"), &TPerformanceForm::ExportQprop);
+    });
+}
 
+void TPerformanceForm::ConnectSettings()
+{
     const auto changed = [this] {
         if (!showingSettings_)
             RunHandler([this] { ControlsChanged(); });
@@ -310,18 +275,6 @@ void TPerformanceForm::BuildControls()
     connect(repitchBox_, &QComboBox::currentIndexChanged, this, [this, changed](int index) {
         repitchRpmBox_->setEnabled(index != 0);
         changed();
-    });
-    connect(csv, &QPushButton::clicked, this, [this] {
-        AskAndExport(QStringLiteral("Export CSV"), QStringLiteral("CSV files (*.csv)"),
-                     QStringLiteral("-performance.csv"), &TPerformanceForm::ExportCsv);
-    });
-    connect(jsbsim, &QPushButton::clicked, this, [this] {
-        AskAndExport(QStringLiteral("JSBSim Propeller File"), QStringLiteral("XML files (*.xml)"),
-                     QStringLiteral("-jsbsim.xml"), &TPerformanceForm::ExportJsbsim);
-    });
-    connect(qprop, &QPushButton::clicked, this, [this] {
-        AskAndExport(QStringLiteral("QPROP Propeller File"), QStringLiteral("All files (*)"),
-                     QStringLiteral("-qprop.txt"), &TPerformanceForm::ExportQprop);
     });
 }
 
@@ -464,34 +417,12 @@ QString TPerformanceForm::NumbersText() const
 
 QString TPerformanceForm::AirspeedReadout(double shownSpeed) const
 {
-    const auto shown = [this](const MatchedPoint& m) {
-        return FromCoherentSI(Quantity::Airspeed, m.Point.Airspeed, Units());
-    };
-    const MatchedPoint* best = nullptr;
-    for (const MatchedPoint& m : study_.Points) {
-        if (m.Matched && (!best || std::fabs(shown(m) - shownSpeed) < std::fabs(shown(*best) - shownSpeed)))
-            best = &m;
-    }
-    if (!best)
-        return {};
-    const PointResult& p = best->Point;
-    return QStringLiteral("%1: thrust %2, %3 RPM, %4, torque %5, efficiency %6 %, tip Mach %7 (tip Mcrit %8)")
-        .arg(Shown(Quantity::Airspeed, p.Airspeed), Shown(Quantity::Force, p.Thrust), Number(p.Rpm, 0),
-             Shown(Quantity::Power, p.Power), Shown(Quantity::Torque, p.Torque), Number(p.Efficiency * 100, 1),
-             Number(p.TipMach, 3), Number(p.TipCriticalMach, 3));
+    return QString::fromStdString(analysis::AirspeedReadout(study_, shownSpeed, Units()));
 }
 
 QString TPerformanceForm::AdvanceReadout(double j) const
 {
-    const PointResult* best = nullptr;
-    for (const PointResult& p : AdvanceSweep()) {
-        if (p.Solved && (!best || std::fabs(p.AdvanceRatio - j) < std::fabs(best->AdvanceRatio - j)))
-            best = &p;
-    }
-    if (!best)
-        return {};
-    return QStringLiteral("J %1: CT %2, CP %3, efficiency %4")
-        .arg(Number(best->AdvanceRatio, 3), Number(best->CT, 4), Number(best->CP, 4), Number(best->Efficiency, 3));
+    return QString::fromStdString(analysis::AdvanceReadout(AdvanceSweep(), j));
 }
 
 QStringList TPerformanceForm::AxisTitles() const
@@ -533,57 +464,8 @@ void TPerformanceForm::Draw()
     if (tabs_->currentWidget() == noise_)
         DrawNoise();
     numbersLabel_->setText(NumbersText());
-    const UnitSystem units = Units();
-    const double designSpeed = FromCoherentSI(Quantity::Airspeed, study_.DesignSpeed, units);
-    const auto value = [units](const Curve& c, const PointResult& p) {
-        return c.What == Quantity::None ? c.Value(p) : FromCoherentSI(c.What, c.Value(p), units);
-    };
-    for (std::size_t c = 0; c < airspeedViews_.size(); ++c) {
-        QChart* chart = airspeedViews_[c]->chart();
-        chart->removeAllSeries();
-        for (QAbstractAxis* axis : chart->axes()) {
-            chart->removeAxis(axis);  // hands the axis back to us
-            delete axis;
-        }
-        chart->setTitle(c == 1 && ready_ && study_.Motor.GearRatio != 1 ? QStringLiteral("Propeller RPM")
-                                                                        : QString::fromLatin1(AirspeedCurves[c].Title));
-        chart->legend()->hide();
-        if (!ready_)
-            continue;
-        std::vector<QPointF> points;
-        for (const MatchedPoint& m : study_.Points) {
-            if (m.Matched)
-                points.emplace_back(FromCoherentSI(Quantity::Airspeed, m.Point.Airspeed, units),
-                                    value(AirspeedCurves[c], m.Point));
-        }
-        auto* curve = new QLineSeries;
-        for (const QPointF& p : points)
-            curve->append(p);
-        auto* marks = new QScatterSeries;
-        marks->setMarkerSize(9);
-        if (!points.empty())
-            marks->append(points.front());  // static
-        if (study_.DesignPoint.Solved)
-            marks->append(designSpeed, value(AirspeedCurves[c], study_.DesignPoint));
-        chart->addSeries(curve);
-        chart->addSeries(marks);
-        Span span;
-        for (const QPointF& p : points)
-            span.Take(p);
-        for (const QPointF& p : marks->points())
-            span.Take(p);
-        const Curve& curveOf = AirspeedCurves[c];
-        QCategoryAxis* x = Axis(QStringLiteral("Airspeed, %1").arg(Symbol(Quantity::Airspeed)), span.XLow, span.XHigh);
-        QCategoryAxis* y =
-            Axis(curveOf.What == Quantity::None ? QString::fromLatin1(curveOf.FixedUnit) : Symbol(curveOf.What),
-                 span.YLow, span.YHigh);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(curve), static_cast<QAbstractSeries*>(marks)}) {
-            s->attachAxis(x);
-            s->attachAxis(y);
-        }
-    }
+    for (std::size_t c = 0; c < airspeedViews_.size(); ++c)
+        DrawAirspeedChart(*airspeedViews_[c]->chart(), static_cast<int>(c), ready_ ? &study_ : nullptr, Units());
     advanceDrawn_ = false;
     if (tabs_->currentWidget() == advanceView_)
         DrawAdvance();
@@ -592,53 +474,8 @@ void TPerformanceForm::Draw()
 void TPerformanceForm::DrawAdvance()
 {
     advanceDrawn_ = true;
-    QChart* chart = advanceView_->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    chart->setTitle(QStringLiteral("CT, CP and efficiency at the rated RPM (propeller %1 RPM); dots: the design point")
-                        .arg(Number(study_.ReferencePropRpm(), 0)));
-    if (!ready_)
-        return;
-    const std::vector<PointResult>& advance = AdvanceSweep();
-    QCategoryAxis* x = new QCategoryAxis;
-    x->setTitleText(QStringLiteral("Advance ratio J = V/(nD)"));
-    QCategoryAxis* y = new QCategoryAxis;
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    Span span;
-    for (const Curve& c : AdvanceCurves) {
-        auto* s = new QLineSeries;
-        s->setName(QString::fromLatin1(c.Title));
-        for (const PointResult& p : advance) {
-            if (p.Solved)
-                s->append(p.AdvanceRatio, c.Value(p));
-        }
-        chart->addSeries(s);
-        s->attachAxis(x);
-        s->attachAxis(y);
-        for (const QPointF& p : s->points())
-            span.Take(p);
-        if (!study_.DesignPoint.Solved)
-            continue;
-        // Each curve's design point in the curve's own colour; the line's legend entry names both.
-        auto* mark = new QScatterSeries;
-        mark->setMarkerSize(9);
-        mark->setColor(s->color());
-        mark->setBorderColor(s->color());
-        mark->append(study_.DesignPoint.AdvanceRatio, c.Value(study_.DesignPoint));
-        span.Take(mark->points().front());
-        chart->addSeries(mark);
-        mark->attachAxis(x);
-        mark->attachAxis(y);
-        for (QLegendMarker* entry : chart->legend()->markers(mark))
-            entry->setVisible(false);
-    }
-    SetNiceRange(*x, span.XLow, span.XHigh);
-    SetNiceRange(*y, span.YLow, std::max(0.1, span.YHigh));
-    chart->legend()->show();
+    static const std::vector<PointResult> none;
+    DrawAdvanceChart(*advanceView_->chart(), ready_ ? &study_ : nullptr, ready_ ? AdvanceSweep() : none);
 }
 
 bool TPerformanceForm::eventFilter(QObject* watched, QEvent* event)

@@ -28,6 +28,7 @@ class QChartView;
 class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
+class QVBoxLayout;
 class TNoisePanel;
 
 using RepitchAim = tarvex::analysis::RepitchAim;
@@ -102,6 +103,13 @@ protected:
 
 private:
     void BuildControls();
+    /// The engine's and the blade's settings, two rows of boxes.
+    void BuildSettingRows(QVBoxLayout& layout);
+    /// The charts against airspeed and advance ratio and the Noise tab.
+    void BuildTabs(QVBoxLayout& layout);
+    void BuildExportRow(QVBoxLayout& layout);
+    /// Each settings box's change into the settings and the study.
+    void ConnectSettings();
     /// The session's settings for this window into the controls, the defaults for what is
     /// missing or unusable there; no change of the design.
     void ShowDesignSettings();
@@ -117,9 +125,6 @@ private:
     std::optional<std::vector<std::pair<double, double>>> ReadTableFile(const tarvex::analysis::StudySettings& settings,
                                                                         const QString& consequence);
     tarvex::UnitSystem Units() const;
-    /// A value of the analysis (coherent SI) as shown: number and unit symbol.
-    QString Shown(tarvex::Quantity quantity, double siValue) const;
-    QString Symbol(tarvex::Quantity quantity) const;
     void Draw();
     void DrawAdvance();
     void DrawNoise();

@@ -248,25 +248,24 @@ TEST(StudySettingsSection, EveryRangeEndReadsBackAsWritten)
         const double step = whole ? 1 : 0;
         const double low = r.AboveLow ? std::nextafter(r.Low, r.High) : r.Low;
         const double high = r.BelowHigh ? std::nextafter(r.High, r.Low) : r.High;
+        // The section a window or command writes with the setting at `value`.
+        const auto written = [&](double value) {
+            S s;
+            setting.Set(s, value);
+            Json section = Json::object();
+            WriteStudySettings(s, section);
+            WriteNoiseSettings(s.Noise, section);
+            return section;
+        };
         for (const double end : {low, high}) {
             SCOPED_TRACE(std::string(setting.Key) + " at " + std::to_string(end));
-            S written;
-            setting.Set(written, end);
-            Json section = Json::object();
-            WriteStudySettings(written, section);
-            WriteNoiseSettings(written.Noise, section);
-            EXPECT_EQ(setting.Get(ReadStudySettingsStrictly(Json::parse(section.dump()))), end);
+            EXPECT_EQ(setting.Get(ReadStudySettingsStrictly(Json::parse(written(end).dump()))), end);
         }
         for (const double beyond : {r.AboveLow ? r.Low : std::nextafter(r.Low, -1e300) - step,
                                     r.BelowHigh ? r.High : std::nextafter(r.High, 1e300) + step}) {
             SCOPED_TRACE(std::string(setting.Key) + " beyond at " + std::to_string(beyond));
-            S written;
-            setting.Set(written, beyond);
-            Json section = Json::object();
-            WriteStudySettings(written, section);
-            WriteNoiseSettings(written.Noise, section);
             try {
-                (void)ReadStudySettingsStrictly(section);
+                (void)ReadStudySettingsStrictly(written(beyond));
                 ADD_FAILURE() << "accepted";
             } catch (const StudySettingsError& e) {
                 EXPECT_EQ(e.Key, setting.Key);

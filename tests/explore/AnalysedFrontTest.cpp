@@ -131,10 +131,12 @@ TEST_P(AnalysedFront, IsBuildableReproducedByTheAnalysisProgramAndUndominated)
         EXPECT_GE(safety, c.MinSafetyFactor);
 
         // The program, with its default engine (constant torque at the cruise power and RPM)
-        // at the cruise airspeed, from the build sheet's hub end; that radius is given a hair
-        // inside the station so that the program's inches keep the station the blade starts at.
+        // at the cruise airspeed as the design flies it (1.466 ft/s per MPH, typed in MPH), from
+        // the build sheet's hub end; that radius is given a hair inside the station so that the
+        // program's inches keep the station the blade starts at.
         const double hubInches = r.Radius[FirstShownStation] * 12 * (1 - 1e-12);
-        const nlohmann::json point = AnalyzeProgram(in, in.CruiseAirspeed, hubInches, outPath);
+        const double flownMph = in.CruiseAirspeed * 1.466 * 0.3048 / 0.44704;
+        const nlohmann::json point = AnalyzeProgram(in, flownMph, hubInches, outPath);
         ASSERT_TRUE(point.is_object()) << "tarvex-analyze gave no point";
         ASSERT_TRUE(point["Solved"].get<bool>());
         EXPECT_NEAR(point["RPM"].get<double>() / p.CruiseRpm, 1, 1e-9);
