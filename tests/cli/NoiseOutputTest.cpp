@@ -162,9 +162,9 @@ TEST(NoiseOutput, ThroughTarvexAnalyze)
         {{"--noise", "--observer", "100,200"}, 2, "--observer"},
         {{"--noise", "--harmonics", "x", "--format", "json"}, 2, "--harmonics"},
         // Lengths and the airspeed held to the design file's noise ranges, stated in the run's units.
-        {{"--noise", "--overflight", "1e308"}, 2, "--overflight: '1e308' must be from 3.281 to 98430 ft"},
-        {{"--noise", "--overflight-airspeed", "1e308"}, 2, "--overflight-airspeed: '1e308' must be above 0, up to"},
-        {{"--noise", "--observer", "0.1,90"}, 2, "--observer: '0.1' must be from 0.3281 to 98430 ft"},
+        {{"--noise", "--overflight", "1e308"}, 2, "--overflight: '1e308' must be from 3.281 to 98420 ft"},
+        {{"--noise", "--overflight-airspeed", "1e308"}, 2, "--overflight-airspeed: '1e308' must be from 0 to 2013 MPH"},
+        {{"--noise", "--observer", "0.1,90"}, 2, "--observer: '0.1' must be from 0.3281 to 98420 ft"},
         // Inside the tip: no noise, and CSV, which has no place to say so, says why on standard error.
         {{"--noise", "--observer", "0.1,90", "--units", "si", "--format", "csv"},
          3,
