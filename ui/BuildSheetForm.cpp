@@ -101,18 +101,16 @@ TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPat
     resize(readPlace_.Width, readPlace_.Height);
     FitOnScreen(*this);
 
-    connect(&session_, &DesignSession::resultsChanged, this, [this] {
-        RunHandler([this] {
-            sheetIsCurrent_ = false;
-            Refresh();
+    // A file written from the design before is no file of this one: its line goes too.
+    for (const auto signal : {&DesignSession::resultsChanged, &DesignSession::resultsCleared}) {
+        connect(&session_, signal, this, [this] {
+            RunHandler([this] {
+                sheetIsCurrent_ = false;
+                exportStatus_->clear();
+                Refresh();
+            });
         });
-    });
-    connect(&session_, &DesignSession::resultsCleared, this, [this] {
-        RunHandler([this] {
-            sheetIsCurrent_ = false;
-            Refresh();
-        });
-    });
+    }
     connect(&session_, &DesignSession::designSettingsLoaded, this,
             [this] { RunHandler([this] { ShowDesignSettings(); }); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
@@ -519,6 +517,7 @@ QWidget* TBuildSheetForm::BuildStrengthPart()
     choices->addStretch(1);
     layout->addLayout(choices);
     strengthSummary_ = new QLabel;
+    strengthSummary_->setTextFormat(Qt::RichText);
     strengthSummary_->setWordWrap(true);
     // A wrapped label asks for less height than its lines take, so the splitter gave it more than
     // it had and pushed the table and the picture out at the bottom, the radius title cut off.
@@ -550,10 +549,9 @@ QWidget* TBuildSheetForm::BuildStrengthPart()
     ShowMaterial(*structure::FindWood(structure::DefaultWood));
 
     connect(materialBox_, &QComboBox::currentIndexChanged, this, [this] {
-        const bool user = materialBox_->currentData().toString() == QLatin1String("user");
-        for (QDoubleSpinBox* box : {densityBox_, tensionBox_, compressionBox_})
-            box->setEnabled(user);
-        material_ = MaterialOfControls();
+        // The greyed boxes show the wood chosen, the one the strength is worked out in; a wood
+        // of the user's own starts from the values shown last.
+        ShowMaterial(MaterialOfControls());
         RefreshStrength();
         StoreDesignSettings();
     });
@@ -630,10 +628,28 @@ void TBuildSheetForm::RefreshStrength()
 void TBuildSheetForm::ShowStrength()
 {
     const UnitSystem units = session_.Units();
-    QStringList lines, sources;
-    for (const structure::StrengthLine& line : structure::StrengthSummary(strength_, units))
-        (line.Source ? sources : lines) << QString::fromStdString(line.Label + ": " + line.Value);
-    strengthSummary_->setText(strength_.Cases.empty() ? QString() : lines.join(QStringLiteral("; ")));
+    // One line each, the cases first: whether the blade holds is read at a glance, and a case
+    // in which it would break stands out in red, one below the required factor in bold.
+    QStringList cases, lines, sources;
+    for (const structure::StrengthLine& line : structure::StrengthSummary(strength_, units)) {
+        const QString text = QString::fromStdString(line.Label + ": " + line.Value).toHtmlEscaped();
+        const auto found = std::find_if(strength_.Cases.begin(), strength_.Cases.end(), [&](const auto& c) {
+            return c.Case.Name == line.Label;
+        });
+        if (line.Source)
+            sources << QString::fromStdString(line.Label + ": " + line.Value);
+        else if (found == strength_.Cases.end())
+            lines << text;
+        else if (found->Weakest >= 0 && structure::SafetyFactorBreaks(found->MinSafetyFactor))
+            cases << QStringLiteral("<b><font color=\"#b00000\">%1</font></b>").arg(text);
+        else if (found->Weakest >= 0 && structure::SafetyFactorBelowRequired(found->MinSafetyFactor))
+            cases << QStringLiteral("<b>%1</b>").arg(text);
+        else
+            cases << text;
+    }
+    strengthSummary_->setText(!strength_.Cases.empty() ? (cases + lines).join(QStringLiteral("<br>"))
+                              : session_.HasResults() ? QString()
+                                                      : QStringLiteral("Calculate a design first."));
     // Where the values come from is long and read once: a tip, not the line itself.
     strengthSummary_->setToolTip(strength_.Cases.empty() ? QString() : sources.join(QStringLiteral("\n")));
     const auto& columns = structure::StrengthColumns();

@@ -24,7 +24,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,10 +40,10 @@
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QTableView>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -264,6 +263,12 @@ void TExploreForm::BuildControls()
 
     hover_ = new QLabel(HoverHint);
     hover_->setObjectName(QStringLiteral("hoverLabel"));
+    // The description of a design is long: it wraps within the plot's width in a room of its
+    // own, so it can neither widen the window nor move the plot under the pointer.
+    hover_->setWordWrap(true);
+    hover_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hover_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    hover_->setFixedHeight(3 * hover_->fontMetrics().lineSpacing() + 2 * hover_->margin());
 
     frontChoice_ = new QComboBox;
     frontChoice_->setObjectName(QStringLiteral("frontChoice"));
@@ -310,19 +315,12 @@ void TExploreForm::BuildControls()
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::returnPressed, this, &TExploreForm::SearchButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &TExploreForm::CancelButtonClick);
-    for (QXYSeries* s : {static_cast<QXYSeries*>(scatter_), static_cast<QXYSeries*>(frontLine_),
-                         static_cast<QXYSeries*>(analysedLine_)}) {
-        connect(s, &QXYSeries::hovered, this, [this](const QPointF& point, bool inside) {
-            const QString text = inside ? DescribePoint(point) : QString();
-            if (!text.isEmpty())
-                hover_->setText(text);
-            QToolTip::showText(QCursor::pos(), text, chartView_);
-        });
-    }
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { ChooseRow(index.row()); });
     connect(frontChoice_, &QComboBox::currentIndexChanged, this, [this] { ShowTable(); });
-    // A double-click on the plot takes the nearest point within reach: the series' own signal
-    // wants the press exactly on a four-pixel marker.
+    // The line under the plot names the design nearest the pointer within reach, the very one a
+    // double-click there loads: the series' own hover wants the pointer exactly on a four-pixel
+    // marker, and left the line naming the last design touched.
+    chartView_->viewport()->setMouseTracking(true);
     chartView_->viewport()->installEventFilter(this);
     ShowFixedInputs();
     ShowUnits();
@@ -580,6 +578,17 @@ void TExploreForm::SearchFinished(SearchResult result)
     const int reached = progress_->maximum() == 0 ? 1000 : progress_->value();
     progress_->setRange(0, 1000);
     progress_->setValue(result_.Cancelled ? reached : 1000);
+    // A search cancelled before the analysis has no front by it: the table shows the richest
+    // front the search reached rather than an empty one.
+    {
+        const std::array<std::size_t, 3> sizes = {result_.Front.size(), result_.StaticThrustFront.size(),
+                                                  result_.AnalysedFront.size()};
+        int choice = frontChoice_->currentIndex();
+        while (choice > 0 && sizes[static_cast<std::size_t>(choice)] == 0)
+            --choice;
+        const QSignalBlocker block(frontChoice_);
+        frontChoice_->setCurrentIndex(choice);
+    }
     ShowResult();
     emit searchFinished();
 }
@@ -723,11 +732,21 @@ const DesignPoint* TExploreForm::AnalysedDesign(std::uint64_t index) const
 
 bool TExploreForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == chartView_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        const QPointF at = static_cast<QMouseEvent*>(event)->position();
-        if (const std::optional<QPointF> point = PointNear(at))
-            ChoosePoint(*point);
-        return true;
+    if (watched == chartView_->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (const std::optional<QPointF> point = PointNear(static_cast<QMouseEvent*>(event)->position()))
+                ChoosePoint(*point);
+            return true;
+        case QEvent::MouseMove: {
+            const std::optional<QPointF> point = PointNear(static_cast<QMouseEvent*>(event)->position());
+            const QString text = point ? DescribePoint(*point) : QString();
+            hover_->setText(text.isEmpty() ? HoverHint : text);
+            break;
+        }
+        case QEvent::Leave: hover_->setText(HoverHint); break;
+        default: break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -736,14 +755,19 @@ std::optional<QPointF> TExploreForm::PointNear(const QPointF& viewportPosition) 
 {
     constexpr double ReachPixels = 6;
     const QPointF scene = chartView_->mapToScene(viewportPosition.toPoint());
+    // Both axes are linear and shared by every series: two points give the mapping, so the
+    // pointer's every move need not map each of thousands of points through the chart.
+    const QPointF origin = chart_->mapToPosition(QPointF(0, 0), scatter_);
+    const QPointF perUnit = chart_->mapToPosition(QPointF(1, 1), scatter_) - origin;
     std::optional<QPointF> nearest;
     double best = ReachPixels * ReachPixels;
     for (const QXYSeries* series :
          {static_cast<const QXYSeries*>(analysedLine_), static_cast<const QXYSeries*>(frontLine_),
           static_cast<const QXYSeries*>(scatter_)}) {
         for (const QPointF& p : series->points()) {
-            const QPointF d = chart_->mapToPosition(p, const_cast<QXYSeries*>(series)) - scene;
-            const double squared = d.x() * d.x() + d.y() * d.y();
+            const double dx = origin.x() + p.x() * perUnit.x() - scene.x();
+            const double dy = origin.y() + p.y() * perUnit.y() - scene.y();
+            const double squared = dx * dx + dy * dy;
             if (squared < best) {
                 best = squared;
                 nearest = p;

@@ -273,9 +273,13 @@ void TMainForm::AddDocumentMenus()
 void TMainForm::SetUnits(tarvex::UnitSystem units)
 {
     RunHandler([this, units] {
-        const bool resultsShown = ui_->PrintButton->isEnabled();
+        const bool resultsShown = ui_->PrintButton->isEnabled() && session_.HasResults();
         session_.SetUnits(units, DecimalSeparator());
-        EnableResults(resultsShown);
+        // The switch rounds the texts a little (200 MPH is 321.87 km/h). The results are made
+        // again from the texts now shown, so that what every window shows and exports is what
+        // the design file saved next gives, in this program and in tarvex-analyze alike.
+        if (resultsShown)
+            Calculate();
     });
 }
 
@@ -384,6 +388,11 @@ tarvex::DesignInputTexts TMainForm::ControlTexts() const
 
 void TMainForm::EnableResults(bool enabled)
 {
+    // A focused button that is disabled would hand the focus on down the row to Read Me, which
+    // then takes Enter for itself; Calculate takes it instead, so Enter still calculates.
+    const bool focusLeaves = !enabled && (focusWidget() == ui_->GraphButton || focusWidget() == ui_->PrintButton);
+    if (focusLeaves)
+        ui_->CalculateButton->setFocus(Qt::OtherFocusReason);
     ui_->PrintButton->setEnabled(enabled);
     ui_->GraphButton->setEnabled(enabled);
     ui_->PrintAll->setEnabled(enabled);

@@ -246,6 +246,8 @@ void TPerformanceForm::BuildControls()
         });
     });
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        // The read-out named a point of the other tab's curves.
+        readout_->setText(QStringLiteral(" "));
         if (tabs_->currentWidget() == advanceView_ && !advanceDrawn_)
             RunHandler([this] { DrawAdvance(); });
         if (tabs_->currentWidget() == noise_ && noiseStale_)
@@ -416,6 +418,8 @@ TPerformanceForm::ReadTableFile(const PerformanceSettings& settings, const QStri
 
 void TPerformanceForm::Refresh()
 {
+    // The file last written holds the curves being replaced.
+    status_->clear();
     ready_ = session_.HasResults();
     advance_.clear();
     advanceStale_ = ready_;

@@ -392,6 +392,41 @@ TEST_F(DesignFileCommandsTest, UnitsSwitchShowsEverythingInSI)
     EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("CruisePowerMaskEdit"))->text(), QStringLiteral("89.484"));
 }
 
+// A switch of units rounds the texts (200 MPH is 321.87 km/h); the results shown are then made
+// again from them, so a file saved in the new units gives tarvex-design what the windows show,
+// bit for bit, and switching back gives the design as first typed.
+TEST_F(DesignFileCommandsTest, AfterAUnitsSwitchTheResultsAreThoseOfTheTextsShown)
+{
+    form->CalculateButtonClick();
+    const tarvex::DesignResults typed = session.Results();
+    MenuAction(QStringLiteral("&SI"))->trigger();
+    ASSERT_TRUE(session.HasResults());
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("PrintButton"))->isEnabled());
+    Paths.push_back(Path("si.tarvex"));
+    ASSERT_TRUE(Commands().SaveDesignAs());
+
+    const std::string input = "--input=" + Path("si.tarvex").toStdString();
+    const char* argv[] = {"tarvex-design", input.c_str(), "--format", "json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(tarvex::cli::RunDesignCommand(4, argv, out, err), tarvex::cli::ExitDesigned) << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    const tarvex::DesignResults shown = tarvex::ResultsInUnits(session.Results(), UnitSystem::SI);
+    EXPECT_EQ(json["results"]["Diameter"].get<double>(), shown.Diameter);
+    EXPECT_EQ(json["results"]["Efficiency"].get<double>(), shown.Efficiency);
+    EXPECT_EQ(json["stations"]["Chord"][38].get<double>(), shown.Chord[38]);
+    EXPECT_EQ(EditText("DiameterEdit").toStdString(),
+              tarvex::SummarizeDesign(session.Results(), ".", UnitSystem::SI).Diameter);
+    EXPECT_TRUE(session.Results().ThrustTotal != typed.ThrustTotal || session.Results().Efficiency != typed.Efficiency)
+        << "the rounded texts give another design";
+
+    MenuAction(QStringLiteral("&US customary"))->trigger();
+    EXPECT_EQ(session.Results().ThrustTotal, typed.ThrustTotal);
+    EXPECT_EQ(session.Results().Efficiency, typed.Efficiency);
+    EXPECT_EQ(session.Results().Chord[38], typed.Chord[38]);
+    EXPECT_TRUE(recorder.Messages.empty());
+}
+
 // The graph window's titles and read-outs and the table window follow the units, with the
 // values of the design converted: the chord at 3/4 radius in mm is the inches times 25.4.
 TEST_F(DesignFileCommandsTest, GraphsAndTablesFollowTheUnits)
