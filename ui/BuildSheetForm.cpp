@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -185,16 +186,20 @@ void TBuildSheetForm::BuildControls()
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(table_);
     split->addWidget(drawings);
-    split->addWidget(BuildStrengthPart());
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
-    split->setStretchFactor(2, 3);
-    split->setSizes({200, 300, 300});
-    layout->addWidget(split, 1);
+    split->setSizes({200, 300});
+    // The stations and the strength on a page each: the three parts one above the other made
+    // the window taller and wider than a screen scaled to 200 % holds.
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("pages"));
+    pages->addTab(split, QStringLiteral("Stations"));
+    pages->addTab(BuildStrengthPart(), QStringLiteral("Strength"));
+    layout->addWidget(pages, 1);
 
-    auto* buttons = new QHBoxLayout;
+    auto* meshRow = new QHBoxLayout;
     allBlades_ = new QCheckBox(QStringLiteral("STL and STEP: all blades around a hub"));
-    buttons->addWidget(allBlades_);
+    meshRow->addWidget(allBlades_);
     for (QDoubleSpinBox** box : {&hubRadius_, &hubHeight_}) {
         *box = new QDoubleSpinBox;
         (*box)->setSpecialValueText(QStringLiteral("default"));
@@ -203,14 +208,17 @@ void TBuildSheetForm::BuildControls()
     hubRadius_->setToolTip(QStringLiteral("Radius of the hub cylinder; default half the hub end's radius"));
     hubHeight_->setToolTip(QStringLiteral("Height of the hub cylinder along the axis; default the root section's "
                                           "depth and a tenth more"));
-    buttons->addWidget(new QLabel(QStringLiteral("radius")));
-    buttons->addWidget(hubRadius_);
-    buttons->addWidget(new QLabel(QStringLiteral("height")));
-    buttons->addWidget(hubHeight_);
+    meshRow->addWidget(new QLabel(QStringLiteral("radius")));
+    meshRow->addWidget(hubRadius_);
+    meshRow->addWidget(new QLabel(QStringLiteral("height")));
+    meshRow->addWidget(hubHeight_);
+    meshRow->addStretch();
+    layout->addLayout(meshRow);
     connect(allBlades_, &QCheckBox::toggled, this, [this](bool on) {
         hubRadius_->setEnabled(on);
         hubHeight_->setEnabled(on);
     });
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const auto button = [&](const QString& text, const QString& caption, const QString& name, const QString& filter,
                             bool (TBuildSheetForm::*write)(const QString&)) {
@@ -507,15 +515,18 @@ QWidget* TBuildSheetForm::BuildStrengthPart()
     caseBox_->setToolTip(QStringLiteral("The operating point whose stresses the table and the picture show"));
     choices->addWidget(new QLabel(QStringLiteral("Strength in")));
     choices->addWidget(materialBox_);
-    for (auto [label, box] :
-         {std::pair{"density", densityBox_}, {"tension", tensionBox_}, {"compression", compressionBox_}}) {
-        choices->addWidget(new QLabel(QString::fromLatin1(label)));
-        choices->addWidget(box);
-    }
     choices->addWidget(new QLabel(QStringLiteral("Case")));
     choices->addWidget(caseBox_);
     choices->addStretch(1);
     layout->addLayout(choices);
+    auto* values = new QHBoxLayout;
+    for (auto [label, box] :
+         {std::pair{"density", densityBox_}, {"tension", tensionBox_}, {"compression", compressionBox_}}) {
+        values->addWidget(new QLabel(QString::fromLatin1(label)));
+        values->addWidget(box);
+    }
+    values->addStretch(1);
+    layout->addLayout(values);
     strengthSummary_ = new QLabel;
     strengthSummary_->setTextFormat(Qt::RichText);
     strengthSummary_->setWordWrap(true);

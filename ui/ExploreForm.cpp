@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,10 +36,12 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScatterSeries>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -110,7 +113,10 @@ void TExploreForm::BuildControls()
     (new QVBoxLayout(fixedBox_))->addWidget(fixedLabel_);
     controls->addWidget(fixedBox_);
 
-    auto* airfoilBox = new QGroupBox(QStringLiteral("Airfoils"));
+    // What is searched and what a design must meet, on three pages: one above the other they
+    // made the window taller than a screen scaled to 200 % holds, its own controls scrolled.
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("searchPages"));
     airfoils_ = new QListWidget;
     airfoils_->setObjectName(QStringLiteral("airfoils"));
     for (const tarvex::AirfoilRow& row : tarvex::AirfoilTable) {
@@ -119,11 +125,10 @@ void TExploreForm::BuildControls()
         item->setCheckState(Qt::Checked);
     }
     airfoils_->setMinimumHeight(airfoils_->sizeHintForRow(0) * 5);
-    (new QVBoxLayout(airfoilBox))->addWidget(airfoils_);
-    controls->addWidget(airfoilBox, 1);
+    pages->addTab(airfoils_, QStringLiteral("Airfoils"));
 
-    auto* shapeBox = new QGroupBox(QStringLiteral("Blades and planforms"));
-    auto* shape = new QFormLayout(shapeBox);
+    auto* shapePage = new QWidget;
+    auto* shape = new QFormLayout(shapePage);
     auto* bladeRow = new QHBoxLayout;
     for (std::size_t i = 0; i < blades_.size(); ++i) {
         blades_[i] = new QCheckBox(QString::number(i + 2));
@@ -133,28 +138,25 @@ void TExploreForm::BuildControls()
     }
     shape->addRow(QStringLiteral("Blades"), bladeRow);
     const char* const planformNames[] = {"Rectangular", "Tapered", "Elliptical", "Minimum induced loss"};
-    auto* planformRow = new QHBoxLayout;
+    auto* planformRows = new QGridLayout;
     for (std::size_t i = 0; i < planforms_.size(); ++i) {
         planforms_[i] = new QCheckBox(QString::fromLatin1(planformNames[i]));
         planforms_[i]->setObjectName(QStringLiteral("planform%1").arg(i));
         planforms_[i]->setChecked(true);
-        planformRow->addWidget(planforms_[i]);
+        planformRows->addWidget(planforms_[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
-    shape->addRow(QStringLiteral("Planforms"), planformRow);
+    shape->addRow(QStringLiteral("Planforms"), planformRows);
     const QString gridTip =
         QStringLiteral("A value, a list (0.25,0.5) or a range first:last:step (-2:8:0.25), or a list of these");
     ratios_ = AddEdit(shape, QStringLiteral("Tapered ratios"), "0.25,0.5,0.75", "ratios", gridTip);
-    controls->addWidget(shapeBox);
-
-    auto* gridBox = new QGroupBox(QStringLiteral("Grids"));
-    auto* grid = new QFormLayout(gridBox);
+    QFormLayout* grid = shape;
     alphas_ = AddEdit(grid, QStringLiteral("Alpha (degrees)"), "-2:8:0.25", "alphas", gridTip);
     tipSpeeds_ = AddEdit(grid, QStringLiteral("Max tip speed (ft/s)"), "200:1000:12.5", "tipSpeeds", gridTip);
     tipSpeedsLabel_ = qobject_cast<QLabel*>(grid->labelForField(tipSpeeds_));
-    controls->addWidget(gridBox);
+    pages->addTab(shapePage, QStringLiteral("Blades and grids"));
 
-    auto* limitBox = new QGroupBox(QStringLiteral("Constraints"));
-    auto* limits = new QFormLayout(limitBox);
+    auto* limitPage = new QWidget;
+    auto* limits = new QFormLayout(limitPage);
     maxDiameter_ = AddEdit(limits, QStringLiteral("Max diameter (in)"), "none", "maxDiameter",
                            QStringLiteral("Ground and fuselage clearance; none for no limit"));
     minHubChord_ = AddEdit(limits, QStringLiteral("Min hub chord (in)"), "0", "minHubChord", QString());
@@ -176,7 +178,8 @@ void TExploreForm::BuildControls()
     maxOverflightDba_ = AddEdit(limits, QStringLiteral("Max overflight (dB(A))"), "none", "maxOverflightDba",
                                 QStringLiteral("Loudest A-weighted level under a level overflight at 150 m at full "
                                                "throttle at the cruise airspeed; none for no limit"));
-    controls->addWidget(limitBox);
+    pages->addTab(limitPage, QStringLiteral("Constraints"));
+    controls->addWidget(pages, 1);
 
     auto* buttons = new QHBoxLayout;
     searchButton_ = new QPushButton(QStringLiteral("&Search"));
@@ -198,14 +201,21 @@ void TExploreForm::BuildControls()
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for the longest summary, so the controls above do not move when it appears.
-    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 7);
-    controls->addWidget(status_);
+    // The summary scrolls in a room of its own: grown to its lines, it pushed the controls
+    // above out of view.
+    auto* statusBox = new QScrollArea;
+    statusBox->setWidget(status_);
+    statusBox->setWidgetResizable(true);
+    statusBox->setFrameShape(QFrame::NoFrame);
+    statusBox->setFocusPolicy(Qt::NoFocus);
+    statusBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusBox->setFixedHeight(status_->fontMetrics().lineSpacing() * 6 + 4);
+    controls->addWidget(statusBox);
 
     auto* controlPanel = new QWidget;
     controlPanel->setLayout(controls);
     // A fixed width, so the summary appearing below the buttons never moves the plot.
-    controlPanel->setFixedWidth(controlPanel->sizeHint().width() + 40);
+    controlPanel->setFixedWidth(controlPanel->sizeHint().width() + 10);
 
     chart_ = new QChart;
     chart_->setTitle(QStringLiteral("Designs meeting the constraints"));
@@ -242,7 +252,7 @@ void TExploreForm::BuildControls()
     // The plot is read with the mouse; the table below lists the same front for the keyboard.
     chartView_->setFocusPolicy(Qt::NoFocus);
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumHeight(260);
+    chartView_->setMinimumHeight(200);
 
     model_ = new ExploreTableModel(this);
     sorted_ = new QSortFilterProxyModel(this);
@@ -276,6 +286,9 @@ void TExploreForm::BuildControls()
     frontChoice_->addItem(QStringLiteral("Pareto front of efficiency, diameter and static thrust"));
     frontChoice_->addItem(QStringLiteral("Front by the analysis: cruise thrust, diameter and static thrust"));
     frontChoice_->setCurrentIndex(2);
+    // Its longest entry would set the least width of the window.
+    frontChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    frontChoice_->setMinimumContentsLength(16);
     const tarvex::explore::CandidateRule rule;
     frontChoice_->setToolTip(
         QStringLiteral("The designs within %1 efficiency points of the first front at their diameter (the nearest "

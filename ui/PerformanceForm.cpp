@@ -219,7 +219,8 @@ void TPerformanceForm::BuildControls()
     for (int i = 0; i < 4; ++i) {
         auto* view = new QChartView(new QChart);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(160, 120);
+        // Small enough that the four fit, with the numbers below, on a screen scaled to 200 %.
+        view->setMinimumSize(160, 100);
         // Read with the pointer; the numbers below give the key points to the keyboard.
         view->setFocusPolicy(Qt::NoFocus);
         view->viewport()->setMouseTracking(true);

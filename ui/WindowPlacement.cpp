@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 QPoint ReachablePlace(const QWidget& window, QPoint stored, int frameWidth, QPoint fallback)
@@ -80,8 +81,12 @@ void FitOnScreen(QWidget& window)
 {
     QSize size = window.size();
     if (const auto* scroll = window.findChild<QScrollArea*>(ContentScrollName, Qt::FindDirectChildrenOnly)) {
-        if (const QWidget* content = scroll->widget())
+        if (const QWidget* content = scroll->widget()) {
             size = size.expandedTo(content->minimumSizeHint());
+            // Wrapped labels take the height of their lines at the width the window has.
+            if (content->hasHeightForWidth())
+                size.setHeight(std::max(size.height(), content->heightForWidth(size.width())));
+        }
     }
     const QPoint at = window.pos();
     QScreen* screen = QGuiApplication::screenAt(at + QPoint(size.width() / 2, 1));

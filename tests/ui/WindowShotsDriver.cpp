@@ -2,8 +2,8 @@
 // over one session, shown on a real display under its window manager, driven from state to
 // state, and each window shown saved with its frame as the screen has it:
 //   OUTDIR/<state>-<window>.png
-// The states: empty (before any design), designed (each Performance tab, the Build Sheet, the
-// graphs), new (File > New), failed (a Calculate that designs nothing), again (a design once
+// The states: empty (before any design), designed (each Performance tab, both Build Sheet
+// pages, the graphs), new (File > New), failed (a Calculate that designs nothing), again (a design once
 // more), searching and searched (Explore), and hover (a design described under the plot).
 // Boxes the program would show are written to standard output instead, one line each.
 //
@@ -102,6 +102,11 @@ int main(int argc, char** argv)
     }
     tabs->setCurrentIndex(0);
     Shoot(out, QStringLiteral("designed-tab0"), forms.PerformanceForm);
+    if (auto* pages = forms.BuildSheetForm.findChild<QTabWidget*>(QStringLiteral("pages"))) {
+        pages->setCurrentIndex(1);
+        Shoot(out, QStringLiteral("designed-strength"), forms.BuildSheetForm);
+        pages->setCurrentIndex(0);
+    }
 
     main.FileCommands().NewDesign();
     ShootAll(out, QStringLiteral("new"), forms);
