@@ -48,6 +48,22 @@ struct DialogCall {
     QString Filter;
 };
 
+/// tarvex-design's results for the design file at `file`, in SI units, are the session's bit for bit.
+void ExpectDesignOfFile(const std::string& file, const DesignSession& session)
+{
+    const std::string input = "--input=" + file;
+    const char* argv[] = {"tarvex-design", input.c_str(), "--format", "json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(tarvex::cli::RunDesignCommand(4, argv, out, err), tarvex::cli::ExitDesigned) << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    const tarvex::DesignResults shown = tarvex::ResultsInUnits(session.Results(), UnitSystem::SI);
+    EXPECT_EQ(json["results"]["Diameter"].get<double>(), shown.Diameter);
+    EXPECT_EQ(json["results"]["ThrustTotal"].get<double>(), shown.ThrustTotal);
+    EXPECT_EQ(json["results"]["Efficiency"].get<double>(), shown.Efficiency);
+    EXPECT_EQ(json["stations"]["Chord"][38].get<double>(), shown.Chord[38]);
+}
+
 class DesignFileCommandsTest : public ::testing::Test {
 protected:
     DesignFileCommandsTest()
@@ -207,16 +223,7 @@ TEST_F(DesignFileCommandsTest, OpenShowsTheDesignAndCalculatesIt)
     const tarvex::DesignSummary summary = tarvex::SummarizeDesign(session.Results(), ".", UnitSystem::SI);
     EXPECT_EQ(EditText("DiameterEdit").toStdString(), summary.Diameter);
 
-    const std::string input = "--input=" + file;
-    const char* argv[] = {"tarvex-design", input.c_str(), "--format", "json"};
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(tarvex::cli::RunDesignCommand(4, argv, out, err), tarvex::cli::ExitDesigned) << err.str();
-    const auto json = nlohmann::json::parse(out.str());
-    const tarvex::DesignResults shown = tarvex::ResultsInUnits(session.Results(), UnitSystem::SI);
-    EXPECT_EQ(json["results"]["Diameter"].get<double>(), shown.Diameter);
-    EXPECT_EQ(json["results"]["ThrustTotal"].get<double>(), shown.ThrustTotal);
-    EXPECT_EQ(json["stations"]["Chord"][38].get<double>(), shown.Chord[38]);
+    ExpectDesignOfFile(file, session);
 
     // The other windows find their settings in the session; a change there is an unsaved
     // change of the design, and saving keeps both windows' sections.
@@ -405,16 +412,7 @@ TEST_F(DesignFileCommandsTest, AfterAUnitsSwitchTheResultsAreThoseOfTheTextsShow
     Paths.push_back(Path("si.tarvex"));
     ASSERT_TRUE(Commands().SaveDesignAs());
 
-    const std::string input = "--input=" + Path("si.tarvex").toStdString();
-    const char* argv[] = {"tarvex-design", input.c_str(), "--format", "json"};
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(tarvex::cli::RunDesignCommand(4, argv, out, err), tarvex::cli::ExitDesigned) << err.str();
-    const auto json = nlohmann::json::parse(out.str());
-    const tarvex::DesignResults shown = tarvex::ResultsInUnits(session.Results(), UnitSystem::SI);
-    EXPECT_EQ(json["results"]["Diameter"].get<double>(), shown.Diameter);
-    EXPECT_EQ(json["results"]["Efficiency"].get<double>(), shown.Efficiency);
-    EXPECT_EQ(json["stations"]["Chord"][38].get<double>(), shown.Chord[38]);
+    ExpectDesignOfFile(Path("si.tarvex").toStdString(), session);
     EXPECT_EQ(EditText("DiameterEdit").toStdString(),
               tarvex::SummarizeDesign(session.Results(), ".", UnitSystem::SI).Diameter);
     EXPECT_TRUE(session.Results().ThrustTotal != typed.ThrustTotal || session.Results().Efficiency != typed.Efficiency)
