@@ -311,8 +311,7 @@ void TExploreForm::BuildControls()
     auto* choiceLabel = new QLabel(QStringLiteral("&Table:"));
     choiceLabel->setBuddy(frontChoice_);
     choiceRow->addWidget(choiceLabel);
-    choiceRow->addWidget(frontChoice_);
-    choiceRow->addStretch(1);
+    choiceRow->addWidget(frontChoice_, 1);
     tableLayout->addLayout(choiceRow);
     tableLayout->addWidget(table_, 1);
     results->addWidget(tablePane);

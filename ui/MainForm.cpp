@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProxyStyle>
+#include <QTimer>
 
 #include <array>
 
@@ -312,6 +313,7 @@ void TMainForm::FormCreate()
     const tarvex::WindowPlace unset = tarvex::MainWindow.Default;
     move(ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top}));
     FitOnScreen(*this);
+    startPlace_ = pos();
     const tarvex::DesignInputTexts defaults;
     ui_->NumberBladesComboBox->setCurrentIndex(ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
     ui_->AirfoilComboBox->setCurrentIndex(defaults.Airfoil);
@@ -544,6 +546,22 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     RunHandler([this] { FormClose(); });
     QMainWindow::closeEvent(event);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Before the window was shown its frame was not known, and some window managers put the
+    // client area where the frame was asked to go: the title bar then stood a bar's height
+    // above the place kept, and went up by as much at every start. Once the frame is known the
+    // window is moved so that the frame stands there.
+    if (!startPlace_)
+        return;
+    QTimer::singleShot(100, this, [this] {
+        if (startPlace_ && frameGeometry().topLeft() != *startPlace_ && frameGeometry() != geometry())
+            move(*startPlace_);
+        startPlace_.reset();
+    });
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event)

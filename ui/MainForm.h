@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class DesignSession;
@@ -87,6 +88,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,6 +117,8 @@ private:
     TDesignFileCommands* fileCommands_ = nullptr;
     QAction* usUnitsAction_ = nullptr;
     QAction* siUnitsAction_ = nullptr;
+    /// Where the window's frame was placed at start-up, until it has been shown there.
+    std::optional<QPoint> startPlace_;
 
     /// Print All only: the right edge of the printed labels, and the current line's top, in
     /// device pixels of the printable area.
