@@ -4,7 +4,8 @@
 //   OUTDIR/<state>-<window>.png
 // The states: empty (before any design), designed (each Performance tab, both Build Sheet
 // pages, the graphs), new (File > New), failed (a Calculate that designs nothing), again (a design once
-// more), searching and searched (Explore), and hover (a design described under the plot).
+// more), searching and searched (Explore), hover (a design described under the plot) and chosen
+// (that design double-clicked, through xdotool).
 // Boxes the program would show are written to standard output instead, one line each.
 //
 // Usage: tarvex_window_shots OUTDIR   (window_shots.sh runs it on Xvfb under openbox)
@@ -24,6 +25,7 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -132,6 +134,18 @@ int main(int argc, char** argv)
         const QPointF point = explore.FrontSeries()->at(explore.FrontSeries()->count() / 2);
         QTest::mouseMove(explore.PlotViewport(), explore.ViewportPosition(point));
         Shoot(out, QStringLiteral("hover"), explore);
+        // A double-click on the point as the window system delivers it, window manager and all:
+        // the design chosen is to be seen in the main window, in front.
+        const QPointF device = QPointF(explore.PlotViewport()->mapToGlobal(explore.ViewportPosition(point))) *
+                               explore.devicePixelRatioF();
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QString::number(qRound(device.x())),
+                           QString::number(qRound(device.y())), QStringLiteral("click"), QStringLiteral("--repeat"),
+                           QStringLiteral("2"), QStringLiteral("1")});
+        Settle(1000);
+        QWidget* active = QApplication::activeWindow();
+        std::printf("ACTIVE AFTER DOUBLE-CLICK %s\n", active ? active->metaObject()->className() : "none");
+        ShootAll(out, QStringLiteral("chosen"), forms);
     }
     std::printf("DONE\n");
     return 0;
