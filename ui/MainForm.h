@@ -55,7 +55,8 @@ public:
     /// New, Open..., Save, Save As... and the recent files of the File menu.
     TDesignFileCommands& FileCommands() const { return *fileCommands_; }
     /// View > Units: shows every input and result in `units` from now on, and keeps the choice
-    /// in the settings file. Results shown stay shown: they are the same design.
+    /// in the settings file. Results shown are made again from the converted input texts, the
+    /// ones a design file saved next holds.
     void SetUnits(tarvex::UnitSystem units);
 
     // Commands. Each runs inside RunHandler, so an error stops it and is shown, nothing more.
