@@ -103,7 +103,9 @@ void DrawSectionPicture(QPainter& painter, const QRectF& area, const geometry::B
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (index < 0 || index >= static_cast<int>(sheet.Stations.size())) {
-        Note(painter, area, QStringLiteral("Select a station in the table."));
+        Note(painter, area,
+             sheet.Stations.empty() ? QStringLiteral("Calculate a design first.")
+                                    : QStringLiteral("Select a station in the table."));
         painter.restore();
         return;
     }
@@ -197,6 +199,10 @@ NiceScale PlanformRulerScale(const geometry::BuildSheet& sheet, geometry::Length
 
 QTransform PlanformPictureTransform(const QRectF& area, const geometry::BuildSheet& sheet)
 {
+    // A sheet without stations (no design yet, or none any more) has no blade to sample: its
+    // splines hold no knots.
+    if (sheet.Stations.empty() || !(sheet.TipInches > 0) || !(sheet.Blade.TipRadiusInches() > 0))
+        return {};
     double chordMax = 0;
     for (int k = 0; k <= 200; ++k)
         chordMax = std::max(

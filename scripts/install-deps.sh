@@ -23,6 +23,8 @@ packages=(
   dpkg-dev file help2man lintian
   # headless window and report checks, sanitizer and fuzzing runtimes
   xvfb xauth xdotool imagemagick poppler-utils strace clang libclang-rt-14-dev
+  # a window manager for screenshots of the windows as users see them (tests/ui/window_shots.sh)
+  openbox
   # the design-file type, checked by the program that desktops build their type table with
   shared-mime-info
   # build-sheet checks by independent programs: XFOIL's section generator, admesh for the STL,

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -96,18 +97,16 @@ TBuildSheetForm::TBuildSheetForm(DesignSession& session, std::string settingsPat
     resize(readPlace_.Width, readPlace_.Height);
     FitOnScreen(*this);
 
-    connect(&session_, &DesignSession::resultsChanged, this, [this] {
-        RunHandler([this] {
-            sheetIsCurrent_ = false;
-            Refresh();
+    // A file written from the design before is no file of this one: its line goes too.
+    for (const auto signal : {&DesignSession::resultsChanged, &DesignSession::resultsCleared}) {
+        connect(&session_, signal, this, [this] {
+            RunHandler([this] {
+                sheetIsCurrent_ = false;
+                exportStatus_->clear();
+                Refresh();
+            });
         });
-    });
-    connect(&session_, &DesignSession::resultsCleared, this, [this] {
-        RunHandler([this] {
-            sheetIsCurrent_ = false;
-            Refresh();
-        });
-    });
+    }
     connect(&session_, &DesignSession::designSettingsLoaded, this,
             [this] { RunHandler([this] { ShowDesignSettings(); }); });
     connect(&session_, &DesignSession::unitsChanged, this, [this] {
@@ -182,16 +181,20 @@ void TBuildSheetForm::BuildControls()
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(table_);
     split->addWidget(drawings);
-    split->addWidget(BuildStrengthPart());
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
-    split->setStretchFactor(2, 3);
-    split->setSizes({200, 300, 300});
-    layout->addWidget(split, 1);
+    split->setSizes({200, 300});
+    // The stations and the strength on a page each: the three parts one above the other made
+    // the window taller and wider than a screen scaled to 200 % holds.
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("pages"));
+    pages->addTab(split, QStringLiteral("Stations"));
+    pages->addTab(BuildStrengthPart(), QStringLiteral("Strength"));
+    layout->addWidget(pages, 1);
 
-    auto* buttons = new QHBoxLayout;
+    auto* meshRow = new QHBoxLayout;
     allBlades_ = new QCheckBox(QStringLiteral("STL and STEP: all blades around a hub"));
-    buttons->addWidget(allBlades_);
+    meshRow->addWidget(allBlades_);
     for (QDoubleSpinBox** box : {&hubRadius_, &hubHeight_}) {
         *box = new QDoubleSpinBox;
         (*box)->setSpecialValueText(QStringLiteral("default"));
@@ -200,14 +203,17 @@ void TBuildSheetForm::BuildControls()
     hubRadius_->setToolTip(QStringLiteral("Radius of the hub cylinder; default half the hub end's radius"));
     hubHeight_->setToolTip(QStringLiteral("Height of the hub cylinder along the axis; default the root section's "
                                           "depth and a tenth more"));
-    buttons->addWidget(new QLabel(QStringLiteral("radius")));
-    buttons->addWidget(hubRadius_);
-    buttons->addWidget(new QLabel(QStringLiteral("height")));
-    buttons->addWidget(hubHeight_);
+    meshRow->addWidget(new QLabel(QStringLiteral("radius")));
+    meshRow->addWidget(hubRadius_);
+    meshRow->addWidget(new QLabel(QStringLiteral("height")));
+    meshRow->addWidget(hubHeight_);
+    meshRow->addStretch();
+    layout->addLayout(meshRow);
     connect(allBlades_, &QCheckBox::toggled, this, [this](bool on) {
         hubRadius_->setEnabled(on);
         hubHeight_->setEnabled(on);
     });
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     const auto button = [&](const QString& text, const QString& caption, const QString& name, const QString& filter,
                             bool (TBuildSheetForm::*write)(const QString&)) {
@@ -506,16 +512,20 @@ QWidget* TBuildSheetForm::BuildStrengthPart()
     caseBox_->setToolTip(QStringLiteral("The operating point whose stresses the table and the picture show"));
     choices->addWidget(new QLabel(QStringLiteral("Strength in")));
     choices->addWidget(materialBox_);
-    for (auto [label, box] :
-         {std::pair{"density", densityBox_}, {"tension", tensionBox_}, {"compression", compressionBox_}}) {
-        choices->addWidget(new QLabel(QString::fromLatin1(label)));
-        choices->addWidget(box);
-    }
     choices->addWidget(new QLabel(QStringLiteral("Case")));
     choices->addWidget(caseBox_);
     choices->addStretch(1);
     layout->addLayout(choices);
+    auto* values = new QHBoxLayout;
+    for (auto [label, box] :
+         {std::pair{"density", densityBox_}, {"tension", tensionBox_}, {"compression", compressionBox_}}) {
+        values->addWidget(new QLabel(QString::fromLatin1(label)));
+        values->addWidget(box);
+    }
+    values->addStretch(1);
+    layout->addLayout(values);
     strengthSummary_ = new QLabel;
+    strengthSummary_->setTextFormat(Qt::RichText);
     strengthSummary_->setWordWrap(true);
     // A wrapped label asks for less height than its lines take, so the splitter gave it more than
     // it had and pushed the table and the picture out at the bottom, the radius title cut off.
@@ -547,10 +557,9 @@ QWidget* TBuildSheetForm::BuildStrengthPart()
     ShowMaterial(*structure::FindWood(structure::DefaultWood));
 
     connect(materialBox_, &QComboBox::currentIndexChanged, this, [this] {
-        const bool user = materialBox_->currentData().toString() == QLatin1String("user");
-        for (QDoubleSpinBox* box : {densityBox_, tensionBox_, compressionBox_})
-            box->setEnabled(user);
-        material_ = MaterialOfControls();
+        // The greyed boxes show the wood chosen, the one the strength is worked out in; a wood
+        // of the user's own starts from the values shown last.
+        ShowMaterial(MaterialOfControls());
         RefreshStrength();
         StoreDesignSettings();
     });
@@ -639,10 +648,28 @@ void TBuildSheetForm::RefreshStrength()
 void TBuildSheetForm::ShowStrength()
 {
     const UnitSystem units = session_.Units();
-    QStringList lines, sources;
-    for (const structure::StrengthLine& line : structure::StrengthSummary(strength_, units))
-        (line.Source ? sources : lines) << QString::fromStdString(line.Label + ": " + line.Value);
-    strengthSummary_->setText(strength_.Cases.empty() ? QString() : lines.join(QStringLiteral("; ")));
+    // One line each, the cases first: whether the blade holds is read at a glance, and a case
+    // in which it would break stands out in red, one below the required factor in bold.
+    QStringList cases, lines, sources;
+    for (const structure::StrengthLine& line : structure::StrengthSummary(strength_, units)) {
+        const QString text = QString::fromStdString(line.Label + ": " + line.Value).toHtmlEscaped();
+        const auto found = std::find_if(strength_.Cases.begin(), strength_.Cases.end(), [&](const auto& c) {
+            return c.Case.Name == line.Label;
+        });
+        if (line.Source)
+            sources << QString::fromStdString(line.Label + ": " + line.Value);
+        else if (found == strength_.Cases.end())
+            lines << text;
+        else if (found->Weakest >= 0 && structure::SafetyFactorBreaks(found->MinSafetyFactor))
+            cases << QStringLiteral("<b><font color=\"#b00000\">%1</font></b>").arg(text);
+        else if (found->Weakest >= 0 && structure::SafetyFactorBelowRequired(found->MinSafetyFactor))
+            cases << QStringLiteral("<b>%1</b>").arg(text);
+        else
+            cases << text;
+    }
+    strengthSummary_->setText(!strength_.Cases.empty() ? (cases + lines).join(QStringLiteral("<br>"))
+                              : session_.HasResults() ? QString()
+                                                      : QStringLiteral("Calculate a design first."));
     // Where the values come from is long and read once: a tip, not the line itself.
     strengthSummary_->setToolTip(strength_.Cases.empty() ? QString() : sources.join(QStringLiteral("\n")));
     const auto& columns = structure::StrengthColumns();

@@ -25,8 +25,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,15 +37,17 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScatterSeries>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -112,7 +114,10 @@ void TExploreForm::BuildControls()
     (new QVBoxLayout(fixedBox_))->addWidget(fixedLabel_);
     controls->addWidget(fixedBox_);
 
-    auto* airfoilBox = new QGroupBox(QStringLiteral("Airfoils"));
+    // What is searched and what a design must meet, on three pages: one above the other they
+    // made the window taller than a screen scaled to 200 % holds, its own controls scrolled.
+    auto* pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("searchPages"));
     airfoils_ = new QListWidget;
     airfoils_->setObjectName(QStringLiteral("airfoils"));
     for (const tarvex::AirfoilRow& row : tarvex::AirfoilTable) {
@@ -121,11 +126,10 @@ void TExploreForm::BuildControls()
         item->setCheckState(Qt::Checked);
     }
     airfoils_->setMinimumHeight(airfoils_->sizeHintForRow(0) * 5);
-    (new QVBoxLayout(airfoilBox))->addWidget(airfoils_);
-    controls->addWidget(airfoilBox, 1);
+    pages->addTab(airfoils_, QStringLiteral("Airfoils"));
 
-    auto* shapeBox = new QGroupBox(QStringLiteral("Blades and planforms"));
-    auto* shape = new QFormLayout(shapeBox);
+    auto* shapePage = new QWidget;
+    auto* shape = new QFormLayout(shapePage);
     auto* bladeRow = new QHBoxLayout;
     for (std::size_t i = 0; i < blades_.size(); ++i) {
         blades_[i] = new QCheckBox(QString::number(i + 2));
@@ -135,28 +139,26 @@ void TExploreForm::BuildControls()
     }
     shape->addRow(QStringLiteral("Blades"), bladeRow);
     const char* const planformNames[] = {"Rectangular", "Tapered", "Elliptical", "Minimum induced loss"};
-    auto* planformRow = new QHBoxLayout;
+    auto* planformRows = new QGridLayout;
     for (std::size_t i = 0; i < planforms_.size(); ++i) {
         planforms_[i] = new QCheckBox(QString::fromLatin1(planformNames[i]));
         planforms_[i]->setObjectName(QStringLiteral("planform%1").arg(i));
         planforms_[i]->setChecked(true);
-        planformRow->addWidget(planforms_[i]);
+        planformRows->addWidget(planforms_[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
-    shape->addRow(QStringLiteral("Planforms"), planformRow);
+    shape->addRow(QStringLiteral("Planforms"), planformRows);
     const QString gridTip =
         QStringLiteral("A value, a list (0.25,0.5) or a range first:last:step (-2:8:0.25), or a list of these");
     ratios_ = AddEdit(shape, QStringLiteral("Tapered ratios"), tarvex::explore::DefaultRatiosText, "ratios", gridTip);
-    controls->addWidget(shapeBox);
-
-    auto* gridBox = new QGroupBox(QStringLiteral("Grids"));
-    auto* grid = new QFormLayout(gridBox);
+    QFormLayout* grid = shape;
     alphas_ = AddEdit(grid, QStringLiteral("Alpha (degrees)"), tarvex::explore::DefaultAlphasText, "alphas", gridTip);
-    tipSpeeds_ = AddEdit(grid, QStringLiteral("Max tip speed (ft/s)"), tarvex::explore::DefaultTipSpeedsText, "tipSpeeds", gridTip);
+    tipSpeeds_ =
+        AddEdit(grid, QStringLiteral("Max tip speed (ft/s)"), tarvex::explore::DefaultTipSpeedsText, "tipSpeeds", gridTip);
     tipSpeedsLabel_ = qobject_cast<QLabel*>(grid->labelForField(tipSpeeds_));
-    controls->addWidget(gridBox);
+    pages->addTab(shapePage, QStringLiteral("Blades and grids"));
 
-    auto* limitBox = new QGroupBox(QStringLiteral("Constraints"));
-    auto* limits = new QFormLayout(limitBox);
+    auto* limitPage = new QWidget;
+    auto* limits = new QFormLayout(limitPage);
     maxDiameter_ = AddEdit(limits, QStringLiteral("Max diameter (in)"), "none", "maxDiameter",
                            QStringLiteral("Ground and fuselage clearance; none for no limit"));
     minHubChord_ = AddEdit(limits, QStringLiteral("Min hub chord (in)"), "0", "minHubChord", QString());
@@ -178,7 +180,8 @@ void TExploreForm::BuildControls()
     maxOverflightDba_ = AddEdit(limits, QStringLiteral("Max overflight (dB(A))"), "none", "maxOverflightDba",
                                 QStringLiteral("Loudest A-weighted level under a level overflight at 150 m at full "
                                                "throttle at the cruise airspeed; none for no limit"));
-    controls->addWidget(limitBox);
+    pages->addTab(limitPage, QStringLiteral("Constraints"));
+    controls->addWidget(pages, 1);
 
     auto* buttons = new QHBoxLayout;
     searchButton_ = new QPushButton(QStringLiteral("&Search"));
@@ -200,14 +203,21 @@ void TExploreForm::BuildControls()
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);
     status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for the longest summary, so the controls above do not move when it appears.
-    status_->setMinimumHeight(status_->fontMetrics().lineSpacing() * 7);
-    controls->addWidget(status_);
+    // The summary scrolls in a room of its own: grown to its lines, it pushed the controls
+    // above out of view.
+    auto* statusBox = new QScrollArea;
+    statusBox->setWidget(status_);
+    statusBox->setWidgetResizable(true);
+    statusBox->setFrameShape(QFrame::NoFrame);
+    statusBox->setFocusPolicy(Qt::NoFocus);
+    statusBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    statusBox->setFixedHeight(status_->fontMetrics().lineSpacing() * 6 + 4);
+    controls->addWidget(statusBox);
 
     auto* controlPanel = new QWidget;
     controlPanel->setLayout(controls);
     // A fixed width, so the summary appearing below the buttons never moves the plot.
-    controlPanel->setFixedWidth(controlPanel->sizeHint().width() + 40);
+    controlPanel->setFixedWidth(controlPanel->sizeHint().width() + 10);
 
     chart_ = new QChart;
     chart_->setTitle(QStringLiteral("Designs meeting the constraints"));
@@ -244,7 +254,7 @@ void TExploreForm::BuildControls()
     // The plot is read with the mouse; the table below lists the same front for the keyboard.
     chartView_->setFocusPolicy(Qt::NoFocus);
     chartView_->setRenderHint(QPainter::Antialiasing);
-    chartView_->setMinimumHeight(260);
+    chartView_->setMinimumHeight(200);
 
     model_ = new ExploreTableModel(this);
     sorted_ = new QSortFilterProxyModel(this);
@@ -265,6 +275,12 @@ void TExploreForm::BuildControls()
 
     hover_ = new QLabel(HoverHint);
     hover_->setObjectName(QStringLiteral("hoverLabel"));
+    // The description of a design is long: it wraps within the plot's width in a room of its
+    // own, so it can neither widen the window nor move the plot under the pointer.
+    hover_->setWordWrap(true);
+    hover_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hover_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    hover_->setFixedHeight(3 * hover_->fontMetrics().lineSpacing() + 2 * hover_->margin());
 
     frontChoice_ = new QComboBox;
     frontChoice_->setObjectName(QStringLiteral("frontChoice"));
@@ -272,6 +288,9 @@ void TExploreForm::BuildControls()
     frontChoice_->addItem(QStringLiteral("Pareto front of efficiency, diameter and static thrust"));
     frontChoice_->addItem(QStringLiteral("Front by the analysis: cruise thrust, diameter and static thrust"));
     frontChoice_->setCurrentIndex(2);
+    // Its longest entry would set the least width of the window.
+    frontChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    frontChoice_->setMinimumContentsLength(16);
     const tarvex::explore::CandidateRule rule;
     frontChoice_->setToolTip(
         QStringLiteral("The designs within %1 efficiency points of the first front at their diameter (the nearest "
@@ -294,8 +313,7 @@ void TExploreForm::BuildControls()
     auto* choiceLabel = new QLabel(QStringLiteral("&Table:"));
     choiceLabel->setBuddy(frontChoice_);
     choiceRow->addWidget(choiceLabel);
-    choiceRow->addWidget(frontChoice_);
-    choiceRow->addStretch(1);
+    choiceRow->addWidget(frontChoice_, 1);
     tableLayout->addLayout(choiceRow);
     tableLayout->addWidget(table_, 1);
     results->addWidget(tablePane);
@@ -311,19 +329,12 @@ void TExploreForm::BuildControls()
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::returnPressed, this, &TExploreForm::SearchButtonClick);
     connect(cancelButton_, &QPushButton::clicked, this, &TExploreForm::CancelButtonClick);
-    for (QXYSeries* s : {static_cast<QXYSeries*>(scatter_), static_cast<QXYSeries*>(frontLine_),
-                         static_cast<QXYSeries*>(analysedLine_)}) {
-        connect(s, &QXYSeries::hovered, this, [this](const QPointF& point, bool inside) {
-            const QString text = inside ? DescribePoint(point) : QString();
-            if (!text.isEmpty())
-                hover_->setText(text);
-            QToolTip::showText(QCursor::pos(), text, chartView_);
-        });
-    }
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { ChooseRow(index.row()); });
     connect(frontChoice_, &QComboBox::currentIndexChanged, this, [this] { ShowTable(); });
-    // A double-click on the plot takes the nearest point within reach: the series' own signal
-    // wants the press exactly on a four-pixel marker.
+    // The line under the plot names the design nearest the pointer within reach, the very one a
+    // double-click there loads: the series' own hover wants the pointer exactly on a four-pixel
+    // marker, and left the line naming the last design touched.
+    chartView_->viewport()->setMouseTracking(true);
     chartView_->viewport()->installEventFilter(this);
     ShowFixedInputs();
     ShowUnits();
@@ -581,6 +592,17 @@ void TExploreForm::SearchFinished(SearchResult result)
     const int reached = progress_->maximum() == 0 ? 1000 : progress_->value();
     progress_->setRange(0, 1000);
     progress_->setValue(result_.Cancelled ? reached : 1000);
+    // A search cancelled before the analysis has no front by it: the table shows the richest
+    // front the search reached rather than an empty one.
+    {
+        const std::array<std::size_t, 3> sizes = {result_.Front.size(), result_.StaticThrustFront.size(),
+                                                  result_.AnalysedFront.size()};
+        int choice = frontChoice_->currentIndex();
+        while (choice > 0 && sizes[static_cast<std::size_t>(choice)] == 0)
+            --choice;
+        const QSignalBlocker block(frontChoice_);
+        frontChoice_->setCurrentIndex(choice);
+    }
     ShowResult();
     emit searchFinished();
 }
@@ -724,11 +746,21 @@ const DesignPoint* TExploreForm::AnalysedDesign(std::uint64_t index) const
 
 bool TExploreForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == chartView_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        const QPointF at = static_cast<QMouseEvent*>(event)->position();
-        if (const std::optional<QPointF> point = PointNear(at))
-            ChoosePoint(*point);
-        return true;
+    if (watched == chartView_->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (const std::optional<QPointF> point = PointNear(static_cast<QMouseEvent*>(event)->position()))
+                ChoosePoint(*point);
+            return true;
+        case QEvent::MouseMove: {
+            const std::optional<QPointF> point = PointNear(static_cast<QMouseEvent*>(event)->position());
+            const QString text = point ? DescribePoint(*point) : QString();
+            hover_->setText(text.isEmpty() ? HoverHint : text);
+            break;
+        }
+        case QEvent::Leave: hover_->setText(HoverHint); break;
+        default: break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -737,14 +769,19 @@ std::optional<QPointF> TExploreForm::PointNear(const QPointF& viewportPosition) 
 {
     constexpr double ReachPixels = 6;
     const QPointF scene = chartView_->mapToScene(viewportPosition.toPoint());
+    // Both axes are linear and shared by every series: two points give the mapping, so the
+    // pointer's every move need not map each of thousands of points through the chart.
+    const QPointF origin = chart_->mapToPosition(QPointF(0, 0), scatter_);
+    const QPointF perUnit = chart_->mapToPosition(QPointF(1, 1), scatter_) - origin;
     std::optional<QPointF> nearest;
     double best = ReachPixels * ReachPixels;
     for (const QXYSeries* series :
          {static_cast<const QXYSeries*>(analysedLine_), static_cast<const QXYSeries*>(frontLine_),
           static_cast<const QXYSeries*>(scatter_)}) {
         for (const QPointF& p : series->points()) {
-            const QPointF d = chart_->mapToPosition(p, const_cast<QXYSeries*>(series)) - scene;
-            const double squared = d.x() * d.x() + d.y() * d.y();
+            const double dx = origin.x() + p.x() * perUnit.x() - scene.x();
+            const double dy = origin.y() + p.y() * perUnit.y() - scene.y();
+            const double squared = dx * dx + dy * dy;
             if (squared < best) {
                 best = squared;
                 nearest = p;

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -250,6 +251,15 @@ void TGraphForm::OpenTableAt(QPoint imagePos)
 void TGraphForm::PopupMenuPopup()
 {
     RunHandler([this] { readoutHint_->ReleaseHint(); });
+}
+
+void TGraphForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        mnCloseClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TGraphForm::mnCloseClick()

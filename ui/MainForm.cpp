@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProxyStyle>
+#include <QTimer>
 
 #include <array>
 
@@ -266,9 +267,13 @@ void TMainForm::AddDocumentMenus()
 void TMainForm::SetUnits(tarvex::UnitSystem units)
 {
     RunHandler([this, units] {
-        const bool resultsShown = ui_->PrintButton->isEnabled();
+        const bool resultsShown = ui_->PrintButton->isEnabled() && session_.HasResults();
         session_.SetUnits(units, DecimalSeparator());
-        EnableResults(resultsShown);
+        // The switch rounds the texts a little (200 MPH is 321.87 km/h). The results are made
+        // again from the texts now shown, so that what every window shows and exports is what
+        // the design file saved next gives, in this program and in tarvex-analyze alike.
+        if (resultsShown)
+            Calculate();
     });
 }
 
@@ -301,6 +306,7 @@ void TMainForm::FormCreate()
     const tarvex::WindowPlace unset = tarvex::MainWindow.Default;
     move(ReachablePlace(*this, {place.Left, place.Top}, frameGeometry().width(), {unset.Left, unset.Top}));
     FitOnScreen(*this);
+    startPlace_ = pos();
     const tarvex::DesignInputTexts defaults;
     ui_->NumberBladesComboBox->setCurrentIndex(ui_->NumberBladesComboBox->findText(FromStd(defaults.NumberBlades)));
     ui_->AirfoilComboBox->setCurrentIndex(defaults.Airfoil);
@@ -377,6 +383,11 @@ tarvex::DesignInputTexts TMainForm::ControlTexts() const
 
 void TMainForm::EnableResults(bool enabled)
 {
+    // A focused button that is disabled would hand the focus on down the row to Read Me, which
+    // then takes Enter for itself; Calculate takes it instead, so Enter still calculates.
+    const bool focusLeaves = !enabled && (focusWidget() == ui_->GraphButton || focusWidget() == ui_->PrintButton);
+    if (focusLeaves)
+        ui_->CalculateButton->setFocus(Qt::OtherFocusReason);
     ui_->PrintButton->setEnabled(enabled);
     ui_->GraphButton->setEnabled(enabled);
     ui_->PrintAll->setEnabled(enabled);
@@ -528,6 +539,22 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     RunHandler([this] { FormClose(); });
     QMainWindow::closeEvent(event);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Before the window was shown its frame was not known, and some window managers put the
+    // client area where the frame was asked to go: the title bar then stood a bar's height
+    // above the place kept, and went up by as much at every start. Once the frame is known the
+    // window is moved so that the frame stands there.
+    if (!startPlace_)
+        return;
+    QTimer::singleShot(100, this, [this] {
+        if (startPlace_ && frameGeometry().topLeft() != *startPlace_ && frameGeometry() != geometry())
+            move(*startPlace_);
+        startPlace_.reset();
+    });
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* event)

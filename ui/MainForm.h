@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class DesignSession;
@@ -54,7 +55,8 @@ public:
     /// New, Open..., Save, Save As... and the recent files of the File menu.
     TDesignFileCommands& FileCommands() const { return *fileCommands_; }
     /// View > Units: shows every input and result in `units` from now on, and keeps the choice
-    /// in the settings file. Results shown stay shown: they are the same design.
+    /// in the settings file. Results shown are made again from the converted input texts, the
+    /// ones a design file saved next holds.
     void SetUnits(tarvex::UnitSystem units);
 
     // Commands. Each runs inside RunHandler, so an error stops it and is shown, nothing more.
@@ -87,6 +89,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,6 +118,8 @@ private:
     TDesignFileCommands* fileCommands_ = nullptr;
     QAction* usUnitsAction_ = nullptr;
     QAction* siUnitsAction_ = nullptr;
+    /// Where the window's frame was placed at start-up, until it has been shown there.
+    std::optional<QPoint> startPlace_;
 
     /// Print All only: the right edge of the printed labels, and the current line's top, in
     /// device pixels of the printable area.

@@ -73,6 +73,7 @@ TNoisePanel::TNoisePanel(QWidget* parent) : QWidget(parent)
     overflightSpeed_ = NumberBox();
     overflightSpeed_->setSpecialValueText(QStringLiteral("level flight"));
     overflightSpeed_->setToolTip(QStringLiteral("0: the airspeed of level flight at full throttle"));
+    angle_->setToolTip(QStringLiteral("Angle between the direction of flight and the line from the hub to the observer"));
     harmonics_ = new QSpinBox;
     harmonics_->setRange(static_cast<int>(analysis::HarmonicsRange.Low), static_cast<int>(analysis::HarmonicsRange.High));
     harmonics_->setKeyboardTracking(false);
@@ -82,7 +83,7 @@ TNoisePanel::TNoisePanel(QWidget* parent) : QWidget(parent)
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Observer distance"), WithUnit(distance_, distanceUnit_));
-    form->addRow(QStringLiteral("Angle from the direction of flight"),
+    form->addRow(QStringLiteral("Angle from ahead"),
                  WithUnit(angle_, new QLabel(QStringLiteral("deg"))));
     form->addRow(QStringLiteral("Harmonics"), harmonics_);
     form->addRow(overflight_);
@@ -91,17 +92,24 @@ TNoisePanel::TNoisePanel(QWidget* parent) : QWidget(parent)
 
     summary_ = new QLabel;
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary_->setWordWrap(true);
     overflightLevel_ = new QLabel;
     overflightLevel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    overflightLevel_->setWordWrap(true);
     chart_ = new QChartView(new QChart);
     chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->setMinimumSize(240, 180);
+    chart_->setMinimumSize(300, 180);
     chart_->setFocusPolicy(Qt::NoFocus);  // a picture of the numbers printed above it
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(summary_);
-    layout->addWidget(overflightLevel_);
+    // The settings and the levels beside the chart, not above it: stacked, they made the
+    // Performance window taller than a screen scaled to 200 % holds.
+    auto* numbers = new QVBoxLayout;
+    numbers->addLayout(form);
+    numbers->addWidget(summary_);
+    numbers->addWidget(overflightLevel_);
+    numbers->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(numbers);
     layout->addWidget(chart_, 1);
 
     SetSettings(NoiseSettings{}, UnitSystem::US);
@@ -216,7 +224,8 @@ void TNoisePanel::ShowResult(const NoiseStudyResult& r)
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(categories);
-    x->setTitleText(QStringLiteral("Harmonic of the blade-passage frequency, %1 Hz")
+    // Short, to fit along the axis of the chart at its smallest, beside the settings.
+    x->setTitleText(QStringLiteral("Harmonic (blade passage %1 Hz)")
                         .arg(t.Harmonics.front().FrequencyHz, 0, 'f', 1));
     auto* y = new QCategoryAxis;
     // Bars from a round level below the quietest tone shown, so that their heights compare.

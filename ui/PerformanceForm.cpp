@@ -183,7 +183,8 @@ void TPerformanceForm::BuildTabs(QVBoxLayout& layout)
     for (int i = 0; i < 4; ++i) {
         auto* view = new QChartView(new QChart);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(160, 120);
+        // Small enough that the four fit, with the numbers below, on a screen scaled to 200 %.
+        view->setMinimumSize(160, 100);
         // Read with the pointer; the numbers below give the key points to the keyboard.
         view->setFocusPolicy(Qt::NoFocus);
         view->viewport()->setMouseTracking(true);
@@ -211,6 +212,8 @@ void TPerformanceForm::BuildTabs(QVBoxLayout& layout)
         });
     });
     connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        // The read-out named a point of the other tab's curves.
+        readout_->setText(QStringLiteral(" "));
         if (tabs_->currentWidget() == advanceView_ && !advanceDrawn_)
             RunHandler([this] { DrawAdvance(); });
         if (tabs_->currentWidget() == noise_ && noiseStale_)
@@ -380,6 +383,8 @@ TPerformanceForm::ReadTableFile(const StudySettings& settings, const QString& co
 
 void TPerformanceForm::Refresh()
 {
+    // The file last written holds the curves being replaced.
+    status_->clear();
     ready_ = session_.HasResults();
     advance_.clear();
     advanceStale_ = ready_;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 QPoint ReachablePlace(const QWidget& window, QPoint stored, int frameWidth, QPoint fallback)
@@ -29,6 +30,32 @@ namespace {
 
 const QString ContentScrollName = QStringLiteral("contentScroll");
 
+/// The layout of a scrolled window's content. Once a wrapped label is among the controls, the
+/// scroll area sizes the content to the height its layout gives for the width, and a box
+/// layout gives the height every control would like (a chart view likes the size it last had,
+/// a list its ten rows): the content then grew past the window, the window's own controls
+/// went below the fold, and a stretching list took the height in between. This layout gives
+/// the least height its controls take at that width instead, the wrapped labels' lines
+/// included, so the content scrolls only where the window is really too small for them.
+class LeastHeightLayout : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    int heightForWidth(int width) const override
+    {
+        // The box layout's least height asks its own height for the width first, which fills
+        // both in; that inner call is the box layout's.
+        if (asking_)
+            return QVBoxLayout::heightForWidth(width);
+        asking_ = true;
+        const int least = QVBoxLayout::minimumHeightForWidth(width);
+        asking_ = false;
+        return least;
+    }
+
+private:
+    mutable bool asking_ = false;
+};
+
 }  // namespace
 
 QWidget* ScrolledContent(QWidget& window)
@@ -40,8 +67,12 @@ QWidget* ScrolledContent(QWidget& window)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
+    auto* frame = new QWidget;
+    auto* least = new LeastHeightLayout(frame);
+    least->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget;
-    scroll->setWidget(content);
+    least->addWidget(content);
+    scroll->setWidget(frame);
     outer->addWidget(scroll);
     return content;
 }
@@ -50,8 +81,12 @@ void FitOnScreen(QWidget& window)
 {
     QSize size = window.size();
     if (const auto* scroll = window.findChild<QScrollArea*>(ContentScrollName, Qt::FindDirectChildrenOnly)) {
-        if (const QWidget* content = scroll->widget())
+        if (const QWidget* content = scroll->widget()) {
             size = size.expandedTo(content->minimumSizeHint());
+            // Wrapped labels take the height of their lines at the width the window has.
+            if (content->hasHeightForWidth())
+                size.setHeight(std::max(size.height(), content->heightForWidth(size.width())));
+        }
     }
     const QPoint at = window.pos();
     QScreen* screen = QGuiApplication::screenAt(at + QPoint(size.width() / 2, 1));

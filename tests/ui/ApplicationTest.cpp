@@ -3,8 +3,10 @@
 
 #include "Application.h"
 
+#include "DesignDocument.h"
 #include "DesignFileCommands.h"
 #include "DesignSession.h"
+#include "FileDialogQueue.h"
 #include "MessageRecorder.h"
 #include "MessageSeam.h"
 #include "NumberFormat.h"
@@ -20,7 +22,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -177,6 +181,137 @@ TEST(Application, EveryWindowShowsTheCurrentDesignOrNothing)
         forms.GraphForm.show();
         EXPECT_EQ(Showing(forms), all);
     }
+}
+
+/// Draws every window shown, as the screen does at its next paint.
+void DrawShownWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            EXPECT_FALSE(window->grab().isNull()) << window->metaObject()->className();
+        }
+    }
+}
+
+// Every tool window stays open and drawn while the design goes (File > New, a Calculate that
+// fails, a file that designs nothing) and comes back (Open, Calculate). The Build Sheet drew the
+// blade of the empty sheet after New and crashed; without a design it says what to do, as the
+// Performance window does.
+TEST(Application, ToolWindowsStayOpenWhileTheDesignGoesAndComes)
+{
+    MessageRecorder recorder;
+    QTemporaryDir dir;
+    DesignSession session;
+    TForms forms(session, tarvex::SettingsFilePath);
+    const auto file = [&](const char* name, const char* tipSpeed) {
+        tarvex::DesignDocument doc;
+        doc.Texts.MaxTipSpeed = tipSpeed;
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_EQ(tarvex::WriteDesignFile(path.toStdString(), doc), "");
+        return path;
+    };
+    const QString designs = file("designs.tarvex", "750"), designsNothing = file("nothing.tarvex", "300");
+    auto* tipSpeed = forms.MainForm.findChild<QLineEdit*>(QStringLiteral("MaxTipSpeedMaskEdit"));
+    forms.MainForm.show();
+    forms.MainForm.CalculateButtonClick();
+    for (QWidget* window : std::initializer_list<QWidget*>{&forms.PerformanceForm, &forms.BuildSheetForm,
+                                                           &forms.ExploreForm, &forms.GraphForm, &forms.ReadMeForm})
+        window->show();
+    emit forms.GraphForm.tableRequested(0, 11);
+    ASSERT_TRUE(forms.TableForm.isVisible());
+    DrawShownWindows();
+
+    struct Step {
+        const char* What;
+        std::function<void()> Make;
+        bool Designs;
+        std::size_t Messages;
+    };
+    const std::array<Step, 6> steps = {{
+        {"File > New", [&] { forms.MainForm.FileCommands().NewDesign(); }, false, 0},
+        {"Calculate", [&] { forms.MainForm.CalculateButtonClick(); }, true, 0},
+        {"a Calculate that fails",
+         [&] {
+             tipSpeed->setText(QStringLiteral("300"));
+             QTest::keyClick(tipSpeed, Qt::Key_Return);
+         },
+         false, 1},
+        {"Open", [&] { forms.MainForm.FileCommands().OpenDesignFile(designs); }, true, 0},
+        {"Open of a file that designs nothing", [&] { forms.MainForm.FileCommands().OpenDesignFile(designsNothing); },
+         false, 1},
+        {"Calculate again",
+         [&] {
+             tipSpeed->setText(QStringLiteral("800"));
+             QTest::keyClick(tipSpeed, Qt::Key_Return);
+         },
+         true, 0},
+    }};
+    const QString first = QStringLiteral("Calculate a design first.");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        recorder.Messages.clear();
+        step.Make();
+        ASSERT_EQ(session.HasResults(), step.Designs);
+        EXPECT_EQ(recorder.Messages.size(), step.Messages);
+        for (QWidget* window : std::initializer_list<QWidget*>{&forms.PerformanceForm, &forms.BuildSheetForm,
+                                                               &forms.ExploreForm, &forms.ReadMeForm})
+            EXPECT_TRUE(window->isVisible()) << window->metaObject()->className();
+        EXPECT_EQ(forms.PerformanceForm.NumbersText() == first, !step.Designs);
+        EXPECT_EQ(forms.BuildSheetForm.StrengthSummaryLabel()->text() == first, !step.Designs);
+        EXPECT_EQ(forms.BuildSheetForm.Table()->rowCount() > 0, step.Designs);
+        DrawShownWindows();
+    }
+}
+
+// What a window says of the design it showed goes with that design: the file last written from
+// the Performance window and the Build Sheet, the read-out of the curves on another tab, and in
+// the main window the focus on a results button that New greys (Read Me took it, and Enter).
+TEST(Application, NothingStaleStaysWhenTheDesignChanges)
+{
+    MessageRecorder recorder;
+    FileDialogQueue dialogs;
+    QTemporaryDir dir;
+    DesignSession session;
+    TForms forms(session, tarvex::SettingsFilePath);
+    forms.MainForm.show();
+    forms.MainForm.CalculateButtonClick();
+    const auto button = [](const QWidget& window, const QString& text) {
+        for (QPushButton* b : window.findChildren<QPushButton*>()) {
+            if (b->text() == text)
+                return b;
+        }
+        ADD_FAILURE() << text.toStdString();
+        return static_cast<QPushButton*>(nullptr);
+    };
+    const auto status = [](const QWidget& window) {
+        return window.findChild<QLabel*>(QStringLiteral("exportStatus"))->text();
+    };
+    for (const auto& [window, text] : {std::pair<QWidget*, const char*>{&forms.PerformanceForm, "Export CSV..."},
+                                       {&forms.BuildSheetForm, "CSV..."}}) {
+        SCOPED_TRACE(text);
+        window->show();
+        dialogs.Answers.push_back(dir.filePath(QStringLiteral("%1.csv").arg(window->metaObject()->className())));
+        button(*window, QString::fromLatin1(text))->click();
+        EXPECT_TRUE(status(*window).startsWith(QStringLiteral("Wrote "))) << status(*window).toStdString();
+    }
+    auto* alpha = forms.MainForm.findChild<QLineEdit*>(QStringLiteral("AlphaMaskEdit"));
+    alpha->setText(QStringLiteral("4"));
+    forms.MainForm.CalculateButtonClick();
+    ASSERT_TRUE(session.HasResults());
+    EXPECT_EQ(status(forms.PerformanceForm), QString());
+    EXPECT_EQ(status(forms.BuildSheetForm), QString());
+
+    auto* graph = forms.MainForm.findChild<QPushButton*>(QStringLiteral("GraphButton"));
+    graph->setFocus();
+    ASSERT_EQ(forms.MainForm.focusWidget(), graph);
+    const QSignalSpy readMe(&forms.MainForm, &TMainForm::readMeWindowRequested);
+    forms.MainForm.FileCommands().NewDesign();
+    ASSERT_FALSE(session.HasResults());
+    EXPECT_EQ(forms.MainForm.focusWidget(), forms.MainForm.findChild<QPushButton*>(QStringLiteral("CalculateButton")));
+    QTest::keyClick(forms.MainForm.focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(session.HasResults()) << "Enter calculates";
+    EXPECT_EQ(readMe.count(), 0);
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 /// The controls of `window` that Tab should stop at: shown, enabled, taking focus by Tab, and

@@ -27,14 +27,17 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -68,6 +71,12 @@ void ChooseSpacing(TBuildSheetForm& form, int kind, const QString& text)
     form.SpacingKindBox()->setCurrentIndex(kind);
     form.SpacingEdit()->setText(text);
     emit form.SpacingEdit()->editingFinished();
+}
+
+/// The strength summary as a user reads it, without its markup.
+QString SummaryText(const TBuildSheetForm& form)
+{
+    return QTextDocumentFragment::fromHtml(form.StrengthSummaryLabel()->text()).toPlainText();
 }
 
 QPushButton* Button(const QWidget& form, const QString& text)
@@ -151,7 +160,8 @@ TEST_F(BuildSheetFormTest, StrengthPartShowsTheCoresStressesAndKeepsTheWood)
     for (int c = 0; c < table->columnCount(); ++c)
         EXPECT_EQ(table->item(11, c)->text().toStdString(), row[static_cast<std::size_t>(c)]);
     EXPECT_TRUE(table->item(11, 0)->font().bold());
-    EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("Brake release")));
+    // The cases first, each with its smallest safety factor: whether the blade holds comes first.
+    EXPECT_TRUE(SummaryText(form).startsWith(QStringLiteral("Brake release: "))) << SummaryText(form).toStdString();
     // Weick's rule as the command prints it for the same design, its source and the wood's in
     // the tip.
     std::string err, printed;
@@ -165,13 +175,13 @@ TEST_F(BuildSheetFormTest, StrengthPartShowsTheCoresStressesAndKeepsTheWood)
     for (const structure::StrengthLine& summary : structure::StrengthSummary(expected, UnitSystem::US)) {
         const std::string printedLine = summary.Label + ": " + summary.Value;
         EXPECT_NE(printed.find(printedLine + '\n'), std::string::npos) << printedLine;
-        EXPECT_EQ(form.StrengthSummaryLabel()->text().contains(QString::fromStdString(printedLine)), !summary.Source)
+        EXPECT_EQ(SummaryText(form).contains(QString::fromStdString(printedLine)), !summary.Source)
             << printedLine;
     }
-    EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("birch is named for it")));
+    EXPECT_TRUE(SummaryText(form).contains(QStringLiteral("birch is named for it")));
     EXPECT_TRUE(form.StrengthSummaryLabel()->toolTip().contains(QString::fromUtf8(structure::WeickRuleSource)));
     EXPECT_TRUE(form.StrengthSummaryLabel()->toolTip().contains(QString::fromStdString(expected.Wood.Source)));
-    EXPECT_FALSE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("homebuiltairplanes")));
+    EXPECT_FALSE(SummaryText(form).contains(QStringLiteral("homebuiltairplanes")));
 
     form.MaterialBox()->setCurrentIndex(form.MaterialBox()->findData(QStringLiteral("spruce")));
     EXPECT_EQ(form.Strength().Wood.Name, "spruce");
@@ -191,6 +201,51 @@ TEST_F(BuildSheetFormTest, StrengthPartShowsTheCoresStressesAndKeepsTheWood)
     EXPECT_NEAR(form.Material().Density, 40 * 16.018463373960138, 1e-9);
     EXPECT_NEAR(ReadMaterialSetting(session.DesignSettings(BuildSheetSettingsKey)).Density, 40 * 16.018463373960138,
                 1e-6);
+
+    // A material far too weak: the cases in which the blade would break are the summary's first
+    // lines, in red.
+    form.TensionBox()->setValue(0.1);      // MPa
+    form.CompressionBox()->setValue(0.1);  // MPa
+    emit form.CompressionBox()->editingFinished();
+    ASSERT_LT(form.Strength().MinSafetyFactor, 1);
+    EXPECT_TRUE(SummaryText(form).section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("would break")))
+        << SummaryText(form).toStdString();
+    EXPECT_TRUE(form.StrengthSummaryLabel()->text().contains(QStringLiteral("#b00000")));
+}
+
+// The greyed boxes show the wood the strength is worked out in, in either unit, with the Wood
+// Handbook's figures for Sitka spruce; a wood of the user's own starts from the one shown.
+TEST_F(BuildSheetFormTest, TheWoodShownIsTheWoodUsed)
+{
+    for (const UnitSystem units : {UnitSystem::US, UnitSystem::SI}) {
+        session.SetUnits(units, ".");
+        for (const structure::Material& wood : structure::Woods()) {
+            SCOPED_TRACE(wood.Name);
+            form.MaterialBox()->setCurrentIndex(form.MaterialBox()->findData(QString::fromStdString(wood.Name)));
+            ASSERT_EQ(form.Material().Name, wood.Name);
+            EXPECT_EQ(form.Strength().Wood.Name, wood.Name);
+            for (const auto& [box, what, value] :
+                 {std::tuple{form.DensityBox(), Quantity::MaterialDensity, wood.Density},
+                  std::tuple{form.TensionBox(), Quantity::Stress, wood.TensionParallel},
+                  std::tuple{form.CompressionBox(), Quantity::Stress, wood.CompressionParallel}}) {
+                EXPECT_NEAR(box->value(), FromCoherentSI(what, value, units), 0.5 * std::pow(10.0, -box->decimals()))
+                    << box->toolTip().toStdString();
+                EXPECT_FALSE(box->isEnabled());
+            }
+        }
+    }
+    session.SetUnits(UnitSystem::US, ".");
+    form.MaterialBox()->setCurrentIndex(form.MaterialBox()->findData(QStringLiteral("spruce")));
+    EXPECT_EQ(form.DensityBox()->text(), QStringLiteral("27.97 lb/ft\u00b3"));
+    EXPECT_EQ(form.TensionBox()->text(), QStringLiteral("10200 psi"));
+    EXPECT_EQ(form.CompressionBox()->text(), QStringLiteral("5610 psi"));
+
+    form.MaterialBox()->setCurrentIndex(form.MaterialBox()->findData(QStringLiteral("user")));
+    EXPECT_TRUE(form.DensityBox()->isEnabled());
+    EXPECT_EQ(form.DensityBox()->text(), QStringLiteral("27.97 lb/ft\u00b3"));
+    EXPECT_EQ(form.Material().Name, structure::UserMaterialName);
+    EXPECT_NEAR(form.Material().CompressionParallel, structure::FindWood("spruce")->CompressionParallel, 1e-6);
+    EXPECT_TRUE(messages.Messages.empty());
 }
 
 // A wood of the user's own takes in its fields only what a design file keeps: the fields' ends

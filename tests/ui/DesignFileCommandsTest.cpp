@@ -48,6 +48,22 @@ struct DialogCall {
     QString Filter;
 };
 
+/// tarvex-design's results for the design file at `file`, in SI units, are the session's bit for bit.
+void ExpectDesignOfFile(const std::string& file, const DesignSession& session)
+{
+    const std::string input = "--input=" + file;
+    const char* argv[] = {"tarvex-design", input.c_str(), "--format", "json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(tarvex::cli::RunDesignCommand(4, argv, out, err), tarvex::cli::ExitDesigned) << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    const tarvex::DesignResults shown = tarvex::ResultsInUnits(session.Results(), UnitSystem::SI);
+    EXPECT_EQ(json["results"]["Diameter"].get<double>(), shown.Diameter);
+    EXPECT_EQ(json["results"]["ThrustTotal"].get<double>(), shown.ThrustTotal);
+    EXPECT_EQ(json["results"]["Efficiency"].get<double>(), shown.Efficiency);
+    EXPECT_EQ(json["stations"]["Chord"][38].get<double>(), shown.Chord[38]);
+}
+
 class DesignFileCommandsTest : public ::testing::Test {
 protected:
     DesignFileCommandsTest()
@@ -207,16 +223,7 @@ TEST_F(DesignFileCommandsTest, OpenShowsTheDesignAndCalculatesIt)
     const tarvex::DesignSummary summary = tarvex::SummarizeDesign(session.Results(), ".", UnitSystem::SI);
     EXPECT_EQ(EditText("DiameterEdit").toStdString(), summary.Diameter);
 
-    const std::string input = "--input=" + file;
-    const char* argv[] = {"tarvex-design", input.c_str(), "--format", "json"};
-    std::ostringstream out;
-    std::ostringstream err;
-    ASSERT_EQ(tarvex::cli::RunDesignCommand(4, argv, out, err), tarvex::cli::ExitDesigned) << err.str();
-    const auto json = nlohmann::json::parse(out.str());
-    const tarvex::DesignResults shown = tarvex::ResultsInUnits(session.Results(), UnitSystem::SI);
-    EXPECT_EQ(json["results"]["Diameter"].get<double>(), shown.Diameter);
-    EXPECT_EQ(json["results"]["ThrustTotal"].get<double>(), shown.ThrustTotal);
-    EXPECT_EQ(json["stations"]["Chord"][38].get<double>(), shown.Chord[38]);
+    ExpectDesignOfFile(file, session);
 
     // The other windows find their settings in the session; a change there is an unsaved
     // change of the design, and saving keeps both windows' sections.
@@ -390,6 +397,32 @@ TEST_F(DesignFileCommandsTest, UnitsSwitchShowsEverythingInSI)
     TMainForm again(next, ini);
     EXPECT_EQ(next.Units(), UnitSystem::SI);
     EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("CruisePowerMaskEdit"))->text(), QStringLiteral("89.484"));
+}
+
+// A switch of units rounds the texts (200 MPH is 321.87 km/h); the results shown are then made
+// again from them, so a file saved in the new units gives tarvex-design what the windows show,
+// bit for bit, and switching back gives the design as first typed.
+TEST_F(DesignFileCommandsTest, AfterAUnitsSwitchTheResultsAreThoseOfTheTextsShown)
+{
+    form->CalculateButtonClick();
+    const tarvex::DesignResults typed = session.Results();
+    MenuAction(QStringLiteral("&SI"))->trigger();
+    ASSERT_TRUE(session.HasResults());
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("PrintButton"))->isEnabled());
+    Paths.push_back(Path("si.tarvex"));
+    ASSERT_TRUE(Commands().SaveDesignAs());
+
+    ExpectDesignOfFile(Path("si.tarvex").toStdString(), session);
+    EXPECT_EQ(EditText("DiameterEdit").toStdString(),
+              tarvex::SummarizeDesign(session.Results(), ".", UnitSystem::SI).Diameter);
+    EXPECT_TRUE(session.Results().ThrustTotal != typed.ThrustTotal || session.Results().Efficiency != typed.Efficiency)
+        << "the rounded texts give another design";
+
+    MenuAction(QStringLiteral("&US customary"))->trigger();
+    EXPECT_EQ(session.Results().ThrustTotal, typed.ThrustTotal);
+    EXPECT_EQ(session.Results().Efficiency, typed.Efficiency);
+    EXPECT_EQ(session.Results().Chord[38], typed.Chord[38]);
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 // The graph window's titles and read-outs and the table window follow the units, with the

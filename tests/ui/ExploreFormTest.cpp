@@ -32,6 +32,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -42,6 +44,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -197,6 +200,8 @@ TEST_F(ExploreFormTest, CancelEndsTheSearchAndLeavesTheWindowUsable)
     QTest::mouseClick(Child<QPushButton>("searchButton"), Qt::LeftButton);
     ASSERT_TRUE(form.Searching());
     EXPECT_FALSE(Child<QPushButton>("searchButton")->isEnabled());
+    auto* progress = Child<QProgressBar>("progress");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() >= 20; }, 60000));
     QTest::mouseClick(Child<QPushButton>("cancelButton"), Qt::LeftButton);
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_TRUE(form.Result().Cancelled);
@@ -204,6 +209,11 @@ TEST_F(ExploreFormTest, CancelEndsTheSearchAndLeavesTheWindowUsable)
     EXPECT_TRUE(Child<QPushButton>("searchButton")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>("cancelButton")->isEnabled());
     EXPECT_TRUE(Child<QLabel>("status")->text().startsWith(QStringLiteral("Cancelled after ")));
+    // The analysis never began: the table lists the front the search reached, not an empty one.
+    ASSERT_FALSE(form.Result().Front.empty());
+    EXPECT_TRUE(form.Result().AnalysedFront.empty());
+    EXPECT_EQ(form.FrontChoice()->currentIndex(), 0);
+    EXPECT_EQ(form.FrontTable()->model()->rowCount(), static_cast<int>(form.Result().Front.size()));
 
     NarrowTheSearch();
     ASSERT_TRUE(Search());
@@ -252,6 +262,64 @@ TEST_F(ExploreFormTest, HoverShowsADesignAndDoubleClickLoadsIt)
     EXPECT_EQ(session.Results().Efficiency, widest.Efficiency);
     EXPECT_EQ(session.Results().Diameter, widest.Diameter);
     EXPECT_EQ(forms.MainForm.ControlTexts().MaxTipSpeed, tarvex::FloatToStr(wide.MaxTipSpeed));
+}
+
+/// The window keeps still under the pointer: a search, its summary and the long description of
+/// a hovered design move neither the buttons nor the plot and bring no scroll bar. The line
+/// under the plot names the design nearest the pointer, the one a double-click there loads, and
+/// the hint again off every point; the loaded design is seen in the main window, in front, where
+/// Enter calculates rather than opening the ReadMe.
+TEST_F(ExploreFormTest, KeepsStillUnderThePointerAndLoadsTheDesignItNames)
+{
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("contentScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const auto layout = [&] {
+        std::vector<QPoint> places;
+        for (const QWidget* w : std::initializer_list<const QWidget*>{
+                 Child<QPushButton>("searchButton"), Child<QPushButton>("cancelButton"), Child<QProgressBar>("progress"),
+                 Child<QLabel>("status"), form.PlotViewport(), form.FrontTable()})
+            places.push_back(w->mapTo(&form, QPoint(0, 0)));
+        places.emplace_back(scroll->horizontalScrollBar()->isVisible(), scroll->verticalScrollBar()->isVisible());
+        return places;
+    };
+    QTest::qWait(50);  // the window laid out at its size
+    const std::vector<QPoint> still = layout();
+    NarrowTheSearch();
+    ASSERT_TRUE(Search());
+    QTest::qWait(50);
+    EXPECT_EQ(layout(), still) << "after the search";
+
+    form.FrontChoice()->setCurrentIndex(0);
+    const tarvex::explore::SearchResult& result = form.Result();
+    const QPointF point = form.FrontSeries()->at(static_cast<qsizetype>(result.Front.size() / 2));
+    const QPoint at = form.ViewportPosition(point);
+    auto* hover = Child<QLabel>("hoverLabel");
+    QTest::mouseMove(form.PlotViewport(), at);
+    ASSERT_EQ(hover->text(), form.DescribePoint(point));
+    EXPECT_GT(hover->fontMetrics().horizontalAdvance(hover->text()), form.PlotViewport()->width() / 2);
+    QTest::qWait(50);
+    EXPECT_EQ(layout(), still) << "with a design described under the plot";
+    QTest::mouseMove(form.PlotViewport(), QPoint(2, 2));
+    EXPECT_TRUE(hover->text().startsWith(QStringLiteral("Point at a design"))) << hover->text().toStdString();
+
+    auto* graph = forms.MainForm.findChild<QPushButton*>(QStringLiteral("GraphButton"));
+    forms.MainForm.CalculateButtonClick();
+    graph->setFocus();
+    QTest::mouseMove(form.PlotViewport(), at);
+    QTest::mouseDClick(form.PlotViewport(), Qt::LeftButton, {}, at);
+    const DesignPoint& chosen = result.Front[result.Front.size() / 2];
+    const tarvex::DesignInputs in = form.Grid().Inputs(chosen.Index);
+    ASSERT_TRUE(session.HasResults());
+    EXPECT_EQ(session.Inputs().Airfoil, in.Airfoil);
+    EXPECT_EQ(session.Inputs().Planform, in.Planform);
+    EXPECT_EQ(session.Results().Efficiency, chosen.Efficiency);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&forms.MainForm));
+    EXPECT_NE(forms.MainForm.focusWidget(), forms.MainForm.findChild<QWidget*>(QStringLiteral("ReadMeButton")));
+    const QSignalSpy readMe(&forms.MainForm, &TMainForm::readMeWindowRequested);
+    QTest::keyClick(forms.MainForm.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(readMe.count(), 0);
+    EXPECT_TRUE(session.HasResults());
+    EXPECT_TRUE(recorder.Messages.empty());
 }
 
 /// The summary names the cruise the search was started with, whatever the main window is given

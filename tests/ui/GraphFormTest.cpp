@@ -405,6 +405,13 @@ TEST_F(GraphFormTest, TheReadoutGoesWhenThePointerOrTheWindowDoes)
                  EXPECT_TRUE(t.Popup()->isVisible());
                  t.Popup()->hide();
              }},
+        Case{"Esc",
+             [](GraphFormTest& t) {
+                 t.form->activateWindow();
+                 ASSERT_TRUE(QTest::qWaitForWindowActive(t.form));
+                 QTest::keyClick(t.form, Qt::Key_Escape);
+                 EXPECT_FALSE(t.form->isVisible()) << "Esc closes the graphs";
+             }},
         Case{"Close", [](GraphFormTest& t) { t.Item("mnClose")->trigger(); }},
     };
     for (const Case& c : cases) {

@@ -466,6 +466,24 @@ TEST_F(PerformanceFormTest, ReadoutUnderThePointer)
     form.hide();
 }
 
+// The read-out names a point of the curves under the pointer: another tab, the Noise tab
+// among them, shows none.
+TEST_F(PerformanceFormTest, ReadoutGoesWithItsTab)
+{
+    form.resize(760, 620);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Tabs()->setCurrentIndex(1);
+    auto* advance = qobject_cast<QChartView*>(form.Tabs()->currentWidget());
+    ASSERT_NE(advance, nullptr);
+    QTest::mouseMove(advance->viewport(), advance->viewport()->rect().center());
+    QTest::qWait(20);
+    ASSERT_TRUE(form.ReadoutLabel()->text().startsWith(QStringLiteral("J "))) << form.ReadoutLabel()->text().toStdString();
+    form.Tabs()->setCurrentWidget(form.Noise());
+    EXPECT_EQ(form.ReadoutLabel()->text().trimmed(), QString());
+    form.hide();
+}
+
 // Each export suggests a name from the design's, starts in the folder of the last one, and says
 // which file it wrote.
 TEST_F(PerformanceFormTest, ExportsSuggestANameRememberTheFolderAndSayWhatTheyWrote)
