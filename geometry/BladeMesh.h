@@ -39,8 +39,9 @@ struct BladeMeshOptions {
     int HubSegments = 96;
 };
 
-/// A section's outline in space as the solid places it, millimetres: the unit outline scaled to
-/// the chord, turned to the blade angle about its stacking point and set at the radius.
+/// A section's outline in space as the solid places it, millimetres: the unit outline of the
+/// blade's thickness at that radius scaled to the chord, turned to the blade angle about its
+/// stacking point and set at the radius.
 std::vector<Vec3> SectionRingMm(const BuildSheet& sheet, double radiusMm, double chordMm, double betaDegrees);
 
 /// The hub cylinder of an all-blades solid, about the z axis and centred on z = 0, and the
