@@ -75,11 +75,14 @@ void QuietOpenCascade()
     (void)quiet;
 }
 
-/// The unit section (chord 1) as a B-spline in the plane x = 0 of the STL's frame at blade angle
-/// zero: y ahead of the stacking point, z towards the back.
-Handle(Geom_BSplineCurve) UnitSectionCurve(const geometry::BuildSheet& sheet)
+/// The unit section (chord 1) at `radiusInches` as a B-spline in the plane x = 0 of the STL's
+/// frame at blade angle zero: y ahead of the stacking point, z towards the back. Every section is
+/// parametrised by the arc length along the design section's outline, whatever its own
+/// thickness: the sections then share one knot vector and the loft joins them point for point.
+Handle(Geom_BSplineCurve) UnitSectionCurve(const geometry::BuildSheet& sheet, double radiusInches)
 {
-    const std::vector<geometry::Point2>& unit = sheet.UnitOutline;
+    const std::vector<geometry::Point2>& design = sheet.UnitOutline;
+    const std::vector<geometry::Point2> unit = geometry::UnitOutlineAt(sheet, radiusInches);
     const double stack = sheet.Options.StackingChordFraction;
     const int n = static_cast<int>(unit.size());
     TColgp_Array1OfPnt points(1, n);
@@ -88,8 +91,9 @@ Handle(Geom_BSplineCurve) UnitSectionCurve(const geometry::BuildSheet& sheet)
     for (int i = 0; i < n; ++i) {
         const geometry::Point2& p = unit[static_cast<std::size_t>(i)];
         if (i > 0) {
-            const geometry::Point2& q = unit[static_cast<std::size_t>(i - 1)];
-            length += std::hypot(p.X - q.X, p.Y - q.Y);
+            const geometry::Point2& a = design[static_cast<std::size_t>(i)];
+            const geometry::Point2& b = design[static_cast<std::size_t>(i - 1)];
+            length += std::hypot(a.X - b.X, a.Y - b.Y);
         }
         points.SetValue(i + 1, gp_Pnt(0, stack - p.X, p.Y));
         parameters.SetValue(i + 1, length);
@@ -186,14 +190,13 @@ double Volume(const TopoDS_Shape& shape)
 TopoDS_Shape LoftBlade(const geometry::BuildSheet& sheet, const geometry::BladeMeshOptions& options,
                        const LoftOptions& loft, TopoDS_Shape& rootFace)
 {
-    const Handle(Geom_BSplineCurve) unit = UnitSectionCurve(sheet);
-    const std::vector<double> breaks = EdgeBreaks(unit, SpansPerEdge);
+    const std::vector<double> breaks = EdgeBreaks(UnitSectionCurve(sheet, sheet.TipInches), SpansPerEdge);
     BRepOffsetAPI_ThruSections sections(Standard_True, Standard_False, 1e-6);
-    // Every section has the same points at the same parameters: they match as they are.
+    // Every section has as many points at the same parameters: they match as they are.
     sections.CheckCompatibility(Standard_False);
     for (const double r :
          LoftRadii(sheet, geometry::LoftEndInches(sheet, options), std::clamp(loft.SpanIntervals, 2, 400)))
-        sections.AddWire(SectionWire(sheet, unit, breaks, r));
+        sections.AddWire(SectionWire(sheet, UnitSectionCurve(sheet, r), breaks, r));
     sections.Build();
     if (!sections.IsDone())
         throw Standard_Failure("the loft through the sections failed");

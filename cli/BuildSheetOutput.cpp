@@ -7,6 +7,8 @@
 #include "DesignCommand.h"
 #include "DxfWriter.h"
 #include "PathFlags.h"
+#include "ReadFile.h"
+#include "ThicknessSettings.h"
 
 #include <CLI/CLI.hpp>
 
@@ -56,6 +58,22 @@ bool BuildSheetFlags::Wanted() const
            !StepPath.empty() || !Dxf3dPath.empty();
 }
 
+namespace {
+
+/// --root and --thickness-table: the blade's thickness, which its strength depends on too.
+void AddThicknessFlags(CLI::App& app, BuildSheetFlags& flags)
+{
+    app.add_option("--root", flags.Root,
+                   "blade root: carved (default; thickens towards the hub as NACA propeller 5868-9) or straight "
+                   "(the design section's thickness to the hub end)")
+        ->check(CLI::IsMember({"carved", "straight"}, CLI::ignore_case));
+    app.add_option("--thickness-table", flags.ThicknessTablePath,
+                   "the blade's thickness from this file: r/R and t/c a line, such as 0.25 0.68")
+        ->check(FileNameGiven());
+}
+
+}  // namespace
+
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
 {
     app.add_option("--stations", flags.Stations,
@@ -83,6 +101,44 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
                    "STL and STEP hub cylinder radius, e.g. 1.5in or 40mm (default half the hub end)");
     app.add_option("--hub-height", flags.HubHeight,
                    "STL and STEP hub cylinder height along the axis, e.g. 2in or 50mm");
+    AddThicknessFlags(app, flags);
+}
+
+std::string ThicknessFromFlags(const BuildSheetFlags& flags, ThicknessLaw& law, bool& given)
+{
+    given = !flags.Root.empty() || !flags.ThicknessTablePath.empty();
+    law = {};
+    if (!flags.Root.empty() && !ParseRootKind(flags.Root, law.Root))
+        return "The root '" + flags.Root + "' is not carved or straight";
+    if (flags.ThicknessTablePath.empty())
+        return law.Root == ThicknessLaw::Kind::Table ? "A table root needs --thickness-table" : "";
+    if (!flags.Root.empty())
+        return "--root and --thickness-table are two ways of giving the thickness: give one";
+    // A table of a few hundred short lines; anything much larger is not one.
+    constexpr std::size_t tableLimit = 64u << 10;
+    std::string text;
+    if (std::string problem = ReadRegularFile(flags.ThicknessTablePath, tableLimit, text); !problem.empty())
+        return "Cannot read the thickness table '" + flags.ThicknessTablePath + "': " + problem;
+    law.Root = ThicknessLaw::Kind::Table;
+    if (std::string problem = ParseThicknessTable(text, law.Table); !problem.empty())
+        return "'" + flags.ThicknessTablePath + "': " + problem;
+    return {};
+}
+
+std::string KeepThicknessSetting(BuildSheetFlags& flags, nlohmann::ordered_json& settings)
+{
+    ThicknessLaw law;
+    bool given = false;
+    if (std::string problem = ThicknessFromFlags(flags, law, given); !problem.empty())
+        return problem;
+    if (given) {
+        WriteThicknessSetting(settings, law);
+        return {};
+    }
+    if (std::string problem = ReadThicknessSetting(settings, law); !problem.empty())
+        return problem;
+    flags.FileThickness = law;
+    return {};
 }
 
 void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags)
@@ -98,6 +154,11 @@ std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem 
                                        geometry::BuildSheetOptions& options)
 {
     options = {};
+    bool given = false;
+    if (std::string problem = ThicknessFromFlags(flags, options.Thickness, given); !problem.empty())
+        return problem;
+    if (!given && flags.FileThickness)
+        options.Thickness = *flags.FileThickness;
     if (!flags.Stations.empty()) {
         if (std::string problem = geometry::ParseStationSpacing(flags.Stations, options.Stations); !problem.empty())
             return problem;

@@ -78,6 +78,10 @@ int RunReportProgram(int argc, char** argv)
     DesignInputs inputs;
     if (!ApplyDesignFile(app, fileFlags, flags, std::cerr) || !ReadDesignFlags(flags, texts, inputs, std::cerr))
         return ExitBadInput;
+    if (const std::string problem = KeepThicknessSetting(sheetFlags, fileFlags.Loaded.BuildSheet); !problem.empty()) {
+        std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
+        return ExitBadInput;
+    }
     DesignResults results;
     const DesignOutcome outcome = ComputeDesign(inputs, results);
     if (outcome != DesignOutcome::Success) {

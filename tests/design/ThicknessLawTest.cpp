@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -61,37 +62,31 @@ TEST(ThicknessLaw, ATableReproducesNaca5868AtItsStationsAndHoldsItsEnds)
         EXPECT_EQ(back[k].Ratio, table[k].Ratio);
 }
 
-struct CarvedCase {
-    double Section;  ///< t/c of the design section
-    double JoinFraction;
-};
-
-TEST(ThicknessLaw, TheCarvedRootIsNaca5868InsideAndTheSectionOutsideJoinedSmoothly)
+TEST(ThicknessLaw, TheCarvedRootIsNaca5868sProportionJoinedSmoothlyToTheSection)
 {
-    // Where 5868-9 (straight between its points) falls to the section: 4415 between 0.40 and
-    // 0.45 R, 4424 at its own 0.35 R point, 2408 never before half the radius.
-    const std::array<CarvedCase, 3> cases = {{
-        {0.15, 0.40 + 0.05 * (0.174 - 0.15) / (0.174 - 0.139)},
-        {0.24, 0.35},
-        {0.08, CarvedRootEndFraction},
-    }};
-    for (const CarvedCase& c : cases) {
-        const ThicknessCurve curve(ThicknessLaw{}, c.Section);
+    // 5868-9's thickness over its 9 % at 0.75 R, times the section's, at most round; from 0.75 R
+    // out the section itself.
+    for (const double section : {0.08, 0.15, 0.24}) {
+        const ThicknessCurve curve(ThicknessLaw{}, section);
         for (const ThicknessPoint& p : Naca5868Thickness) {
-            if (p.RadiusFraction < c.JoinFraction - 1e-9) {
-                EXPECT_NEAR(curve(p.RadiusFraction), p.Ratio, 1e-12) << c.Section << " at " << p.RadiusFraction;
-            }
+            const double expected = p.RadiusFraction < 0.75 ? std::min(1.0, section * p.Ratio / 0.090) : section;
+            EXPECT_NEAR(curve(p.RadiusFraction), expected, 1e-12) << section << " at " << p.RadiusFraction;
         }
-        EXPECT_NEAR(curve.Points().back().RadiusFraction, c.JoinFraction, 1e-12) << c.Section;
-        for (const double x : {c.JoinFraction, 0.6, 0.9, 1.0})
-            EXPECT_EQ(curve(x), c.Section) << c.Section << " at " << x;
+        EXPECT_NEAR(curve.Points().back().RadiusFraction, 0.75, 1e-12) << section;
         // Smooth: the slope on either side of every point agrees, and it runs into the section
         // level with no step.
         for (const ThicknessPoint& p : curve.Points()) {
             const double h = 1e-7;
             const double left = (curve(p.RadiusFraction) - curve(p.RadiusFraction - h)) / h;
             const double right = (curve(p.RadiusFraction + h) - curve(p.RadiusFraction)) / h;
-            EXPECT_NEAR(left, right, 1e-4 * (1 + std::fabs(left))) << c.Section << " at " << p.RadiusFraction;
+            EXPECT_NEAR(left, right, 1e-4 * (1 + std::fabs(left))) << section << " at " << p.RadiusFraction;
+        }
+        double previous = curve(0.2);
+        for (int k = 1; k <= 800; ++k) {
+            const double t = curve(0.2 + 0.8 * k / 800);
+            ASSERT_LE(t, previous + 1e-15) << k;
+            ASSERT_GE(t, section) << k;
+            previous = t;
         }
     }
     ThicknessLaw straight;
