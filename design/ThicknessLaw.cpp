@@ -154,24 +154,26 @@ ThicknessCurve::ThicknessCurve(const ThicknessLaw& law, double sectionRatio) : T
     if (law.Root == ThicknessLaw::Kind::Table && ThicknessTableProblem(law.Table).empty()) {
         points_ = law.Table;
     } else if (law.Root == ThicknessLaw::Kind::Carved) {
+        double section = 0;
+        for (const ThicknessPoint& p : Naca5868Thickness)
+            if (p.RadiusFraction == Naca5868SectionFraction)
+                section = p.Ratio;
         points_.clear();
-        for (std::size_t k = 0; k < Naca5868Thickness.size(); ++k) {
-            const ThicknessPoint& p = Naca5868Thickness[k];
-            const bool last = p.RadiusFraction >= CarvedRootEndFraction;
-            if (p.Ratio <= sectionRatio || last) {
-                // Where 5868-9 falls to the section's thickness (straight between its points), or
-                // the end of the root: the curve joins the section there.
+        for (const ThicknessPoint& p : Naca5868Thickness) {
+            const double t = std::min(sectionRatio * (p.Ratio / section), MaxThicknessRatio);
+            if (t <= sectionRatio) {
+                // Where the proportion falls to the section (straight between its points): the
+                // curve joins the section there.
                 double join = p.RadiusFraction;
-                if (p.Ratio < sectionRatio && !points_.empty()) {
+                if (!points_.empty()) {
                     const ThicknessPoint& q = points_.back();
-                    join = q.RadiusFraction +
-                           (q.Ratio - sectionRatio) / (q.Ratio - p.Ratio) * (p.RadiusFraction - q.RadiusFraction);
+                    join = q.RadiusFraction + (q.Ratio - sectionRatio) / (q.Ratio - t) * (p.RadiusFraction - q.RadiusFraction);
                 }
                 if (points_.empty() || join > points_.back().RadiusFraction)
-                    points_.push_back({std::min(join, CarvedRootEndFraction), sectionRatio});
+                    points_.push_back({join, sectionRatio});
                 break;
             }
-            points_.push_back(p);
+            points_.push_back({p.RadiusFraction, t});
         }
     }
     slopes_ = MonotoneSlopes(points_);

@@ -24,10 +24,9 @@ inline constexpr std::array<ThicknessPoint, 18> Naca5868Thickness = {{
     {0.80, 0.087}, {0.85, 0.085}, {0.90, 0.083}, {0.95, 0.081}, {0.975, 0.080}, {1.00, 0.079},
 }};
 
-/// The carved root takes NACA 5868-9's proportion no further out than this: a thin design
-/// section (8 %) would otherwise be thickened over most of the blade, where 5868-9 is a 9 %
-/// section that is not the design's.
-inline constexpr double CarvedRootEndFraction = 0.5;
+/// Where the carved root takes NACA 5868-9's blade to be its ordinary section: its
+/// three-quarter radius, where a propeller's section is stated (9.0 % on 5868-9).
+inline constexpr double Naca5868SectionFraction = 0.75;
 
 /// The thickness ratios a table may give: a round shank (1) at most, and no wooden section
 /// thinner than 4 % of its chord.
@@ -38,7 +37,8 @@ inline constexpr int MaxThicknessPoints = 200;
 /// How thick the blade is along its radius.
 struct ThicknessLaw {
     enum class Kind {
-        /// NACA 5868-9's root blending smoothly into the design section's own thickness.
+        /// NACA 5868-9's proportion of root to blade, blending smoothly into the design
+        /// section's own thickness (see ThicknessCurve).
         Carved,
         Straight,  ///< the design section from the hub end to the tip
         Table,     ///< the user's table of r/R and t/c
@@ -72,9 +72,16 @@ std::string ThicknessTableProblem(const std::vector<ThicknessPoint>& table);
 /// a root falling steeply from a round shank does not dip under the outboard section on its way.
 /// Outside the points it holds the end values.
 ///
-/// The carved law takes NACA 5868-9's points inward of where that propeller's thickness falls to
-/// the design section's (at CarvedRootEndFraction at the latest), and there meets the section's
-/// own thickness with zero slope: one smooth curve into the constant thickness outboard.
+/// The carved law is NACA 5868-9's proportion of root to blade: its thickness over that of its
+/// own section at Naca5868SectionFraction, times the design section's, t(r) = t_s T(r) /
+/// T(0.75), no more than a round shank (1). Its points are taken inward of where that falls to
+/// the design section's thickness (straight between them; at 0.75 R), and there it meets the
+/// section with zero slope: one smooth curve into the constant thickness outboard. Taken as a
+/// proportion rather than as 5868-9's own t/c, the root is as much thicker than the blade as a
+/// carved propeller's: a 15 % section gets a round shank out to 0.25 R, 40 % at 0.35 R and 23 %
+/// at 0.45 R, where 5868-9's own figures (a 9 % blade) would leave a 15 % blade its section from
+/// 0.43 R out, and the start-up design's rectangular blade too thin there to hold a safety
+/// factor of two.
 class ThicknessCurve {
 public:
     ThicknessCurve() : ThicknessCurve(0.12) {}
