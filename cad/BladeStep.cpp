@@ -151,8 +151,14 @@ TopoDS_Wire SectionWire(const geometry::BuildSheet& sheet, const Handle(Geom_BSp
     return wire.Wire();
 }
 
+/// Most change of thickness over chord between two lofted sections: the surface between them is
+/// smooth along the span but knows nothing of the thickness law, and a root that falls from
+/// round to a fifth of its chord in a twentieth of the radius needs sections to follow it.
+constexpr double MaxThicknessStep = 0.05;
+
 /// Radii of the lofted sections, inches: as the STL's rings, crowded towards a pointed tip where
-/// the chord changes fastest.
+/// the chord changes fastest, and each interval split where the blade's thickness changes by
+/// more than MaxThicknessStep across it.
 std::vector<double> LoftRadii(const geometry::BuildSheet& sheet, double endInches, int intervals)
 {
     const bool pointed = endInches < sheet.TipInches;
@@ -160,7 +166,25 @@ std::vector<double> LoftRadii(const geometry::BuildSheet& sheet, double endInche
     for (int k = 0; k <= intervals; ++k) {
         const double s = static_cast<double>(k) / intervals;
         const double f = pointed ? std::sin(0.5 * std::numbers::pi * s) : s;
-        radii.push_back(k == intervals ? endInches : sheet.HubEndInches + (endInches - sheet.HubEndInches) * f);
+        const double r = k == intervals ? endInches : sheet.HubEndInches + (endInches - sheet.HubEndInches) * f;
+        if (k > 0) {
+            const double a = radii.back();
+            // The thickness law is monotone between its points, so its change across the
+            // interval is the difference at its ends, summed over the law's points inside it.
+            double change = 0, from = a;
+            for (const ThicknessPoint& p : sheet.Thickness.Points()) {
+                const double at = p.RadiusFraction * sheet.TipInches;
+                if (at > a && at < r) {
+                    change += std::fabs(geometry::ThicknessRatioAt(sheet, at) - geometry::ThicknessRatioAt(sheet, from));
+                    from = at;
+                }
+            }
+            change += std::fabs(geometry::ThicknessRatioAt(sheet, r) - geometry::ThicknessRatioAt(sheet, from));
+            const int parts = std::min(static_cast<int>(std::ceil(change / MaxThicknessStep)), 100);
+            for (int j = 1; j < parts; ++j)
+                radii.push_back(a + (r - a) * j / parts);
+        }
+        radii.push_back(r);
     }
     return radii;
 }
@@ -349,6 +373,12 @@ std::string BladeStep(const geometry::BuildSheet& sheet, const geometry::BladeMe
         if (CountSolids(solid) != 1)
             return "the blade did not come out as one solid";
         solid = FirstSolid(solid);
+        if (sheet.Options.LeftHand) {
+            // The left-hand propeller: the right-hand one mirrored in the plane y = 0, as the STL.
+            gp_Trsf mirror;
+            mirror.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 0)));
+            solid = BRepBuilderAPI_Transform(solid, mirror, Standard_True).Shape();
+        }
         if (!BRepCheck_Analyzer(solid).IsValid())
             return "the solid is not sound (its faces do not close it)";
         // A loft may come out inside out: a CAD program would read a negative volume.
