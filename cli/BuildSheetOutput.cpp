@@ -12,6 +12,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,11 @@ void AddThicknessFlags(CLI::App& app, BuildSheetFlags& flags)
     app.add_option("--thickness-table", flags.ThicknessTablePath,
                    "the blade's thickness from this file: r/R and t/c a line, such as 0.25 0.68")
         ->check(FileNameGiven());
+    app.add_option("--rotation", flags.Rotation,
+                   "which way the propeller turns seen from behind: right (clockwise) or left; a left-hand "
+                   "propeller's STL, STEP and 3-D DXF are the right-hand one's mirror images")
+        ->check(CLI::IsMember({"right", "left"}, CLI::ignore_case))
+        ->capture_default_str();
 }
 
 }  // namespace
@@ -159,6 +166,12 @@ std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem 
         return problem;
     if (!given && flags.FileThickness)
         options.Thickness = *flags.FileThickness;
+    std::string rotation = flags.Rotation;
+    std::transform(rotation.begin(), rotation.end(), rotation.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (rotation != "right" && rotation != "left")
+        return "The rotation '" + flags.Rotation + "' is not right or left";
+    options.LeftHand = rotation == "left";
     if (!flags.Stations.empty()) {
         if (std::string problem = geometry::ParseStationSpacing(flags.Stations, options.Stations); !problem.empty())
             return problem;

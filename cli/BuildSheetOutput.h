@@ -38,6 +38,7 @@ struct BuildSheetFlags {
     std::string Paper = "letter";
     std::string Root;                ///< "carved" or "straight"; empty for the design file's
     std::string ThicknessTablePath;  ///< r/R and t/c a line
+    std::string Rotation = "right";  ///< seen from behind: "right" (clockwise) or "left"
     /// The design file's thickness law, where neither --root nor --thickness-table is given.
     std::optional<ThicknessLaw> FileThickness;
 

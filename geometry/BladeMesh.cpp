@@ -111,11 +111,28 @@ void HubCylinder(double radius, double height, int segments, std::vector<Triangl
     FaceOutward(out, from);
 }
 
+/// The facets mirrored in the plane y = 0, each turned round so it still faces outward.
+std::vector<Triangle> Mirrored(std::vector<Triangle> triangles)
+{
+    for (Triangle& t : triangles) {
+        t.A.Y = -t.A.Y;
+        t.B.Y = -t.B.Y;
+        t.C.Y = -t.C.Y;
+        std::swap(t.B, t.C);
+    }
+    return triangles;
+}
+
 }  // namespace
 
 std::vector<Vec3> SectionRingMm(const BuildSheet& sheet, double radiusMm, double chordMm, double betaDegrees)
 {
-    return Ring(sheet, UnitOutlineAt(sheet, radiusMm / MillimetresPerInch), radiusMm, chordMm, betaDegrees);
+    std::vector<Vec3> ring =
+        Ring(sheet, UnitOutlineAt(sheet, radiusMm / MillimetresPerInch), radiusMm, chordMm, betaDegrees);
+    if (sheet.Options.LeftHand)
+        for (Vec3& p : ring)
+            p.Y = -p.Y;
+    return ring;
 }
 
 HubCylinderSize HubCylinderMm(const BuildSheet& sheet, const BladeMeshOptions& options)
@@ -189,7 +206,7 @@ std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions&
     Cap(rings.back(), false, blade1);
     FaceOutward(blade1, 0);
     if (!options.AllBlades)
-        return blade1;
+        return sheet.Options.LeftHand ? Mirrored(std::move(blade1)) : blade1;
 
     std::vector<Triangle> all;
     const int blades = std::max(sheet.NumberBlades, 1);
@@ -200,7 +217,7 @@ std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions&
             all.push_back({TurnAboutAxis(t.A, angle), TurnAboutAxis(t.B, angle), TurnAboutAxis(t.C, angle)});
     }
     HubCylinder(hubCylinder.RadiusMm, hubCylinder.HeightMm, std::max(options.HubSegments, 8), all);
-    return all;
+    return sheet.Options.LeftHand ? Mirrored(std::move(all)) : all;
 }
 
 std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& header)

@@ -21,7 +21,9 @@ struct Triangle {
 /// How the solid is made. Millimetres throughout.
 ///
 /// The frame: the propeller turns about the z axis and flies towards +z; blade 1 lies along +x
-/// and moves towards +y, so seen from the cockpit (from -z) the propeller turns clockwise. Each
+/// and moves towards +y, so seen from the cockpit (from -z) the propeller turns clockwise. A
+/// left-hand propeller (BuildSheetOptions::LeftHand) is mirrored in the plane y = 0: its blade
+/// moves towards -y. Each
 /// section is cut square to the x axis at its radius; its quarter-chord point lies on the x axis
 /// (the pitch axis), its chord line at the blade angle to the plane of rotation, leading edge
 /// forward, back (upper surface) facing forward.

@@ -70,6 +70,10 @@ struct BuildSheetOptions {
     int SurfaceIntervals = DefaultSurfaceIntervals;
     /// How thick the blade is from the hub end out: by default a carved root.
     ThicknessLaw Thickness;
+    /// Which way the propeller turns seen from behind, as builders state it: clockwise (right
+    /// hand) or anticlockwise (left hand). A left-hand propeller's solids are the right-hand
+    /// one's mirror images; its sections, templates and station table are the same shapes.
+    bool LeftHand = false;
 };
 
 /// One build station as a builder measures it. Lengths in inches; the _mm() helpers convert.

@@ -198,6 +198,39 @@ TEST_F(BladeStl, OneBladeIsOneClosedOutwardSolidOfTheSectionsVolume)
     }
 }
 
+// A left-hand propeller is the right-hand one seen in a mirror: every corner with y turned over,
+// the facets turned round to face out, one blade and all of them with the hub.
+TEST_F(BladeStl, ALeftHandPropellerIsTheMirrorImage)
+{
+    const PlanformDesign d = DesignWith(PlanformType::TaperedChord, 3);
+    BuildSheetOptions left;
+    left.LeftHand = true;
+    BuildSheet leftSheet;
+    ASSERT_EQ(MakeBuildSheet(d.Inputs, d.Results, left, leftSheet), "");
+    const BuildSheet rightSheet = testing::SheetOf(d);
+    for (const bool all : {false, true}) {
+        BladeMeshOptions options;
+        options.AllBlades = all;
+        const std::vector<Facet> right = ReadStl(Write(rightSheet, options, "right.stl"));
+        const std::vector<Facet> mirrored = ReadStl(Write(leftSheet, options, "left.stl"));
+        ASSERT_EQ(mirrored.size(), right.size());
+        double worst = 0;
+        for (std::size_t i = 0; i < right.size(); ++i) {
+            const auto& r = right[i].Corner;
+            const auto& l = mirrored[i].Corner;
+            for (const auto& [li, ri] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 1}}) {
+                worst = std::max({worst, std::fabs(double(l[li][0]) - r[ri][0]), std::fabs(double(l[li][1]) + r[ri][1]),
+                                  std::fabs(double(l[li][2]) - r[ri][2])});
+            }
+        }
+        EXPECT_LE(worst, 1e-9) << all;
+        ExpectSoundShells(RunAdmesh(dir_.Path() / "left.stl"), all ? 4 : 1);
+    }
+    // The blade moves the other way: its leading edge, ahead of the pitch axis, now lies at -y.
+    const std::vector<Vec3> ring = SectionRingMm(leftSheet, 400, 100, 30);
+    EXPECT_LT(ring[ring.size() / 2].Y, 0);
+}
+
 TEST_F(BladeStl, TheMinimumInducedLossBladeIsOneClosedSolid)
 {
     // Its root has chord of its own and its tip none, as the elliptical blade's.
