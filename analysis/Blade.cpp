@@ -3,6 +3,7 @@
 #include "Air.h"
 #include "AirfoilData.h"
 #include "DesignCalculation.h"
+#include "ThickSections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +107,7 @@ double DesignHubRadius(const DesignResults& r, double hubRadius)
 }
 
 Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clmin, double clmax, double airDensity,
-                      double airViscosity, double hubRadius)
+                      double airViscosity, double hubRadius, const ThicknessLaw* thicknessLaw)
 {
     hubRadius = DesignHubRadius(r, hubRadius);
     Blade blade;
@@ -115,6 +116,7 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
     blade.TipRadius = r.TipRadius * MetresPerFoot;
     const AirfoilCoefficients coefficients = LookUpAirfoil(in.Airfoil);
     const double thickness = SectionThicknessRatio(AirfoilTable[static_cast<std::size_t>(in.Airfoil)].Name);
+    const ThicknessCurve curve = thicknessLaw ? ThicknessCurve(*thicknessLaw, thickness) : ThicknessCurve(thickness);
     const double dr = r.StationSpacing * MetresPerFoot;
     const StationArray& weights = RadialWeights(in.Planform);
     for (int j = RootStation(in.Planform); j < StationCount; ++j) {
@@ -123,8 +125,17 @@ Blade BladeFromDesign(const DesignInputs& in, const DesignResults& r, double clm
         e.Chord = r.Chord[j] * MetresPerInch;
         e.BetaRad = r.Beta[j] * RadiansPerDegree;
         const double reynoldsRef = airDensity * r.Vr0[j] * MetresPerFoot * e.Chord / airViscosity;
-        auto polar = std::make_shared<TarvexSectionPolar>(coefficients, clmin, clmax, reynoldsRef);
-        polar->SetThicknessRatio(thickness);
+        const double own = curve(r.Radius[j] / r.TipRadius);
+        std::shared_ptr<TarvexSectionPolar> polar;
+        if (own == thickness) {
+            polar = std::make_shared<TarvexSectionPolar>(coefficients, clmin, clmax, reynoldsRef);
+            polar->SetThicknessRatio(thickness);
+        } else {
+            const FamilySection section = SectionOfThickness(in.Airfoil, own);
+            polar = std::make_shared<TarvexSectionPolar>(section.Coefficients, section.LiftFactor * clmin,
+                                                         section.LiftFactor * clmax, reynoldsRef);
+            polar->SetThicknessRatio(section.CriticalMachThickness);
+        }
         e.Polar = std::move(polar);
         e.Weight = weights[static_cast<std::size_t>(j)] * dr;
         blade.Elements.push_back(std::move(e));

@@ -2,6 +2,7 @@
 
 #include "DesignModel.h"
 #include "SectionPolar.h"
+#include "ThicknessLaw.h"
 
 #include <memory>
 #include <string>
@@ -53,9 +54,12 @@ inline constexpr double BuildSheetHubEnd = -1;
 /// blade's root, if further out): no blade is built inside the hub, and the design's inner
 /// stations, twisted past 90 degrees, are no blade a builder can carve. Each station's section
 /// is the design's section with stall at `clmin`/`clmax`, its drag holding at the station's
-/// Reynolds number at the design point in `air`.
+/// Reynolds number at the design point in `air`. With `thickness`, each station's section is the
+/// design's camber family at the blade's thickness there (SectionOfThickness): the carved blade
+/// rather than the design's.
 Blade BladeFromDesign(const DesignInputs& inputs, const DesignResults& results, double clmin, double clmax,
-                      double airDensity, double airViscosity, double hubRadius = BuildSheetHubEnd);
+                      double airDensity, double airViscosity, double hubRadius = BuildSheetHubEnd,
+                      const ThicknessLaw* thickness = nullptr);
 
 /// The radius (m) the blade of BladeFromDesign starts at for `hubRadius` (BuildSheetHubEnd, 0
 /// or a radius).

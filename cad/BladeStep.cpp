@@ -75,11 +75,14 @@ void QuietOpenCascade()
     (void)quiet;
 }
 
-/// The unit section (chord 1) as a B-spline in the plane x = 0 of the STL's frame at blade angle
-/// zero: y ahead of the stacking point, z towards the back.
-Handle(Geom_BSplineCurve) UnitSectionCurve(const geometry::BuildSheet& sheet)
+/// The unit section (chord 1) at `radiusInches` as a B-spline in the plane x = 0 of the STL's
+/// frame at blade angle zero: y ahead of the stacking point, z towards the back. Every section is
+/// parametrised by the arc length along the design section's outline, whatever its own
+/// thickness: the sections then share one knot vector and the loft joins them point for point.
+Handle(Geom_BSplineCurve) UnitSectionCurve(const geometry::BuildSheet& sheet, double radiusInches)
 {
-    const std::vector<geometry::Point2>& unit = sheet.UnitOutline;
+    const std::vector<geometry::Point2>& design = sheet.UnitOutline;
+    const std::vector<geometry::Point2> unit = geometry::UnitOutlineAt(sheet, radiusInches);
     const double stack = sheet.Options.StackingChordFraction;
     const int n = static_cast<int>(unit.size());
     TColgp_Array1OfPnt points(1, n);
@@ -88,8 +91,9 @@ Handle(Geom_BSplineCurve) UnitSectionCurve(const geometry::BuildSheet& sheet)
     for (int i = 0; i < n; ++i) {
         const geometry::Point2& p = unit[static_cast<std::size_t>(i)];
         if (i > 0) {
-            const geometry::Point2& q = unit[static_cast<std::size_t>(i - 1)];
-            length += std::hypot(p.X - q.X, p.Y - q.Y);
+            const geometry::Point2& a = design[static_cast<std::size_t>(i)];
+            const geometry::Point2& b = design[static_cast<std::size_t>(i - 1)];
+            length += std::hypot(a.X - b.X, a.Y - b.Y);
         }
         points.SetValue(i + 1, gp_Pnt(0, stack - p.X, p.Y));
         parameters.SetValue(i + 1, length);
@@ -147,8 +151,14 @@ TopoDS_Wire SectionWire(const geometry::BuildSheet& sheet, const Handle(Geom_BSp
     return wire.Wire();
 }
 
+/// Most change of thickness over chord between two lofted sections: the surface between them is
+/// smooth along the span but knows nothing of the thickness law, and a root that falls from
+/// round to a fifth of its chord in a twentieth of the radius needs sections to follow it.
+constexpr double MaxThicknessStep = 0.05;
+
 /// Radii of the lofted sections, inches: as the STL's rings, crowded towards a pointed tip where
-/// the chord changes fastest.
+/// the chord changes fastest, and each interval split where the blade's thickness changes by
+/// more than MaxThicknessStep across it.
 std::vector<double> LoftRadii(const geometry::BuildSheet& sheet, double endInches, int intervals)
 {
     const bool pointed = endInches < sheet.TipInches;
@@ -156,7 +166,25 @@ std::vector<double> LoftRadii(const geometry::BuildSheet& sheet, double endInche
     for (int k = 0; k <= intervals; ++k) {
         const double s = static_cast<double>(k) / intervals;
         const double f = pointed ? std::sin(0.5 * std::numbers::pi * s) : s;
-        radii.push_back(k == intervals ? endInches : sheet.HubEndInches + (endInches - sheet.HubEndInches) * f);
+        const double r = k == intervals ? endInches : sheet.HubEndInches + (endInches - sheet.HubEndInches) * f;
+        if (k > 0) {
+            const double a = radii.back();
+            // The thickness law is monotone between its points, so its change across the
+            // interval is the difference at its ends, summed over the law's points inside it.
+            double change = 0, from = a;
+            for (const ThicknessPoint& p : sheet.Thickness.Points()) {
+                const double at = p.RadiusFraction * sheet.TipInches;
+                if (at > a && at < r) {
+                    change += std::fabs(geometry::ThicknessRatioAt(sheet, at) - geometry::ThicknessRatioAt(sheet, from));
+                    from = at;
+                }
+            }
+            change += std::fabs(geometry::ThicknessRatioAt(sheet, r) - geometry::ThicknessRatioAt(sheet, from));
+            const int parts = std::min(static_cast<int>(std::ceil(change / MaxThicknessStep)), 100);
+            for (int j = 1; j < parts; ++j)
+                radii.push_back(a + (r - a) * j / parts);
+        }
+        radii.push_back(r);
     }
     return radii;
 }
@@ -186,14 +214,13 @@ double Volume(const TopoDS_Shape& shape)
 TopoDS_Shape LoftBlade(const geometry::BuildSheet& sheet, const geometry::BladeMeshOptions& options,
                        const LoftOptions& loft, TopoDS_Shape& rootFace)
 {
-    const Handle(Geom_BSplineCurve) unit = UnitSectionCurve(sheet);
-    const std::vector<double> breaks = EdgeBreaks(unit, SpansPerEdge);
+    const std::vector<double> breaks = EdgeBreaks(UnitSectionCurve(sheet, sheet.TipInches), SpansPerEdge);
     BRepOffsetAPI_ThruSections sections(Standard_True, Standard_False, 1e-6);
-    // Every section has the same points at the same parameters: they match as they are.
+    // Every section has as many points at the same parameters: they match as they are.
     sections.CheckCompatibility(Standard_False);
     for (const double r :
          LoftRadii(sheet, geometry::LoftEndInches(sheet, options), std::clamp(loft.SpanIntervals, 2, 400)))
-        sections.AddWire(SectionWire(sheet, unit, breaks, r));
+        sections.AddWire(SectionWire(sheet, UnitSectionCurve(sheet, r), breaks, r));
     sections.Build();
     if (!sections.IsDone())
         throw Standard_Failure("the loft through the sections failed");
@@ -346,6 +373,12 @@ std::string BladeStep(const geometry::BuildSheet& sheet, const geometry::BladeMe
         if (CountSolids(solid) != 1)
             return "the blade did not come out as one solid";
         solid = FirstSolid(solid);
+        if (sheet.Options.LeftHand) {
+            // The left-hand propeller: the right-hand one mirrored in the plane y = 0, as the STL.
+            gp_Trsf mirror;
+            mirror.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 0)));
+            solid = BRepBuilderAPI_Transform(solid, mirror, Standard_True).Shape();
+        }
         if (!BRepCheck_Analyzer(solid).IsValid())
             return "the solid is not sound (its faces do not close it)";
         // A loft may come out inside out: a CAD program would read a negative volume.

@@ -9,9 +9,13 @@
 #include "DesignFileFlags.h"
 #include "DxfWriter.h"
 #include "PathFlags.h"
+#include "ReadFile.h"
+#include "ThicknessSettings.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +62,27 @@ bool BuildSheetFlags::Wanted() const
            !StepPath.empty() || !Dxf3dPath.empty();
 }
 
+namespace {
+
+/// --root and --thickness-table: the blade's thickness, which its strength depends on too.
+void AddThicknessFlags(CLI::App& app, BuildSheetFlags& flags)
+{
+    app.add_option("--root", flags.Root,
+                   "blade root: carved (default; thickens towards the hub as NACA propeller 5868-9) or straight "
+                   "(the design section's thickness to the hub end)")
+        ->check(CLI::IsMember({"carved", "straight"}, CLI::ignore_case));
+    app.add_option("--thickness-table", flags.ThicknessTablePath,
+                   "the blade's thickness from this file: r/R and t/c a line, such as 0.25 0.68")
+        ->check(FileNameGiven());
+    app.add_option("--rotation", flags.Rotation,
+                   "which way the propeller turns seen from behind: right (clockwise) or left; a left-hand "
+                   "propeller's STL, STEP and 3-D DXF are the right-hand one's mirror images")
+        ->check(CLI::IsMember({"right", "left"}, CLI::ignore_case))
+        ->capture_default_str();
+}
+
+}  // namespace
+
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
 {
     app.add_option("--stations", flags.Stations,
@@ -86,6 +111,44 @@ void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags)
                    "STL and STEP hub cylinder radius, e.g. 1.5in or 40mm (default half the hub end)");
     app.add_option("--hub-height", flags.HubHeight,
                    "STL and STEP hub cylinder height along the axis, e.g. 2in or 50mm");
+    AddThicknessFlags(app, flags);
+}
+
+std::string ThicknessFromFlags(const BuildSheetFlags& flags, ThicknessLaw& law, bool& given)
+{
+    given = !flags.Root.empty() || !flags.ThicknessTablePath.empty();
+    law = {};
+    if (!flags.Root.empty() && !ParseRootKind(flags.Root, law.Root))
+        return "The root '" + flags.Root + "' is not carved or straight";
+    if (flags.ThicknessTablePath.empty())
+        return law.Root == ThicknessLaw::Kind::Table ? "A table root needs --thickness-table" : "";
+    if (!flags.Root.empty())
+        return "--root and --thickness-table are two ways of giving the thickness: give one";
+    // A table of a few hundred short lines; anything much larger is not one.
+    constexpr std::size_t tableLimit = 64u << 10;
+    std::string text;
+    if (std::string problem = ReadRegularFile(flags.ThicknessTablePath, tableLimit, text); !problem.empty())
+        return "Cannot read the thickness table '" + flags.ThicknessTablePath + "': " + problem;
+    law.Root = ThicknessLaw::Kind::Table;
+    if (std::string problem = ParseThicknessTable(text, law.Table); !problem.empty())
+        return "'" + flags.ThicknessTablePath + "': " + problem;
+    return {};
+}
+
+std::string KeepThicknessSetting(BuildSheetFlags& flags, nlohmann::ordered_json& settings)
+{
+    ThicknessLaw law;
+    bool given = false;
+    if (std::string problem = ThicknessFromFlags(flags, law, given); !problem.empty())
+        return problem;
+    if (given) {
+        WriteThicknessSetting(settings, law);
+        return {};
+    }
+    if (std::string problem = ReadThicknessSetting(settings, law); !problem.empty())
+        return problem;
+    flags.FileThickness = law;
+    return {};
 }
 
 void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags)
@@ -120,6 +183,17 @@ std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem 
                                        geometry::BuildSheetOptions& options)
 {
     options = {};
+    bool given = false;
+    if (std::string problem = ThicknessFromFlags(flags, options.Thickness, given); !problem.empty())
+        return problem;
+    if (!given && flags.FileThickness)
+        options.Thickness = *flags.FileThickness;
+    std::string rotation = flags.Rotation;
+    std::transform(rotation.begin(), rotation.end(), rotation.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (rotation != "right" && rotation != "left")
+        return "The rotation '" + flags.Rotation + "' is not right or left";
+    options.LeftHand = rotation == "left";
     const std::string& stations = flags.Stations.empty() ? flags.SavedStations : flags.Stations;
     if (!stations.empty()) {
         if (std::string problem = geometry::ParseStationSpacing(stations, options.Stations); !problem.empty())

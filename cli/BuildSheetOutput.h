@@ -4,8 +4,11 @@
 #include "BuildSheet.h"
 #include "Units.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -37,6 +40,11 @@ struct BuildSheetFlags {
     std::string HubHeight;
     std::string TemplatesPath;  ///< written by tarvex-report, which draws with Qt
     std::string Paper = "letter";
+    std::string Root;                ///< "carved" or "straight"; empty for the design file's
+    std::string ThicknessTablePath;  ///< r/R and t/c a line
+    std::string Rotation = "right";  ///< seen from behind: "right" (clockwise) or "left"
+    /// The design file's thickness law, where neither --root nor --thickness-table is given.
+    std::optional<ThicknessLaw> FileThickness;
 
     /// True when any flag asks for the build sheet.
     bool Wanted() const;
@@ -48,8 +56,17 @@ using StepWriter = std::function<std::string(const geometry::BuildSheet& sheet,
                                              const geometry::BladeMeshOptions& options, std::string& bytes)>;
 
 /// Adds --stations, --hub-end, --build-sheet, --dxf, --sheet, --dxf-3d, --stl, --step, --all-blades,
-/// --hub-radius and --hub-height.
+/// --hub-radius, --hub-height and the thickness flags.
 void AddBuildSheetFlags(CLI::App& app, BuildSheetFlags& flags);
+
+/// The thickness law --root and --thickness-table give (false in `given` when neither is).
+/// Returns an empty text, or what is wrong with them or the table's file.
+std::string ThicknessFromFlags(const BuildSheetFlags& flags, ThicknessLaw& law, bool& given);
+
+/// The thickness flags kept in a design file's build-sheet settings `settings` when given (so a
+/// saved file keeps them), else the file's own law taken into `flags`. Returns an empty text or
+/// what is wrong with the flags or the file's law.
+std::string KeepThicknessSetting(BuildSheetFlags& flags, nlohmann::ordered_json& settings);
 
 /// Adds --templates and --paper: only where a program can draw them (tarvex-report, and
 /// tarvex-design when it has tarvex-report beside it).
@@ -61,7 +78,8 @@ void AddTemplateFlags(CLI::App& app, BuildSheetFlags& flags);
 bool ApplyBuildSheetSettings(const CLI::App& app, const DesignFileFlags& fileFlags, UnitSystem units,
                              BuildSheetFlags& flags, std::ostream& err);
 
-/// The build-sheet options of the flags --stations and --hub-end for a design whose tip radius
+/// The build-sheet options of the flags --stations, --hub-end, --root and --thickness-table (or
+/// the design file's thickness) for a design whose tip radius
 /// is `tipInches`, lengths without a unit read in `units`. Returns an empty text, or what is
 /// wrong with a flag.
 std::string BuildSheetOptionsFromFlags(const BuildSheetFlags& flags, UnitSystem units, double tipInches,

@@ -261,6 +261,11 @@ int RunDesignCommand(int argc, const char* const* argv, std::ostream& out, std::
     structure::Material material;
     if (!ChooseMaterial(strength, flags.Units, fileFlags.Loaded.BuildSheet, material, err))
         return ExitBadInput;
+    // The blade's thickness likewise.
+    if (const std::string problem = KeepThicknessSetting(buildSheet, fileFlags.Loaded.BuildSheet); !problem.empty()) {
+        err << ErrorDisplayText(problem) << '\n';
+        return ExitBadInput;
+    }
     // A file that cannot be written is an output failure, as for every other file.
     if (!SaveDesignFile(fileFlags, flags, run.Texts, err))
         return ExitCalculationFailed;

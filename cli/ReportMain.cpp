@@ -89,6 +89,10 @@ int RunReportProgram(int argc, char** argv)
     structure::Material material;
     if (!ChooseMaterial(strength, flags.Units, fileFlags.Loaded.BuildSheet, material, std::cerr))
         return ExitBadInput;
+    if (const std::string problem = KeepThicknessSetting(sheetFlags, fileFlags.Loaded.BuildSheet); !problem.empty()) {
+        std::cerr << TerminalText(ErrorDisplayText(problem)) << '\n';
+        return ExitBadInput;
+    }
     DesignResults results;
     const DesignOutcome outcome = ComputeDesign(inputs, results);
     if (outcome != DesignOutcome::Success) {

@@ -23,14 +23,15 @@ double Dot(const Vec3& a, const Vec3& b) { return a.X * b.X + a.Y * b.Y + a.Z * 
 
 /// One section ring in space: the unit outline scaled, turned to the blade angle about the
 /// stacking point and set at radius x.
-std::vector<Vec3> Ring(const BuildSheet& sheet, double radiusMm, double chordMm, double betaDegrees)
+std::vector<Vec3> Ring(const BuildSheet& sheet, const std::vector<Point2>& unitOutline, double radiusMm,
+                       double chordMm, double betaDegrees)
 {
     const double cosB = std::cos(betaDegrees * RadiansPerDegree);
     const double sinB = std::sin(betaDegrees * RadiansPerDegree);
     const double stack = sheet.Options.StackingChordFraction;
     std::vector<Vec3> ring;
-    ring.reserve(sheet.UnitOutline.size());
-    for (const Point2& p : sheet.UnitOutline) {
+    ring.reserve(unitOutline.size());
+    for (const Point2& p : unitOutline) {
         const double ahead = (stack - p.X) * chordMm;  // towards the leading edge
         const double up = p.Y * chordMm;               // towards the back
         ring.push_back({radiusMm, ahead * cosB - up * sinB, ahead * sinB + up * cosB});
@@ -110,11 +111,28 @@ void HubCylinder(double radius, double height, int segments, std::vector<Triangl
     FaceOutward(out, from);
 }
 
+/// The facets mirrored in the plane y = 0, each turned round so it still faces outward.
+std::vector<Triangle> Mirrored(std::vector<Triangle> triangles)
+{
+    for (Triangle& t : triangles) {
+        t.A.Y = -t.A.Y;
+        t.B.Y = -t.B.Y;
+        t.C.Y = -t.C.Y;
+        std::swap(t.B, t.C);
+    }
+    return triangles;
+}
+
 }  // namespace
 
 std::vector<Vec3> SectionRingMm(const BuildSheet& sheet, double radiusMm, double chordMm, double betaDegrees)
 {
-    return Ring(sheet, radiusMm, chordMm, betaDegrees);
+    std::vector<Vec3> ring =
+        Ring(sheet, UnitOutlineAt(sheet, radiusMm / MillimetresPerInch), radiusMm, chordMm, betaDegrees);
+    if (sheet.Options.LeftHand)
+        for (Vec3& p : ring)
+            p.Y = -p.Y;
+    return ring;
 }
 
 HubCylinderSize HubCylinderMm(const BuildSheet& sheet, const BladeMeshOptions& options)
@@ -125,8 +143,9 @@ HubCylinderSize HubCylinderMm(const BuildSheet& sheet, const BladeMeshOptions& o
     hub.HeightMm = options.HubHeightMm;
     if (!(hub.HeightMm > 0)) {
         double depth = 0;
-        for (const Vec3& p : Ring(sheet, hubEndMm, sheet.Blade.ChordInches(sheet.HubEndInches) * MillimetresPerInch,
-                                  sheet.Blade.BetaDegrees(sheet.HubEndInches)))
+        for (const Vec3& p : SectionRingMm(sheet, hubEndMm,
+                                           sheet.Blade.ChordInches(sheet.HubEndInches) * MillimetresPerInch,
+                                           sheet.Blade.BetaDegrees(sheet.HubEndInches)))
             depth = std::max(depth, std::fabs(p.Z));
         hub.HeightMm = 2.2 * depth;
     }
@@ -164,7 +183,7 @@ std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions&
 
     std::vector<std::vector<Vec3>> rings;
     const auto addRing = [&](double radiusInches, double sectionRadiusInches) {
-        rings.push_back(Ring(sheet, radiusInches * MillimetresPerInch,
+        rings.push_back(Ring(sheet, UnitOutlineAt(sheet, sectionRadiusInches), radiusInches * MillimetresPerInch,
                              blade.ChordInches(sectionRadiusInches) * MillimetresPerInch,
                              blade.BetaDegrees(sectionRadiusInches)));
     };
@@ -187,7 +206,7 @@ std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions&
     Cap(rings.back(), false, blade1);
     FaceOutward(blade1, 0);
     if (!options.AllBlades)
-        return blade1;
+        return sheet.Options.LeftHand ? Mirrored(std::move(blade1)) : blade1;
 
     std::vector<Triangle> all;
     const int blades = std::max(sheet.NumberBlades, 1);
@@ -198,7 +217,7 @@ std::vector<Triangle> BladeMesh(const BuildSheet& sheet, const BladeMeshOptions&
             all.push_back({TurnAboutAxis(t.A, angle), TurnAboutAxis(t.B, angle), TurnAboutAxis(t.C, angle)});
     }
     HubCylinder(hubCylinder.RadiusMm, hubCylinder.HeightMm, std::max(options.HubSegments, 8), all);
-    return all;
+    return sheet.Options.LeftHand ? Mirrored(std::move(all)) : all;
 }
 
 std::string StlBytes(const std::vector<Triangle>& triangles, const std::string& header)

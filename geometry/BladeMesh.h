@@ -21,7 +21,9 @@ struct Triangle {
 /// How the solid is made. Millimetres throughout.
 ///
 /// The frame: the propeller turns about the z axis and flies towards +z; blade 1 lies along +x
-/// and moves towards +y, so seen from the cockpit (from -z) the propeller turns clockwise. Each
+/// and moves towards +y, so seen from the cockpit (from -z) the propeller turns clockwise. A
+/// left-hand propeller (BuildSheetOptions::LeftHand) is mirrored in the plane y = 0: its blade
+/// moves towards -y. Each
 /// section is cut square to the x axis at its radius; its quarter-chord point lies on the x axis
 /// (the pitch axis), its chord line at the blade angle to the plane of rotation, leading edge
 /// forward, back (upper surface) facing forward.
@@ -39,8 +41,9 @@ struct BladeMeshOptions {
     int HubSegments = 96;
 };
 
-/// A section's outline in space as the solid places it, millimetres: the unit outline scaled to
-/// the chord, turned to the blade angle about its stacking point and set at the radius.
+/// A section's outline in space as the solid places it, millimetres: the unit outline of the
+/// blade's thickness at that radius scaled to the chord, turned to the blade angle about its
+/// stacking point and set at the radius.
 std::vector<Vec3> SectionRingMm(const BuildSheet& sheet, double radiusMm, double chordMm, double betaDegrees);
 
 /// The hub cylinder of an all-blades solid, about the z axis and centred on z = 0, and the

@@ -57,12 +57,15 @@ double BladeShape::StationRadiusInches(int station) const
     return phi_.Knots().at(static_cast<std::size_t>(station - rootStation_));
 }
 
-BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& section, double radiusInches)
+BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& section, double thicknessRatio,
+                            double radiusInches)
 {
     BuildStation s;
     s.RadiusInches = radiusInches;
     s.RadiusPercent = 100 * radiusInches / blade.TipRadiusInches();
     const double c = s.ChordInches = blade.ChordInches(radiusInches);
+    s.Properties = section;
+    s.ThicknessPercent = 100 * thicknessRatio;
     s.MaxThicknessInches = c * section.MaxThickness;
     s.MaxThicknessFromLeInches = c * section.MaxThicknessPosition;
     s.BetaDegrees = blade.BetaDegrees(radiusInches);
@@ -89,6 +92,11 @@ std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& resu
     sheet.Section = *section;
     sheet.Properties = MeasureSection(sheet.Section);
     sheet.UnitOutline = NacaOutline(sheet.Section, options.SurfaceIntervals);
+    if (options.Thickness.Root == ThicknessLaw::Kind::Table) {
+        if (std::string problem = ThicknessTableProblem(options.Thickness.Table); !problem.empty())
+            return problem;
+    }
+    sheet.Thickness = ThicknessCurve(options.Thickness, sheet.Section.Thickness);
 
     sheet.Blade = BladeShape(results, inputs.Planform);
     const BladeShape& blade = sheet.Blade;
@@ -108,7 +116,10 @@ std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& resu
         !problem.empty())
         return problem;
     for (const double r : radii) {
-        sheet.Stations.push_back(MeasureStation(blade, sheet.Properties, r));
+        const double t = ThicknessRatioAt(sheet, r);
+        const SectionProperties section =
+            t == sheet.Section.Thickness ? sheet.Properties : MeasureSection(SectionAt(sheet, r));
+        sheet.Stations.push_back(MeasureStation(blade, section, t, r));
         sheet.Stations.back().Number = static_cast<int>(sheet.Stations.size());
     }
     return {};
@@ -119,12 +130,32 @@ std::vector<Point2> StationOutlineMm(const BuildSheet& sheet, const BuildStation
     const double scale = station.ChordInches * MillimetresPerInch;
     if (!(scale > 0))
         return {};
-    std::vector<Point2> outline = sheet.UnitOutline;
+    std::vector<Point2> outline = UnitOutlineAt(sheet, station.RadiusInches);
     for (Point2& p : outline) {
         p.X *= scale;
         p.Y *= scale;
     }
     return outline;
+}
+
+double ThicknessRatioAt(const BuildSheet& sheet, double radiusInches)
+{
+    return sheet.TipInches > 0 ? sheet.Thickness(radiusInches / sheet.TipInches) : sheet.Section.Thickness;
+}
+
+NacaFourDigit SectionAt(const BuildSheet& sheet, double radiusInches)
+{
+    NacaFourDigit section = sheet.Section;
+    section.Thickness = ThicknessRatioAt(sheet, radiusInches);
+    return section;
+}
+
+std::vector<Point2> UnitOutlineAt(const BuildSheet& sheet, double radiusInches)
+{
+    const NacaFourDigit section = SectionAt(sheet, radiusInches);
+    if (section.Thickness == sheet.Section.Thickness)
+        return sheet.UnitOutline;
+    return NacaOutline(section, static_cast<int>(sheet.UnitOutline.size() / 2));
 }
 
 }  // namespace tarvex::geometry

@@ -4,6 +4,7 @@
 #include "CubicSpline.h"
 #include "DesignModel.h"
 #include "NacaSection.h"
+#include "ThicknessLaw.h"
 
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ struct BuildSheetOptions {
     /// Chord fraction from the leading edge that lies on the pitch axis: the stacking line.
     double StackingChordFraction = 0.25;
     int SurfaceIntervals = DefaultSurfaceIntervals;
+    /// How thick the blade is from the hub end out: by default a carved root.
+    ThicknessLaw Thickness;
+    /// Which way the propeller turns seen from behind, as builders state it: clockwise (right
+    /// hand) or anticlockwise (left hand). A left-hand propeller's solids are the right-hand
+    /// one's mirror images; its sections, templates and station table are the same shapes.
+    bool LeftHand = false;
 };
 
 /// One build station as a builder measures it. Lengths in inches; the _mm() helpers convert.
@@ -75,6 +82,7 @@ struct BuildStation {
     double RadiusInches = 0;
     double RadiusPercent = 0;  ///< of the tip radius
     double ChordInches = 0;
+    double ThicknessPercent = 0;  ///< thickness over chord, percent
     double MaxThicknessInches = 0;
     double MaxThicknessFromLeInches = 0;  ///< from the leading edge along the chord
     double BetaDegrees = 0;               ///< chord line against the plane of rotation
@@ -84,14 +92,16 @@ struct BuildStation {
     double GeometricPitchInches = 0;      ///< of the chord line, 2 pi r tan(beta)
     double LeadingEdgeHeightInches = 0;   ///< above the face line
     double TrailingEdgeHeightInches = 0;  ///< above the face line
+    SectionProperties Properties;         ///< of this station's section at unit chord
 };
 
 /// Everything the outputs draw from: stations, the unit section, the blade shape.
 struct BuildSheet {
     std::string AirfoilName;
     NacaFourDigit Section;
-    SectionProperties Properties;     ///< of the unit-chord section
-    std::vector<Point2> UnitOutline;  ///< unit-chord outline (see NacaOutline)
+    SectionProperties Properties;     ///< of the design's unit-chord section
+    std::vector<Point2> UnitOutline;  ///< the design section's unit-chord outline (see NacaOutline)
+    ThicknessCurve Thickness;         ///< t/c along the blade
     BuildSheetOptions Options;
     double HubEndInches = 0;
     double TipInches = 0;
@@ -105,8 +115,18 @@ struct BuildSheet {
 std::string MakeBuildSheet(const DesignInputs& inputs, const DesignResults& results, const BuildSheetOptions& options,
                            BuildSheet& sheet);
 
-/// Measures one radius of the blade as a build station.
-BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& section, double radiusInches);
+/// Measures one radius of the blade as a build station whose unit section is `section`, of
+/// thickness over chord `thicknessRatio`.
+BuildStation MeasureStation(const BladeShape& blade, const SectionProperties& section, double thicknessRatio,
+                            double radiusInches);
+
+/// Thickness over chord of the blade at `radiusInches`.
+double ThicknessRatioAt(const BuildSheet& sheet, double radiusInches);
+/// The section at `radiusInches`: the design's camber line at the blade's thickness there.
+NacaFourDigit SectionAt(const BuildSheet& sheet, double radiusInches);
+/// Its unit-chord outline, with the design outline's points (the same count, at the same
+/// mean-line stations), so that outlines at any two radii can be joined point for point.
+std::vector<Point2> UnitOutlineAt(const BuildSheet& sheet, double radiusInches);
 
 /// Outline of a station's section in millimetres, in the section's own frame: leading edge at
 /// (0, 0), chord along +x to the trailing edge at (chord, 0), y towards the blade's back. Empty

@@ -11,6 +11,7 @@ const std::vector<StationColumn>& StationColumns()
         {"Radius", "%", false, &BuildStation::RadiusPercent},
         {"Chord", "in", true, &BuildStation::ChordInches},
         {"Thickness", "in", true, &BuildStation::MaxThicknessInches},
+        {"ThickRatio", "%", false, &BuildStation::ThicknessPercent},
         {"ThickAt", "in", true, &BuildStation::MaxThicknessFromLeInches},
         {"Beta", "deg", false, &BuildStation::BetaDegrees},
         {"Face", "deg", false, &BuildStation::FaceAngleDegrees},

@@ -147,8 +147,8 @@ std::vector<std::string> StationLabel(const BuildStation& s)
     char first[96], second[96];
     std::snprintf(first, sizeof first, "Station %d  r = %.1f mm (%.3f in)", s.Number,
                   s.RadiusInches * MillimetresPerInch, s.RadiusInches);
-    std::snprintf(second, sizeof second, "chord %.1f mm  face %.2f deg", s.ChordInches * MillimetresPerInch,
-                  s.FaceAngleDegrees);
+    std::snprintf(second, sizeof second, "chord %.1f mm  face %.2f deg  t/c %.1f %%", s.ChordInches * MillimetresPerInch,
+                  s.FaceAngleDegrees, s.ThicknessPercent);
     return {first, second};
 }
 

@@ -59,9 +59,9 @@ void Note(QPainter& painter, const QRectF& area, const QString& text)
 
 }  // namespace
 
-QLineF FaceLineMm(const geometry::BuildSheet& sheet, const geometry::BuildStation& station)
+QLineF FaceLineMm(const geometry::BuildSheet& /*sheet*/, const geometry::BuildStation& station)
 {
-    const geometry::SectionProperties& f = sheet.Properties;
+    const geometry::SectionProperties& f = station.Properties;
     const double chord = station.ChordInches * geometry::MillimetresPerInch;
     const double slope = (f.FaceTo.Y - f.FaceFrom.Y) / (f.FaceTo.X - f.FaceFrom.X);
     const auto faceY = [&](double x) { return chord * (f.FaceFrom.Y + slope * (x - f.FaceFrom.X)); };

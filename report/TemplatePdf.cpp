@@ -122,8 +122,8 @@ void DrawItem(MmPainter& mm, const geometry::BuildSheet& sheet, const Item& item
                    s.RadiusInches * geometry::MillimetresPerInch, s.RadiusInches, s.RadiusPercent),
             9, true);
     mm.Text(left + 1, top + 9,
-            Format("chord %.2f mm (%.3f in)   face angle %.2f\u00b0   blade angle %.2f\u00b0   %s", chord,
-                   s.ChordInches, s.FaceAngleDegrees, s.BetaDegrees, sheet.AirfoilName.c_str()),
+            Format("chord %.2f mm (%.3f in)   face angle %.2f\u00b0   blade angle %.2f\u00b0   %s, t/c %.1f %%", chord,
+                   s.ChordInches, s.FaceAngleDegrees, s.BetaDegrees, sheet.AirfoilName.c_str(), s.ThicknessPercent),
             8);
 
     mm.Pen(0.25);
@@ -137,7 +137,7 @@ void DrawItem(MmPainter& mm, const geometry::BuildSheet& sheet, const Item& item
     const QPointF le = at(0, 0), te = at(chord, 0);
     mm.Line(le.x(), le.y(), te.x(), te.y());
     // Face line, across the whole chord: where the bench or a straight edge lies.
-    const geometry::SectionProperties& f = sheet.Properties;
+    const geometry::SectionProperties& f = s.Properties;
     const double slope = (f.FaceTo.Y - f.FaceFrom.Y) / (f.FaceTo.X - f.FaceFrom.X);
     const auto faceY = [&](double x) { return chord * (f.FaceFrom.Y + slope * (x - f.FaceFrom.X)); };
     const QPointF faceStart = at(-0.04 * chord, faceY(-0.04)), faceEnd = at(1.04 * chord, faceY(1.04));

@@ -50,16 +50,19 @@ double AxialInertiaPerSpan(const BeamStation& st)
 BladeStructure MakeBladeStructure(const BeamShape& shape, double density, int bladeCount, const HubCylinder& hub)
 {
     BladeStructure b;
-    b.Section = shape.Section;
     b.Density = density;
     b.BladeCount = bladeCount;
     b.Hub = hub;
     const std::size_t n = shape.Radius.size();
     if (n < 2 || shape.Chord.size() != n || shape.BetaRad.size() != n)
         return b;
-    const SectionShape& s = shape.Section;
+    const bool own = shape.Sections.size() == n && shape.ThicknessRatios.size() == n;
+    const auto common = std::make_shared<const SectionShape>(shape.Section);
     for (std::size_t i = 0; i < n; ++i) {
         BeamStation st;
+        st.Shape = own && shape.Sections[i] ? shape.Sections[i] : common;
+        st.ThicknessRatio = own && shape.Sections[i] ? shape.ThicknessRatios[i] : shape.ThicknessRatio;
+        const SectionShape& s = *st.Shape;
         st.Radius = shape.Radius[i];
         st.Chord = std::max(shape.Chord[i], 0.0);
         st.BetaRad = shape.BetaRad[i];
@@ -108,10 +111,20 @@ BeamShape BeamShapeOfSheet(const geometry::BuildSheet& sheet, int count)
 {
     BeamShape shape;
     shape.Section = NacaShape(sheet.Section);
+    shape.ThicknessRatio = sheet.Section.Thickness;
     shape.StackingChordFraction = sheet.Options.StackingChordFraction;
     const int n = std::max(count, 3);
     for (int i = 0; i < n; ++i) {
         const double rInches = sheet.HubEndInches + (sheet.TipInches - sheet.HubEndInches) * i / (n - 1);
+        const double t = geometry::ThicknessRatioAt(sheet, rInches);
+        // The design's own section outboard of the root is measured once.
+        if (t == shape.ThicknessRatio)
+            shape.Sections.push_back(nullptr);
+        else if (!shape.Sections.empty() && shape.Sections.back() && t == shape.ThicknessRatios.back())
+            shape.Sections.push_back(shape.Sections.back());
+        else
+            shape.Sections.push_back(std::make_shared<const SectionShape>(NacaShape(geometry::SectionAt(sheet, rInches))));
+        shape.ThicknessRatios.push_back(t);
         shape.Radius.push_back(rInches * MetresPerInch);
         shape.Chord.push_back(std::max(sheet.Blade.ChordInches(rInches), 0.0) * MetresPerInch);
         shape.BetaRad.push_back(sheet.Blade.BetaDegrees(rInches) * RadiansPerDegree);
@@ -129,7 +142,7 @@ BladeStructure BladeOfSheet(const geometry::BuildSheet& sheet, double density, H
         const double c = shape.Chord.front();
         const double cosB = std::cos(shape.BetaRad.front()), sinB = std::sin(shape.BetaRad.front());
         double depth = 0;
-        for (const Point2& p : sheet.UnitOutline) {
+        for (const Point2& p : geometry::UnitOutlineAt(sheet, sheet.HubEndInches)) {
             const double ahead = (shape.StackingChordFraction - p.X) * c, up = p.Y * c;
             depth = std::max(depth, std::fabs(ahead * sinB + up * cosB));
         }

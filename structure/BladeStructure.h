@@ -3,6 +3,7 @@
 #include "BuildSheet.h"
 #include "SectionShape.h"
 
+#include <memory>
 #include <vector>
 
 namespace tarvex::structure {
@@ -16,6 +17,9 @@ struct BeamStation {
     double Radius = 0;
     double Chord = 0;
     double BetaRad = 0;
+    double ThicknessRatio = 0;  ///< of its section, thickness over chord
+    /// Its section at unit chord; stations of one thickness share one.
+    std::shared_ptr<const SectionShape> Shape;
     double Area = 0;         ///< m^2
     double MassPerSpan = 0;  ///< kg/m
     double CentroidY = 0;    ///< the section's centroid off the x axis, m
@@ -33,8 +37,7 @@ struct HubCylinder {
 
 /// The blade as a beam from its hub end to its tip, with its mass properties.
 struct BladeStructure {
-    SectionShape Section;  ///< of unit chord
-    double Density = 0;    ///< kg/m^3
+    double Density = 0;  ///< kg/m^3
     int BladeCount = 0;
     std::vector<BeamStation> Stations;  ///< hub end first, evenly spaced, tip last
     double BladeMass = 0;               ///< kg, one blade from the hub end to the tip
@@ -48,9 +51,15 @@ struct BladeStructure {
 
 /// A blade described station by station, for building a BladeStructure from any shape.
 struct BeamShape {
+    /// The section of every station, or of those without one of their own in Sections.
     SectionShape Section;
+    double ThicknessRatio = 0;  ///< of Section
     double StackingChordFraction = 0.25;
     std::vector<double> Radius, Chord, BetaRad;  ///< m, m, rad; evenly spaced, increasing radius
+    /// Each station's own section and its thickness over chord, where the blade's thickness
+    /// varies; empty for Section everywhere.
+    std::vector<std::shared_ptr<const SectionShape>> Sections;
+    std::vector<double> ThicknessRatios;
 };
 
 /// Stations the blade of a build sheet is cut into; odd, for Simpson's rule.
@@ -59,7 +68,8 @@ inline constexpr int BeamStationCount = 101;
 /// The blade of `shape` in a material of `density`, with a hub of `hub` (nothing if zero).
 BladeStructure MakeBladeStructure(const BeamShape& shape, double density, int bladeCount, const HubCylinder& hub);
 
-/// The blade of a build sheet, from its hub end to its tip with its section's own outline.
+/// The blade of a build sheet, from its hub end to its tip, each station with its section at the
+/// blade's thickness there.
 /// `hub`: zero radius or height take the all-blades solid's own (half the hub end's radius, and
 /// the root section's depth and a tenth more).
 BladeStructure BladeOfSheet(const geometry::BuildSheet& sheet, double density, HubCylinder hub = {});

@@ -35,7 +35,6 @@ CaseStrength StressesAt(const BladeStructure& blade, const OperatingCase& loads,
         wrz[k] = wrz[k + 1] + h * (a.MassPerSpan * a.Radius * a.CentroidZ + b.MassPerSpan * b.Radius * b.CentroidZ);
     }
 
-    const SectionShape& shape = blade.Section;
     double smallest = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const BeamStation& s = st[k];
@@ -59,11 +58,11 @@ CaseStrength StressesAt(const BladeStructure& blade, const OperatingCase& loads,
         const double bz = thrustMoment + s.CentroidZ * wr[k] - wrz[k];
         out_k.Bending1 = by * s.Axis1.X + bz * s.Axis1.Y;
         out_k.Bending2 = by * s.Axis2.X + bz * s.Axis2.Y;
-        if (!(s.Area > 0) || !(s.I1 > 0) || !(s.I2 > 0))
+        if (!s.Shape || !(s.Area > 0) || !(s.I1 > 0) || !(s.I2 > 0))
             continue;
         out_k.Tension = wr[k] / s.Area;
         double high = -HUGE_VAL, low = HUGE_VAL;
-        for (const Point2& p : shape.Hull) {
+        for (const Point2& p : s.Shape->Hull) {
             const double sigma =
                 out_k.Tension - out_k.Bending1 * p.X * s.Chord / s.I1 - out_k.Bending2 * p.Y * s.Chord / s.I2;
             high = std::max(high, sigma);

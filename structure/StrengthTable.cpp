@@ -13,6 +13,7 @@ const std::vector<StrengthColumn>& StrengthColumns()
     static const std::vector<StrengthColumn> columns = {
         {"Radius", "Radius", Quantity::ShortLength},
         {"Chord", "Chord", Quantity::ShortLength},
+        {"ThicknessRatio", "Thickness ratio", Quantity::None},
         {"CentrifugalForce", "Centrifugal force", Quantity::Force},
         {"ThrustMoment", "Thrust moment", Quantity::BendingMoment},
         {"TorqueMoment", "Torque moment", Quantity::BendingMoment},
@@ -43,6 +44,7 @@ std::vector<double> StrengthRow(const BeamStation& station, const StationStress&
 {
     const double si[] = {station.Radius,
                          station.Chord,
+                         station.ThicknessRatio,
                          stress.CentrifugalForce,
                          stress.ThrustMoment,
                          stress.TorqueMoment,

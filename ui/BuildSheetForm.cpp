@@ -12,6 +12,7 @@
 #include "StrengthPicture.h"
 #include "StrengthSettings.h"
 #include "StrengthTable.h"
+#include "ThicknessSettings.h"
 #include "ToolWindowKeys.h"
 #include "WindowPlacement.h"
 
@@ -156,6 +157,12 @@ void TBuildSheetForm::BuildControls()
     choices->addWidget(unitBox_);
     choices->addWidget(new QLabel(QStringLiteral("Paper")));
     choices->addWidget(paperBox_);
+    rootBox_ = new QComboBox;
+    rootBox_->addItems({QStringLiteral("Carved"), QStringLiteral("Straight")});
+    rootBox_->setToolTip(QStringLiteral("Carved: the root thickens towards the hub as NACA propeller 5868-9's; "
+                                        "straight: the design section's thickness to the hub end"));
+    choices->addWidget(new QLabel(QStringLiteral("Root")));
+    choices->addWidget(rootBox_);
     layout->addLayout(choices);
 
     table_ = new QTableWidget;
@@ -262,6 +269,13 @@ void TBuildSheetForm::BuildControls()
     });
     connect(paperBox_, &QComboBox::currentIndexChanged, this,
             [this] { RunHandler([this] { StoreDesignSettings(); }); });
+    connect(rootBox_, &QComboBox::currentIndexChanged, this, [this] {
+        RunHandler([this] {
+            thicknessProblem_.clear();
+            Refresh();
+            StoreDesignSettings();
+        });
+    });
     connect(table_, &QTableWidget::currentCellChanged, this,
             [this](int row) { RunHandler([this, row] { SelectStation(row); }); });
 }
@@ -331,9 +345,19 @@ std::string TBuildSheetForm::SpacingProblem(geometry::StationSpacing* spacing) c
     return problem;
 }
 
+tarvex::ThicknessLaw TBuildSheetForm::Thickness() const
+{
+    ThicknessLaw law;
+    law.Root = static_cast<ThicknessLaw::Kind>(std::max(0, rootBox_->currentIndex()));
+    if (law.Root == ThicknessLaw::Kind::Table)
+        law.Table = fileTable_;
+    return law;
+}
+
 void TBuildSheetForm::Refresh()
 {
     geometry::BuildSheetOptions options;
+    options.Thickness = Thickness();
     std::string problem = SpacingProblem(&options.Stations);
     if (!session_.HasResults()) {
         sheet_ = {};
@@ -351,6 +375,8 @@ void TBuildSheetForm::Refresh()
     if (problem.empty())
         problem = geometry::MakeBuildSheet(session_.Inputs(), session_.Results(), options, sheet);
     problem_ = QString::fromStdString(problem);
+    if (problem_.isEmpty())
+        problem_ = thicknessProblem_;
     if (problem.empty()) {
         sheet_ = std::move(sheet);
         sheetIsCurrent_ = true;
@@ -359,7 +385,9 @@ void TBuildSheetForm::Refresh()
         // The last good sheet belongs to another design: show this one at the default spacing
         // rather than stations of a blade that is gone.
         sheet = {};
-        if (geometry::MakeBuildSheet(session_.Inputs(), session_.Results(), {}, sheet).empty()) {
+        geometry::BuildSheetOptions fallback;
+        fallback.Thickness = options.Thickness;
+        if (geometry::MakeBuildSheet(session_.Inputs(), session_.Results(), fallback, sheet).empty()) {
             sheet_ = std::move(sheet);
             sheetIsCurrent_ = true;
             problem_ += QStringLiteral(" (showing every 10 %)");
@@ -470,6 +498,19 @@ void TBuildSheetForm::ShowDesignSettings()
         unitBox_->setCurrentIndex(units == QLatin1String("mm") || (units != QLatin1String("in") && si) ? 1 : 0);
         paperBox_->setCurrentIndex(PaperOf(kept, session_.Units()) == "a4" ? 1 : 0);
     }
+    {
+        // A design file's table is offered as a third root; a law it cannot hold opens as the
+        // carved root, and says so.
+        ThicknessLaw law;
+        thicknessProblem_ = QString::fromStdString(ReadThicknessSetting(settings, law));
+        fileTable_ = law.Table;
+        const QSignalBlocker blockRoot(rootBox_);
+        while (rootBox_->count() > 2)
+            rootBox_->removeItem(2);
+        if (!fileTable_.empty())
+            rootBox_->addItem(QStringLiteral("Design file's table"));
+        rootBox_->setCurrentIndex(static_cast<int>(law.Root));
+    }
     ShowHubUnit();
     ShowMaterial(ReadMaterialSetting(settings));
     Refresh();
@@ -487,6 +528,7 @@ void TBuildSheetForm::StoreDesignSettings()
     kept.Paper = Paper() == report::Paper::A4 ? "a4" : "letter";
     WriteBuildSheetSettings(kept, settings);
     WriteMaterialSetting(settings, Material());
+    WriteThicknessSetting(settings, Thickness());
     session_.SetDesignSettings(BuildSheetSettingsKey, settings);
 }
 

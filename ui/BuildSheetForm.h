@@ -59,6 +59,7 @@ public:
     QLineEdit* SpacingEdit() const { return spacingEdit_; }
     QComboBox* UnitBox() const { return unitBox_; }
     QComboBox* PaperBox() const { return paperBox_; }
+    QComboBox* RootBox() const { return rootBox_; }
     QCheckBox* AllBladesCheck() const { return allBlades_; }
     /// The hub cylinder of an all-blades STL, in the window's length unit; 0 takes the default.
     QDoubleSpinBox* HubRadiusBox() const { return hubRadius_; }
@@ -145,6 +146,13 @@ private:
     std::array<QString, 4> typedPerKind_;
     QComboBox* unitBox_ = nullptr;
     QComboBox* paperBox_ = nullptr;
+    /// Carved, straight, or the design file's table (offered only when the file has one).
+    QComboBox* rootBox_ = nullptr;
+    /// The design file's thickness table, kept while another root is chosen.
+    std::vector<tarvex::ThicknessPoint> fileTable_;
+    /// Why the design file's thickness could not be taken, until another root is chosen.
+    QString thicknessProblem_;
+    tarvex::ThicknessLaw Thickness() const;
     QCheckBox* allBlades_ = nullptr;
     QDoubleSpinBox* hubRadius_ = nullptr;
     QDoubleSpinBox* hubHeight_ = nullptr;

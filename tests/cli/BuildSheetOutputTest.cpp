@@ -194,7 +194,7 @@ TEST_F(BuildSheetOutput, TheDesignProgramWritesStepAndOthersRefuseIt)
 
 TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
 {
-    const std::array<std::pair<std::vector<std::string>, const char*>, 16> cases = {{
+    const std::array<std::pair<std::vector<std::string>, const char*>, 17> cases = {{
         {{"--dxf", "x.dxf", "--sheet", "600by400"}, "The sheet '600by400' is not a size"},
         {{"--dxf", "x.dxf", "--sheet", "100x80"}, "The outline of station 1 with its label takes"},
         {{"--stations", "3"}, "'3' is not a station spacing"},
@@ -213,6 +213,7 @@ TEST_F(BuildSheetOutput, FlagsThatDoNotFitTheBladeAreBadInput)
         {{"--hub-end", "80", "--units", "si"}, "between 86.2 mm (10 % of the radius) and the tip at 862.4 mm"},
         {{"--hub-end", "34in"}, "lies off the blade"},
         {{"--hub-end", "wide"}, "The hub end 'wide' is not a length"},
+        {{"--stl", "x.stl", "--rotation", "ccw"}, "--rotation: ccw not in {right,left}"},
     }};
     for (const auto& [args, message] : cases) {
         const CommandRun run = RunCommand(args);

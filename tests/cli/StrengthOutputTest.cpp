@@ -102,7 +102,9 @@ TEST(StrengthOutput, MaterialFlags)
     // Sitka spruce's own values typed in: the same results (density 0.40 x 1.12 x 62.428 lb/ft^3).
     const nlohmann::json typed = Strength({"--density", "27.96755", "--strength-values", "10200,5610"});
     EXPECT_EQ(typed["material"]["name"], "user");
-    EXPECT_NEAR(typed["minSafetyFactor"].get<double>() / spruce["minSafetyFactor"].get<double>(), 1, 1e-6);
+    // The density typed is 7e-6 off the table's 0.40 x 1.12 x 62.428; the centrifugal pull, which
+    // it scales, is about a third of the stress where the carved blade is weakest.
+    EXPECT_NEAR(typed["minSafetyFactor"].get<double>() / spruce["minSafetyFactor"].get<double>(), 1, 5e-6);
     EXPECT_LT(spruce["minSafetyFactor"].get<double>(), Strength({})["minSafetyFactor"].get<double>());
 
     // Each refused naming its flag, never worked out in another wood: a value outside the range
@@ -184,12 +186,57 @@ TEST(StrengthOutput, MaterialIsKeptInTheDesignFile)
     std::filesystem::remove(path);
 }
 
+// The blade as carved by default: its root thickened, a factor of two at least in birch in every
+// case; the straight blade of the design section alone breaks at its root at brake release.
+TEST(StrengthOutput, TheCarvedRootHoldsWhereTheStraightOneBreaks)
+{
+    const nlohmann::json carved = Strength({});
+    const nlohmann::json straight = Strength({"--root", "straight"});
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_GE(carved["cases"][c]["minSafetyFactor"].get<double>(), 2) << c;
+        EXPECT_FALSE(carved["cases"][c]["belowRequired"].get<bool>()) << c;
+        EXPECT_GT(carved["cases"][c]["stations"]["ThicknessRatio"][0].get<double>(), 0.8);
+        EXPECT_EQ(straight["cases"][c]["stations"]["ThicknessRatio"][0], 0.15);
+    }
+    EXPECT_TRUE(straight["cases"][0]["breaks"].get<bool>());
+
+    // A table of the user's, kept in a saved design file and read back from it.
+    const std::filesystem::path table =
+        std::filesystem::temp_directory_path() / ("tarvex-thickness-" + std::to_string(::getpid()) + ".txt");
+    const std::filesystem::path design =
+        std::filesystem::temp_directory_path() / ("tarvex-thickness-" + std::to_string(::getpid()) + ".tarvex");
+    std::ofstream(table) << "# r/R t/c\n0.2 0.5\n0.6 0.15\n";
+    const nlohmann::json given = Strength({"--thickness-table", table.string(), "--save", design.string()});
+    EXPECT_NEAR(given["cases"][0]["stations"]["ThicknessRatio"][0].get<double>(), 0.5, 0.03);
+    EXPECT_EQ(Strength({"--input", design.string()})["cases"][0]["stations"]["ThicknessRatio"],
+              given["cases"][0]["stations"]["ThicknessRatio"]);
+    EXPECT_EQ(Strength({"--input", design.string(), "--root", "carved"})["minSafetyFactor"],
+              carved["minSafetyFactor"]);
+
+    std::ofstream(table) << "0.2 0.5\n0.1 0.15\n";
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--root", "round"},
+             {"--root", "straight", "--thickness-table", table.string()},
+             {"--thickness-table", table.string()},
+             {"--thickness-table", (table.string() + ".missing")},
+         }) {
+        std::vector<std::string> args = bad;
+        args.push_back("--strength");
+        const CommandRun run = RunWith(args);
+        EXPECT_EQ(run.Status, ExitBadInput) << bad.back();
+        EXPECT_TRUE(run.Out.empty());
+        EXPECT_FALSE(run.Err.empty());
+    }
+    std::filesystem::remove(table);
+    std::filesystem::remove(design);
+}
+
 TEST(StrengthOutput, CsvAndTextCarryEveryCase)
 {
     const CommandRun csv = RunWith({"--strength", "--format", "csv", "--units", "si"});
     ASSERT_EQ(csv.Status, ExitDesigned);
     EXPECT_EQ(csv.Out.substr(0, csv.Out.find('\n')),
-              "Case,RPM,Radius (mm),Chord (mm),CentrifugalForce (N),ThrustMoment (N·m),TorqueMoment (N·m),"
+              "Case,RPM,Radius (mm),Chord (mm),ThicknessRatio,CentrifugalForce (N),ThrustMoment (N·m),TorqueMoment (N·m),"
               "Tension (MPa),MaxTension (MPa),MaxCompression (MPa),SafetyFactor");
     EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), 1 + 3 * 101);
     const CommandRun text = RunWith({"--strength", "--hub-end", "9"});

@@ -47,8 +47,9 @@ stop_mid_write() {
   rm -f "$target"
 }
 
-# Many stations of a large blade, near the bound of pages: the templates take seconds to draw.
-stop_mid_write TERM 143 t.pdf --templates t.pdf --stations 0.25% --paper a4 --blades 2 --power 400 --rpm 2000
+# Many stations of a large blade, near the bound of pages: the templates take seconds to draw
+# (the straight blade's: the carved root's round sections would take more than the bound).
+stop_mid_write TERM 143 t.pdf --templates t.pdf --stations 0.25% --paper a4 --blades 2 --power 400 --rpm 2000 --root straight
 # A designer killed outright cannot pass the signal on: the report program ends with its parent.
-stop_mid_write KILL 137 t.pdf --templates t.pdf --stations 0.25% --paper a4 --blades 2 --power 400 --rpm 2000
+stop_mid_write KILL 137 t.pdf --templates t.pdf --stations 0.25% --paper a4 --blades 2 --power 400 --rpm 2000 --root straight
 exit $fail

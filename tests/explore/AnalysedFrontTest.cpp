@@ -56,6 +56,9 @@ SearchRequest RequestFor(const Airplane& a)
     request.Space.TaperRatios = {0.75};
     request.Space.Alphas = GridValues(1, 6, 0.5);
     request.Space.TipSpeeds = GridValues(450, 850, 25);
+    // The carved root holds a factor of two in nearly every candidate: a stiffer requirement,
+    // so that it still bites.
+    request.Constraints.MinSafetyFactor = 4;
     return request;
 }
 

@@ -163,22 +163,72 @@ TEST_F(BladeStl, OneBladeIsOneClosedOutwardSolidOfTheSectionsVolume)
                 ASSERT_NEAR(f.Normal[static_cast<std::size_t>(k)], n[k] / length, 1e-6);
         }
 
-        // The integral of section area along the blade: area = A c(r)^2 with A from the
-        // published section and c(r) from the planform's own law.
+        // The integral of section area along the blade: area = A(t(r)) c(r)^2 with A from the
+        // published section at the blade's thickness and c(r) from the planform's own law.
         const NacaFourDigit s = sheet.Section;
-        const double area = testing::PublishedSectionArea(s.Camber, s.CamberPosition, s.Thickness);
         const double hubChordMm = d.Results.HubChord * 12 * MillimetresPerInch;
         const double h = sheet.HubEndInches * MillimetresPerInch, R = sheet.TipInches * MillimetresPerInch;
-        const double chordSquaredIntegral =
-            planform == PlanformType::RectangularChord
-                ? hubChordMm * hubChordMm * (R - h)
-                : hubChordMm * hubChordMm * ((R - h) - (R * R * R - h * h * h) / (3 * R * R));
-        const double expected = area * chordSquaredIntegral;
+        const auto areaAt = [&](double r) {
+            const double c = planform == PlanformType::RectangularChord
+                                 ? hubChordMm
+                                 : hubChordMm * std::sqrt(std::max(0.0, 1 - r * r / (R * R)));
+            return testing::PublishedSectionArea(s.Camber, s.CamberPosition, sheet.Thickness(r / R)) * c * c;
+        };
+        constexpr int intervals = 400;  // Simpson's rule
+        double expected = 0;
+        for (int k = 0; k <= intervals; ++k)
+            expected += (k == 0 || k == intervals ? 1 : k % 2 == 1 ? 4 : 2) * areaAt(h + (R - h) * k / intervals);
+        expected *= (R - h) / intervals / 3;
+        const double straight = testing::PublishedSectionArea(s.Camber, s.CamberPosition, s.Thickness) *
+                                hubChordMm * hubChordMm *
+                                (planform == PlanformType::RectangularChord
+                                     ? (R - h)
+                                     : (R - h) - (R * R * R - h * h * h) / (3 * R * R));
+        EXPECT_GT(expected, 1.2 * straight) << "the carved root adds a fifth and more to the blade";
         EXPECT_NEAR(report.Volume / expected, 1, 0.005);
         std::cout << (planform == PlanformType::RectangularChord ? "rectangular" : "elliptical") << ": "
                   << report.Facets << " facets, admesh volume " << report.Volume << " mm3, integral " << expected
-                  << " mm3, error " << 100 * (report.Volume / expected - 1) << " %\n";
+                  << " mm3 (straight " << straight << "), error " << 100 * (report.Volume / expected - 1) << " %\n";
+
+        BuildSheetOptions straightRoot;
+        straightRoot.Thickness.Root = ThicknessLaw::Kind::Straight;
+        BuildSheet plain;
+        ASSERT_EQ(MakeBuildSheet(d.Inputs, d.Results, straightRoot, plain), "");
+        EXPECT_NEAR(RunAdmesh(Write(plain, {}, "straight.stl")).Volume / straight, 1, 0.005);
     }
+}
+
+// A left-hand propeller is the right-hand one seen in a mirror: every corner with y turned over,
+// the facets turned round to face out, one blade and all of them with the hub.
+TEST_F(BladeStl, ALeftHandPropellerIsTheMirrorImage)
+{
+    const PlanformDesign d = DesignWith(PlanformType::TaperedChord, 3);
+    BuildSheetOptions left;
+    left.LeftHand = true;
+    BuildSheet leftSheet;
+    ASSERT_EQ(MakeBuildSheet(d.Inputs, d.Results, left, leftSheet), "");
+    const BuildSheet rightSheet = testing::SheetOf(d);
+    for (const bool all : {false, true}) {
+        BladeMeshOptions options;
+        options.AllBlades = all;
+        const std::vector<Facet> right = ReadStl(Write(rightSheet, options, "right.stl"));
+        const std::vector<Facet> mirrored = ReadStl(Write(leftSheet, options, "left.stl"));
+        ASSERT_EQ(mirrored.size(), right.size());
+        double worst = 0;
+        for (std::size_t i = 0; i < right.size(); ++i) {
+            const auto& r = right[i].Corner;
+            const auto& l = mirrored[i].Corner;
+            for (const auto& [li, ri] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 1}}) {
+                worst = std::max({worst, std::fabs(double(l[li][0]) - r[ri][0]), std::fabs(double(l[li][1]) + r[ri][1]),
+                                  std::fabs(double(l[li][2]) - r[ri][2])});
+            }
+        }
+        EXPECT_LE(worst, 1e-9) << all;
+        ExpectSoundShells(RunAdmesh(dir_.Path() / "left.stl"), all ? 4 : 1);
+    }
+    // The blade moves the other way: its leading edge, ahead of the pitch axis, now lies at -y.
+    const std::vector<Vec3> ring = SectionRingMm(leftSheet, 400, 100, 30);
+    EXPECT_LT(ring[ring.size() / 2].Y, 0);
 }
 
 TEST_F(BladeStl, TheMinimumInducedLossBladeIsOneClosedSolid)
@@ -193,8 +243,10 @@ TEST_F(BladeStl, TheMinimumInducedLossBladeIsOneClosedSolid)
 // its longest hull edge is where a straight edge bridges the hollow face of the 4415, giving
 // the face angle against the plane of rotation, and its longest span is the chord. The nose of
 // a cambered section laid out perpendicular to its mean line bulges a little ahead of the
-// leading edge (six parts in ten thousand of the chord for a 4415), so the span is compared
-// with the chord times the span of the unit section.
+// leading edge (six parts in ten thousand of the chord for a 4415, more for the thick root's),
+// so the span is compared with the chord times the span of the station's own unit section. The
+// carved root's sections at 30 % bulge on the face as well (a straight edge rocks on them), so
+// the face angle is checked where the face is hollow.
 TEST_F(BladeStl, SlicesGiveTheTablesChordAndFaceAngle)
 {
     const auto spanOf = [](const std::vector<Point2>& outline) {
@@ -204,8 +256,7 @@ TEST_F(BladeStl, SlicesGiveTheTablesChordAndFaceAngle)
                 span = std::max(span, std::hypot(p.X - q.X, p.Y - q.Y));
         return span;
     };
-    const double unitSpan = spanOf(NacaOutline(*ParseNacaDesignation("NACA 4415"), 1000));
-    EXPECT_NEAR(unitSpan, 1, 1e-3);
+    EXPECT_NEAR(spanOf(NacaOutline(*ParseNacaDesignation("NACA 4415"), 1000)), 1, 1e-3);
     for (const PlanformType planform : {PlanformType::RectangularChord, PlanformType::TaperedChord}) {
         const PlanformDesign d = DesignWith(planform);
         const BuildSheet sheet = testing::SheetOf(d, "30%,60%,90%");
@@ -230,8 +281,11 @@ TEST_F(BladeStl, SlicesGiveTheTablesChordAndFaceAngle)
                 }
             }
             const double chordMm = station.ChordInches * MillimetresPerInch;
+            const double unitSpan = spanOf(NacaOutline(SectionAt(sheet, station.RadiusInches), 1000));
             EXPECT_NEAR(span, chordMm * unitSpan, 0.1) << station.RadiusPercent << " %";
-            EXPECT_NEAR(faceDegrees, station.FaceAngleDegrees, 0.05) << station.RadiusPercent << " %";
+            if (station.ThicknessPercent <= 15 + 1e-9) {
+                EXPECT_NEAR(faceDegrees, station.FaceAngleDegrees, 0.05) << station.RadiusPercent << " %";
+            }
             std::cout << "slice at " << station.RadiusPercent << " %: span " << span << " mm (table chord " << chordMm
                       << ", span " << chordMm * unitSpan << "), face " << faceDegrees << " deg (table "
                       << station.FaceAngleDegrees << ")\n";

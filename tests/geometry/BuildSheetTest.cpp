@@ -1,4 +1,5 @@
 #include "BuildSheet.h"
+#include "BuildSheetTable.h"
 
 #include "DesignCalculation.h"
 #include "TestDesigns.h"
@@ -54,7 +55,7 @@ TEST(BladeShape, AtTheDesignStationsItIsTheDesign)
         const SectionProperties section = MeasureSection(*ParseNacaDesignation("NACA 4415"));
         for (const int j : {1, 11, 25, 38, 49, 50}) {
             const double r = d.Results.Radius[static_cast<std::size_t>(j)] * 12;
-            const BuildStation s = MeasureStation(blade, section, r);
+            const BuildStation s = MeasureStation(blade, section, 0.15, r);
             EXPECT_NEAR(s.ChordInches, d.Results.Chord[static_cast<std::size_t>(j)], 1e-12) << j;
             EXPECT_NEAR(s.BetaDegrees, d.Results.Beta[static_cast<std::size_t>(j)], 1e-12) << j;
             EXPECT_NEAR(s.GeometricPitchInches / d.Results.StationPitch[static_cast<std::size_t>(j)], 1, 1e-12) << j;
@@ -195,6 +196,40 @@ TEST(BladeShape, TheMinimumInducedLossBladeFromItsRootToTheTip)
         BuildSheet inside;
         EXPECT_NE(MakeBuildSheet(d.Inputs, d.Results, options, inside), "");
     }
+}
+
+}  // namespace
+}  // namespace tarvex::geometry
+
+namespace tarvex::geometry {
+namespace {
+
+// NACA 5868-9's thickness given as a table: every build station at its radii carries its t/c,
+// in the station table, the CSV and the section drawn there (measured across its chord line).
+TEST(BuildSheetThickness, ATableOfNaca5868IsReproducedAtItsStations)
+{
+    const PlanformDesign d = DesignWith(PlanformType::RectangularChord);
+    BuildSheetOptions options;
+    options.Thickness.Root = ThicknessLaw::Kind::Table;
+    options.Thickness.Table.assign(Naca5868Thickness.begin(), Naca5868Thickness.end());
+    std::string list;
+    for (const ThicknessPoint& p : Naca5868Thickness)
+        list += (list.empty() ? "" : ",") + std::to_string(100 * p.RadiusFraction) + "%";
+    ASSERT_EQ(ParseStationSpacing(list, options.Stations), "");
+    options.HubEndInches = 0.2 * d.Results.TipRadius * 12;
+    BuildSheet sheet;
+    ASSERT_EQ(MakeBuildSheet(d.Inputs, d.Results, options, sheet), "");
+    ASSERT_EQ(sheet.Stations.size(), Naca5868Thickness.size());
+    const std::string csv = StationTableCsv(sheet);
+    EXPECT_NE(csv.find(",Thickness_in,Thickness_mm,ThickRatio_percent,"), std::string::npos);
+    for (std::size_t k = 0; k < sheet.Stations.size(); ++k) {
+        const BuildStation& s = sheet.Stations[k];
+        const double expected = Naca5868Thickness[k].Ratio;
+        EXPECT_NEAR(s.ThicknessPercent / 100, expected, 0.01 * expected) << s.RadiusPercent;
+        EXPECT_NEAR(s.Properties.MaxThickness, expected, 0.01 * expected) << s.RadiusPercent;
+        EXPECT_NEAR(s.MaxThicknessInches / s.ChordInches, expected, 0.01 * expected) << s.RadiusPercent;
+    }
+    EXPECT_NE(csv.find(",100.00,"), std::string::npos) << "the round shank's 100 % in the CSV";
 }
 
 }  // namespace

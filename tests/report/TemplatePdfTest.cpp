@@ -166,11 +166,12 @@ TEST_P(TemplatePdf, PagesBarsAndOutlinesMeasureTrue)
             outlines.push_back(o);
             chords.push_back(Length(*chordLine));
             // The nose lies on the chord line's leading end, give or take the bulge of a cambered
-            // nose ahead of it (under a millimetre).
+            // nose ahead of it (under a millimetre on the 4415, under 2 % of the chord on the
+            // carved root's round shank).
             double ahead = 0;
             for (const Point2& q : o.Points)
                 ahead = std::max(ahead, chordLine->Points[0].X - q.X);
-            EXPECT_LT(ahead, 1.0);
+            EXPECT_LT(ahead, std::max(1.0, 0.02 * Length(*chordLine)));
         }
     }
     ASSERT_EQ(outlines.size(), sheet.Stations.size());
@@ -187,8 +188,14 @@ INSTANTIATE_TEST_SUITE_P(Papers, TemplatePdf,
 // that land on each other when the tiles are laid over their shared strip.
 TEST(TemplatePdfTiles, WideSectionsTileWithMatchingMarks)
 {
+    // The straight blade's: the carved root's round shank is as tall as it is wide, and tiles
+    // down the page as well.
     const testing::PlanformDesign d = testing::DesignWith(PlanformType::EllipticalChord);
-    const geometry::BuildSheet sheet = testing::SheetOf(d, "22%,90%");
+    geometry::BuildSheetOptions options;
+    options.Thickness.Root = ThicknessLaw::Kind::Straight;
+    ASSERT_EQ(geometry::ParseStationSpacing("22%,90%", options.Stations), "");
+    geometry::BuildSheet sheet;
+    ASSERT_EQ(geometry::MakeBuildSheet(d.Inputs, d.Results, options, sheet), "");
     const TemplateLayout layout = LayoutFor(Paper::Letter);
     ASSERT_GT(sheet.Stations[0].ChordInches * geometry::MillimetresPerInch, layout.ContentWidth);
     TempDir dir;

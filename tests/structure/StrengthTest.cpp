@@ -183,6 +183,39 @@ TEST(Strength, StartUpDesignInBirchAndSpruce)
     EXPECT_GT(SmallestSafetyFactor(d.Inputs, d.Results, *FindWood("birch")), 0);
 }
 
+// The start-up design as a builder carves it by default, the root thickened as NACA 5868-9's, in
+// birch: a factor of two at least in every case, where the straight blade breaks at its root.
+TEST(Strength, TheCarvedRootHoldsTheStartUpDesignWithAFactorOfTwo)
+{
+    const testing::PlanformDesign d = testing::DesignWith(PlanformType::RectangularChord);
+    const Material birch = *FindWood("birch");
+    geometry::BuildSheetOptions straightRoot;
+    straightRoot.Thickness.Root = ThicknessLaw::Kind::Straight;
+    geometry::BuildSheet straightSheet;
+    ASSERT_EQ(geometry::MakeBuildSheet(d.Inputs, d.Results, straightRoot, straightSheet), "");
+    const StrengthReport carved = DesignStrength(d.Inputs, d.Results, testing::SheetOf(d), birch);
+    const StrengthReport straight = DesignStrength(d.Inputs, d.Results, straightSheet, birch);
+    ASSERT_EQ(carved.Cases.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const CaseStrength& c = carved.Cases[k];
+        ASSERT_GE(c.Weakest, 0) << c.Case.Name;
+        EXPECT_GE(c.MinSafetyFactor, RequiredSafetyFactor) << c.Case.Name;
+        const BeamStation& weakest = carved.Blade.Stations[static_cast<std::size_t>(c.Weakest)];
+        std::cout << c.Case.Name << ": carved " << c.MinSafetyFactor << " at " << weakest.Radius / 0.0254
+                  << " in (t/c " << weakest.ThicknessRatio << "), straight " << straight.Cases[k].MinSafetyFactor
+                  << "\n";
+    }
+    EXPECT_LT(straight.Cases[0].MinSafetyFactor, 1);
+    EXPECT_GE(SmallestSafetyFactor(d.Inputs, d.Results, birch), RequiredSafetyFactor);
+    // The root's section is its own: the published section's area at the blade's thickness there.
+    const BeamStation& root = carved.Blade.Stations.front();
+    const double t = geometry::ThicknessRatioAt(testing::SheetOf(d), root.Radius / 0.0254);
+    EXPECT_GT(t, 0.8);
+    EXPECT_EQ(root.ThicknessRatio, t);
+    EXPECT_NEAR(root.Area / (root.Chord * root.Chord), testing::PublishedSectionArea(0.04, 0.4, t), 1e-4 * t);
+    EXPECT_EQ(carved.Blade.Stations.back().ThicknessRatio, 0.15);
+}
+
 // The JSBSim file takes the carved propeller's inertia in place of the chord-only estimate, which
 // leaves the hub out and takes every section as 0.685 c t in a lighter wood.
 TEST(Strength, JsbsimFileCarriesTheCarvedInertia)

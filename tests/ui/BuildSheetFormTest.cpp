@@ -545,7 +545,7 @@ TEST(BuildSheetWindow, ChoicesTravelWithTheDesignFile)
     ASSERT_TRUE(forms.MainForm.FileCommands().SaveDesign());
     EXPECT_EQ(ReadDesignFile(file.toStdString()).BuildSheet,
               nlohmann::ordered_json::parse(
-                  R"({"hubEnd":"3in","stations":"50mm","units":"mm","paper":"a4","material":"birch"})"));
+                  R"({"hubEnd":"3in","stations":"50mm","units":"mm","paper":"a4","material":"birch","root":"carved"})"));
 
     // A new design starts from the defaults; opening the file brings its choices back.
     forms.MainForm.FileCommands().NewDesign();
