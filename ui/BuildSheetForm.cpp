@@ -153,6 +153,10 @@ void TBuildSheetForm::BuildControls()
     choices->addWidget(spacingKind_);
     choices->addWidget(spacingEdit_);
     choices->addWidget(problemLabel_, 1);
+    layout->addLayout(choices);
+    // Lengths, paper and root on a row of their own: on one row with the stations they made the
+    // window wider than a screen scaled to 200 % holds.
+    choices = new QHBoxLayout;
     choices->addWidget(new QLabel(QStringLiteral("Lengths")));
     choices->addWidget(unitBox_);
     choices->addWidget(new QLabel(QStringLiteral("Paper")));
@@ -163,6 +167,7 @@ void TBuildSheetForm::BuildControls()
                                         "straight: the design section's thickness to the hub end"));
     choices->addWidget(new QLabel(QStringLiteral("Root")));
     choices->addWidget(rootBox_);
+    choices->addStretch(1);
     layout->addLayout(choices);
 
     table_ = new QTableWidget;

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -112,8 +113,19 @@ void TPerformanceForm::BuildControls()
     readout_ = new QLabel(QStringLiteral(" "));
     numbersLabel_ = new QLabel;
     numbersLabel_->setWordWrap(true);
+    numbersLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    numbersLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The study's summary, a line a figure, scrolls within a box of a few lines: stacked whole
+    // under the charts it made the window taller than a screen scaled to 200 % holds.
+    auto* numbersBox = new QScrollArea;
+    numbersBox->setObjectName(QStringLiteral("numbersBox"));
+    numbersBox->setWidget(numbersLabel_);
+    numbersBox->setWidgetResizable(true);
+    numbersBox->setFrameShape(QFrame::NoFrame);
+    numbersBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    numbersBox->setFixedHeight(5 * numbersLabel_->fontMetrics().lineSpacing() + 4);
     layout->addWidget(readout_);
-    layout->addWidget(numbersLabel_);
+    layout->addWidget(numbersBox);
     BuildExportRow(*layout);
     ConnectSettings();
 }
